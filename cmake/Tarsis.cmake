@@ -1,0 +1,90 @@
+# Build helpers shared by every subsystem, product and test folder.
+
+include(GoogleTest)
+
+# Adds each listed folder that holds a CMakeLists.txt.
+function(tarsis_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every direct sub-folder that holds a CMakeLists.txt, in name order.
+function(tarsis_add_all_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tarsis_library(<name> [TYPE STATIC|OBJECT] DIRS <folders…> [EXCLUDE <regex>]
+#                [PUBLIC_INCLUDES <dirs…>] [LINK <targets…>] [PRIVATE_LINK <targets…>])
+# Collects every .cpp/.c below DIRS (relative to the calling folder) into one
+# position-independent library. A folder with no sources yet still gives a target.
+function(tarsis_library name)
+  cmake_parse_arguments(ARG "" "TYPE;EXCLUDE" "DIRS;PUBLIC_INCLUDES;LINK;PRIVATE_LINK" ${ARGN})
+  if(NOT ARG_TYPE)
+    set(ARG_TYPE STATIC)
+  endif()
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS .)
+  endif()
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} ${ARG_TYPE} ${sources})
+  if(ARG_PUBLIC_INCLUDES)
+    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDES})
+  endif()
+  if(ARG_LINK)
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  endif()
+  if(ARG_PRIVATE_LINK)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINK})
+  endif()
+endfunction()
+
+# tarsis_test(<name> SOURCES <files or globs…> LINK <targets…>)
+# One GoogleTest executable. Every test runs with HOME and the XDG folders
+# pointed into the build tree, so no test touches the real home folder.
+function(tarsis_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  set(sources)
+  foreach(pattern IN LISTS ARG_SOURCES)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE TARSIS_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+                                             TARSIS_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_DESKTOP_DIR=${home}/Desktop")
+endfunction()
+
+# tarsis_bench(<name> SOURCES <files…> LINK <targets…>)
+function(tarsis_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  if(NOT TARSIS_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark_main)
+endfunction()
