@@ -1,0 +1,49 @@
+// Little-endian field access and the inflate bound shared by the stored-chunk readers and writers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Tarsis::ChunkBytes {
+
+inline uint32_t readU32(const unsigned char* at)
+{
+    return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
+}
+
+inline int32_t readI32(const unsigned char* at)
+{
+    return int32_t(readU32(at));
+}
+
+inline void writeU32(unsigned char* at, uint32_t value)
+{
+    at[0] = static_cast<unsigned char>(value);
+    at[1] = static_cast<unsigned char>(value >> 8);
+    at[2] = static_cast<unsigned char>(value >> 16);
+    at[3] = static_cast<unsigned char>(value >> 24);
+}
+
+inline float readFloat(const unsigned char* at)
+{
+    const uint32_t bits = readU32(at);
+    float value;
+    __builtin_memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+inline void writeFloat(unsigned char* at, float value)
+{
+    uint32_t bits;
+    __builtin_memcpy(&bits, &value, sizeof bits);
+    writeU32(at, bits);
+}
+
+// Deflate never expands data by more than 1032 to 1. A damaged header that claims a larger
+// unpacked size than its stored bytes could ever give is refused before anything is allocated.
+inline bool canInflateTo(uint64_t storedLength, uint64_t rawLength)
+{
+    return rawLength <= (storedLength + 1) * 1032;
+}
+
+}   // namespace Tarsis::ChunkBytes
