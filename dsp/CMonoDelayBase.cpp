@@ -1,0 +1,69 @@
+// Delay setting, reallocation and sample-rate following of the ring-buffer delay line.
+#include "CMonoDelayBase.h"
+
+#include "DspMemory.h"
+
+namespace DSP {
+namespace DELAY {
+
+CMonoDelayBase::~CMonoDelayBase()
+{
+    MEMORY::freeBuffer(mBuffer);
+}
+
+void CMonoDelayBase::setSampleRate(float rate)
+{
+    if (rate == 0.0f)
+        return;
+    const float ratio = rate / mSampleRate;
+    mSampleRate = rate;
+    setDelay_Samples(static_cast<long>(static_cast<float>(mDelay) * ratio));
+}
+
+void CMonoDelayBase::reset()
+{
+    MEMORY::clearBuffer(mBuffer, static_cast<long>(mAllocatedLength));
+}
+
+void CMonoDelayBase::setDelay_ms(float ms)
+{
+    mDelayMs = ms;
+    const float product = ms * mSampleRate;
+    setDelay_Samples(static_cast<long>(product * 0.001) + 1);
+}
+
+void CMonoDelayBase::setDelay_Samples(long n)
+{
+    // A negative delay would put the read position before the buffer.
+    if (n < 0)
+        n = 0;
+    if (n > mLargestDelay) {
+        // The new, longer line starts from silence; the old contents are discarded.
+        float* grown = MEMORY::getEmptyBufferFloat(2 * n + 1);
+        if (grown == nullptr)
+            return;   // too long for the allocator: the line keeps its current delay
+        MEMORY::freeBuffer(mBuffer);
+        mBuffer = grown;
+        mAllocatedLength = 2 * static_cast<int64_t>(n) + 1;
+        mLargestDelay = n;
+    }
+    mDelay = n;
+    if (mBuffer == nullptr)
+        return;   // delay 0 before any buffer: the line passes its input through
+    mWritePosition = mBuffer;
+    mReadPosition = mBuffer + n;
+    mRingEnd = mBuffer + 2 * n;
+}
+
+long CMonoDelayBase::getDelayTimeSamples()
+{
+    return static_cast<long>(mDelay);
+}
+
+int64_t CMonoDelayBase::getDelaytimeMS()
+{
+    return static_cast<int64_t>(static_cast<float>(mDelay) / mSampleRate * 1000.0f);
+}
+
+}   // namespace DELAY
+}   // namespace DSP
