@@ -1,0 +1,135 @@
+// The two thin file classes.
+#include "CFastFile.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// False when the formatted path does not fit: a cut path would name another file.
+bool formatPath(char (&out)[264], const char* format, va_list arguments)
+{
+    if (!format) {
+        return false;
+    }
+    const int written = std::vsnprintf(out, sizeof(out), format, arguments);
+    return written > 0 && static_cast<size_t>(written) < sizeof(out);
+}
+
+bool fitsPath(const char* path)
+{
+    return path && path[0] != '\0' && strnlen(path, 264) < 264;
+}
+
+bool isFolder(const char* path)
+{
+    struct stat status
+    {};
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+FILE* openStdio(const char* path, unsigned mode)
+{
+    return std::fopen(path, (mode & 2u) ? "wb" : "rb");
+}
+
+}   // namespace
+
+namespace Core::File {
+
+static_assert(CFastFile::kMaxPath == 264);
+
+CFastFile::~CFastFile()
+{
+    close();
+}
+
+bool CFastFile::open(const char* path, unsigned mode)
+{
+    close();
+    mFailed = false;
+    mPosition = 0;
+    if (fitsPath(path) && !isFolder(path)) {
+        mFile = openStdio(path, mode);
+    }
+    mFailed = mFile == nullptr;
+    return mFile != nullptr;
+}
+
+bool CFastFile::openFormatted(const char* pathFormat, unsigned mode, ...)
+{
+    char path[264];
+    va_list arguments;
+    va_start(arguments, mode);
+    const bool fits = formatPath(path, pathFormat, arguments);
+    va_end(arguments);
+    if (!fits) {
+        close();
+        mPosition = 0;
+        mFailed = true;
+        return false;
+    }
+    return open(path, mode);
+}
+
+void CFastFile::close()
+{
+    if (mFile) {
+        std::fclose(mFile);
+        mFile = nullptr;
+    }
+}
+
+}   // namespace Core::File
+
+CFastFile::~CFastFile()
+{
+    close();
+}
+
+bool CFastFile::open(const char* path, unsigned mode)
+{
+    close();
+    mFailed = false;
+    mPosition = 0;
+    if (fitsPath(path)) {
+        mFile = openStdio(path, mode);
+    }
+    mFailed = mFile == nullptr;
+    return mFile != nullptr;
+}
+
+bool CFastFile::openFormatted(const char* pathFormat, unsigned mode, ...)
+{
+    char path[264];
+    va_list arguments;
+    va_start(arguments, mode);
+    const bool fits = formatPath(path, pathFormat, arguments);
+    va_end(arguments);
+    if (!fits) {
+        close();
+        mPosition = 0;
+        mFailed = true;
+        return false;
+    }
+    return open(path, mode);
+}
+
+size_t CFastFile::write(const void* data, size_t length)
+{
+    if (!mFile || !data || length == 0) {
+        return 0;
+    }
+    const size_t written = std::fwrite(data, 1, length, mFile);
+    mPosition += static_cast<int64_t>(written);
+    return written;
+}
+
+void CFastFile::close()
+{
+    if (mFile) {
+        std::fclose(mFile);
+        mFile = nullptr;
+    }
+}

@@ -1,0 +1,250 @@
+// Path splitting, folder creation and whole-buffer writes.
+#include "FilePaths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr size_t kMaxFolderPath = 1024;
+
+struct PathParts
+{
+    const char* nameStart;   // after the drive and folder part
+    const char* extStart;    // the last "." of the name, or the end
+    const char* end;
+    const char* pathStart;   // including a drive part
+};
+
+PathParts splitPath(const char* path)
+{
+    PathParts parts{};
+    parts.pathStart = path;
+    parts.end = path + std::strlen(path);
+    const char* start = path;
+    if (path[0] != '\0' && path[1] == ':') {
+        start = path + 2;
+    }
+    parts.nameStart = start;
+    for (const char* c = start; c < parts.end; ++c) {
+        if (*c == '/' || *c == '\\') {
+            parts.nameStart = c + 1;
+        }
+    }
+    parts.extStart = parts.end;
+    for (const char* c = parts.end; c > parts.nameStart;) {
+        --c;
+        if (*c == '.') {
+            parts.extStart = c;
+            break;
+        }
+    }
+    return parts;
+}
+
+char* copyRange(const char* from, const char* to, char* out, size_t capacity)
+{
+    if (!out || capacity == 0) {
+        return out;
+    }
+    const size_t length = std::min(static_cast<size_t>(to - from), capacity - 1);
+    std::memcpy(out, from, length);
+    out[length] = '\0';
+    return out;
+}
+
+void makeFolders(const char* path, bool createLastComponent)
+{
+    if (!path) {
+        return;
+    }
+    char buffer[kMaxFolderPath + 2];
+    const size_t length = strnlen(path, kMaxFolderPath + 1);
+    const bool cut = length > kMaxFolderPath;
+    std::memcpy(buffer, path, std::min(length, kMaxFolderPath));
+    size_t used = std::min(length, kMaxFolderPath);
+    buffer[used] = '\0';
+    std::replace(buffer, buffer + used, '\\', '/');
+    // A path cut at the limit must not gain a "/" that would create a folder with a cut name.
+    if (createLastComponent && !cut && used > 0 && buffer[used - 1] != '/') {
+        buffer[used++] = '/';
+        buffer[used] = '\0';
+    }
+    for (size_t i = 0; i < used; ++i) {
+        if (buffer[i] != '/' || i == 0) {
+            continue;
+        }
+        const char saved = buffer[i + 1];
+        buffer[i + 1] = '\0';
+        // 0777 less the umask: never set-id or sticky bits on a user's folder.
+        mkdir(buffer, 0777);
+        buffer[i + 1] = saved;
+    }
+}
+
+}   // namespace
+
+const char* getFileName(const char* path)
+{
+    static char buffer[256];
+    buffer[0] = '\0';
+    if (!path) {
+        return buffer;
+    }
+    const PathParts parts = splitPath(path);
+    return copyRange(parts.nameStart, parts.extStart, buffer, sizeof(buffer));
+}
+
+const char* getFileExt(const char* path)
+{
+    static char buffer[128];
+    buffer[0] = '\0';
+    if (!path) {
+        return buffer;
+    }
+    const PathParts parts = splitPath(path);
+    return copyRange(parts.extStart, parts.end, buffer, sizeof(buffer));
+}
+
+const char* getFilePath(const char* path)
+{
+    static char buffer[2048];
+    buffer[0] = '\0';
+    if (!path) {
+        return buffer;
+    }
+    const PathParts parts = splitPath(path);
+    return copyRange(parts.pathStart, parts.nameStart, buffer, sizeof(buffer));
+}
+
+bool checkFileExtention(const char* path, const char* ext)
+{
+    if (!path || !ext) {
+        return false;
+    }
+    return strcasecmp(getFileExt(path), ext) == 0;
+}
+
+void mkDirRecursive(const char* path)
+{
+    makeFolders(path, false);
+}
+
+bool saveBufferToFile(const char* path, const char* data, long length)
+{
+    if (!path) {
+        return false;
+    }
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        return false;
+    }
+    if (data && length > 0) {
+        std::fwrite(data, 1, static_cast<size_t>(length), file);
+    }
+    std::fclose(file);
+    return true;
+}
+
+long fsize(FILE* file)
+{
+    if (!file) {
+        return 0;
+    }
+    const long start = std::ftell(file);
+    size_t chunk = 32768;
+    char* buffer = nullptr;
+    while (chunk > 0 && !(buffer = static_cast<char*>(std::malloc(chunk)))) {
+        chunk /= 2;
+    }
+    if (!buffer) {
+        return 0;
+    }
+    long total = 0;
+    size_t got;
+    while ((got = std::fread(buffer, 1, chunk, file)) > 0) {
+        total += static_cast<long>(got);
+    }
+    std::free(buffer);
+    std::clearerr(file);
+    if (start >= 0) {
+        std::fseek(file, start, SEEK_SET);
+    }
+    return total;
+}
+
+namespace Core::File {
+
+char* getFileName(const char* path, char* out, size_t outCapacity)
+{
+    if (!out || outCapacity == 0) {
+        return out;
+    }
+    out[0] = '\0';
+    if (!path) {
+        return out;
+    }
+    const PathParts parts = splitPath(path);
+    return copyRange(parts.nameStart, parts.extStart, out, outCapacity);
+}
+
+char* getFileExtension(const char* path, char* out, size_t outCapacity)
+{
+    if (!out || outCapacity == 0) {
+        return out;
+    }
+    out[0] = '\0';
+    if (!path) {
+        return out;
+    }
+    const PathParts parts = splitPath(path);
+    return copyRange(parts.extStart, parts.end, out, outCapacity);
+}
+
+char* convertFilePath(int type, const char* path, char* out, size_t outCapacity)
+{
+    static char buffer[2048];
+    if (!path) {
+        return nullptr;
+    }
+    if (!out) {
+        out = buffer;
+        outCapacity = sizeof(buffer);
+    }
+    if (outCapacity == 0) {
+        return out;
+    }
+    copyRange(path, path + std::strlen(path), out, outCapacity);
+    const char from = type == 1 ? '/' : '\\';
+    const char to = type == 1 ? '\\' : '/';
+    std::replace(out, out + std::strlen(out), from, to);
+    return out;
+}
+
+int64_t getFileSize(const char* path)
+{
+    struct stat status
+    {};
+    if (!path || stat(path, &status) != 0) {
+        return 0;
+    }
+    return static_cast<int64_t>(status.st_size);
+}
+
+bool mkDirRecursive(const char* path)
+{
+    makeFolders(path, true);
+    return true;
+}
+
+int saveBufferToFile(const char* path, const char* data, uint32_t length)
+{
+    return ::saveBufferToFile(path, data, static_cast<long>(length)) ? 0 : -1;
+}
+
+}   // namespace Core::File

@@ -1,0 +1,236 @@
+// Path splitting, folder creation, whole-file writes, the file classes and the folder lister.
+#include "AlignedMemory.h"
+#include "CFastFile.h"
+#include "CFileIterator.h"
+#include "FilePaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder in the build tree for each test.
+class FilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        mRoot = fs::path(TARSIS_TEST_BINARY_DIR) / "files" / info->name();
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot);
+    }
+
+    std::string at(const std::string& relative) const { return (mRoot / relative).string(); }
+
+    fs::path mRoot;
+};
+
+}   // namespace
+
+TEST(PathSplittingTest, NameExtensionAndFolder)
+{
+    struct Case
+    {
+        const char* path;
+        const char* name;
+        const char* ext;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"C:\\Folder\\Name.fxPreset", "Name", ".fxPreset", "C:\\Folder\\"},
+        {"/home/u/presets/Warm.pad.fxPreset", "Warm.pad", ".fxPreset", "/home/u/presets/"},
+        {"/home/u/presets/NoExtension", "NoExtension", "", "/home/u/presets/"},
+        {"/home/u/presets/", "", "", "/home/u/presets/"},
+        {"/home/u.v/file", "file", "", "/home/u.v/"},   // a dot in a folder is no extension
+        {"mixed/sep\\name.txt", "name", ".txt", "mixed/sep\\"},
+        {"name.txt", "name", ".txt", ""},
+        {"C:name.txt", "name", ".txt", "C:"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_STREQ(getFileName(c.path), c.name);
+        EXPECT_STREQ(getFileExt(c.path), c.ext);
+        EXPECT_STREQ(getFilePath(c.path), c.folder);
+        char name[64];
+        char ext[64];
+        EXPECT_STREQ(Core::File::getFileName(c.path, name, sizeof(name)), c.name);
+        EXPECT_STREQ(Core::File::getFileExtension(c.path, ext, sizeof(ext)), c.ext);
+    }
+    EXPECT_STREQ(getFileName(nullptr), "");
+    EXPECT_TRUE(checkFileExtention("X.FXPRESET", ".fxPreset"));
+    EXPECT_FALSE(checkFileExtention("X.fxPresets", ".fxPreset"));
+    EXPECT_FALSE(checkFileExtention("X", ".fxPreset"));
+}
+
+TEST(PathSplittingTest, OutputsStayInsideTheirBuffers)
+{
+    const std::string longName = "/f/" + std::string(1000, 'n') + "." + std::string(500, 'e');
+    EXPECT_EQ(std::strlen(getFileName(longName.c_str())), 255u);
+    EXPECT_EQ(std::strlen(getFileExt(longName.c_str())), 127u);
+
+    char out[8];
+    std::memset(out, '#', sizeof(out));
+    char guard[4] = {'#', '#', '#', '#'};
+    Core::File::getFileName("/x/abcdefghijk.txt", out, 5);
+    EXPECT_STREQ(out, "abcd");
+    EXPECT_EQ(out[5], '#');
+    Core::File::getFileExtension("/x/a.abcdefgh", out, 4);
+    EXPECT_STREQ(out, ".ab");
+    Core::File::convertFilePath(1, "a/b/c/d/e", out, sizeof(out));
+    EXPECT_STREQ(out, "a\\b\\c\\d");
+    EXPECT_EQ(guard[0], '#');
+}
+
+TEST(PathSplittingTest, ConvertFilePathTurnsSeparators)
+{
+    EXPECT_STREQ(Core::File::convertFilePath(1, "/a/b\\c"), "\\a\\b\\c");
+    EXPECT_STREQ(Core::File::convertFilePath(0, "\\a\\b/c"), "/a/b/c");
+    EXPECT_STREQ(Core::File::convertFilePath(7, "C:\\x"), "C:/x");
+    EXPECT_EQ(Core::File::convertFilePath(0, nullptr), nullptr);
+}
+
+TEST_F(FilesTest, FolderCreationWithAndWithoutTheLastComponent)
+{
+    EXPECT_TRUE(Core::File::mkDirRecursive(at("a\\b").c_str()));
+    EXPECT_TRUE(fs::is_directory(at("a")));
+    EXPECT_TRUE(fs::is_directory(at("a/b")));
+
+    mkDirRecursive(at("c/d").c_str());
+    EXPECT_TRUE(fs::is_directory(at("c")));
+    EXPECT_FALSE(fs::exists(at("c/d")));
+
+    mkDirRecursive(at("c/d/").c_str());   // existing parents are no error
+    EXPECT_TRUE(fs::is_directory(at("c/d")));
+}
+
+TEST_F(FilesTest, FoldersGetNoSetIdOrStickyBits)
+{
+    const mode_t previous = umask(022);
+    Core::File::mkDirRecursive(at("mode/inner").c_str());
+    umask(previous);
+    struct stat status
+    {};
+    ASSERT_EQ(stat(at("mode/inner").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+}
+
+TEST_F(FilesTest, OverlongFolderPathCreatesNoCutFolder)
+{
+    const std::string tail(1200, 'q');
+    const std::string path = at("long/") + tail;
+    Core::File::mkDirRecursive(path.c_str());
+    EXPECT_TRUE(fs::is_directory(at("long")));
+    EXPECT_TRUE(fs::is_empty(at("long")));
+}
+
+TEST_F(FilesTest, WholeBufferWritesAndSizes)
+{
+    const char data[] = "0123456789";
+    EXPECT_TRUE(saveBufferToFile(at("ten.bin").c_str(), data, 10));
+    EXPECT_EQ(Core::File::getFileSize(at("ten.bin").c_str()), 10);
+    EXPECT_EQ(Core::File::saveBufferToFile(at("ten.bin").c_str(), data, 4), 0);   // truncates
+    EXPECT_EQ(Core::File::getFileSize(at("ten.bin").c_str()), 4);
+    EXPECT_FALSE(saveBufferToFile(at("missing/x.bin").c_str(), data, 10));
+    EXPECT_EQ(Core::File::saveBufferToFile(at("missing/x.bin").c_str(), data, 10), -1);
+    EXPECT_EQ(Core::File::getFileSize(at("missing/x.bin").c_str()), 0);
+
+    const std::string big(100000, 'z');
+    ASSERT_TRUE(saveBufferToFile(at("big.bin").c_str(), big.data(), static_cast<long>(big.size())));
+    FILE* file = std::fopen(at("big.bin").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 1000, SEEK_SET);
+    EXPECT_EQ(fsize(file), 99000);
+    EXPECT_EQ(std::ftell(file), 1000);   // position restored
+    std::fclose(file);
+}
+
+TEST_F(FilesTest, FastFileOpensFilesButNotFolders)
+{
+    Core::File::CFastFile file;
+    EXPECT_FALSE(file.open(mRoot.string().c_str(), Core::File::CFastFile::kWrite));
+    EXPECT_TRUE(file.hasFailed());
+    ASSERT_TRUE(file.open(at("w.bin").c_str(), Core::File::CFastFile::kWrite));
+    EXPECT_FALSE(file.hasFailed());
+    std::fputs("abc", file.getHandle());
+    ASSERT_TRUE(file.open(at("w.bin").c_str(), Core::File::CFastFile::kRead));   // closes the first
+    char text[4] = {};
+    EXPECT_EQ(std::fread(text, 1, 3, file.getHandle()), 3u);
+    EXPECT_STREQ(text, "abc");
+    EXPECT_FALSE(file.open(at("none.bin").c_str(), Core::File::CFastFile::kRead));
+    EXPECT_TRUE(file.hasFailed());
+}
+
+TEST_F(FilesTest, FastFileTakesUserNamesLiterally)
+{
+    // A name with conversion specifiers stays text: "%s" in the format, never the format.
+    const std::string name = "preset %s %n %x.bin";
+    CFastFile writer;
+    ASSERT_TRUE(writer.openFormatted("%s/%s", CFastFile::kWrite, mRoot.string().c_str(), name.c_str()));
+    EXPECT_EQ(writer.write("12345", 5), 5u);
+    EXPECT_EQ(writer.getPosition(), 5);
+    writer.close();
+    EXPECT_EQ(writer.write("1", 1), 0u);
+    EXPECT_TRUE(fs::exists(at(name)));
+
+    CFastFile plain;
+    ASSERT_TRUE(plain.open(at(name).c_str(), CFastFile::kRead));
+    EXPECT_EQ(plain.getPosition(), 0);
+}
+
+TEST_F(FilesTest, FastFileRefusesPathsThatDoNotFit)
+{
+    const std::string longPath = at(std::string(300, 'p'));
+    Core::File::CFastFile core;
+    EXPECT_FALSE(core.open(longPath.c_str(), Core::File::CFastFile::kWrite));
+    EXPECT_FALSE(core.openFormatted("%s", Core::File::CFastFile::kWrite, longPath.c_str()));
+    EXPECT_TRUE(core.hasFailed());
+    CFastFile plain;
+    EXPECT_FALSE(plain.openFormatted("%s", CFastFile::kWrite, longPath.c_str()));
+    EXPECT_TRUE(plain.hasFailed());
+    // Nothing with a cut name appeared either.
+    EXPECT_TRUE(fs::is_empty(mRoot));
+}
+
+TEST_F(FilesTest, IteratorListsVisibleFilesAndFoldersWithSlash)
+{
+    std::ofstream(at(".hidden")) << "x";
+    std::ofstream(at("x.fxPreset")) << "x";
+    fs::create_directory(at("Sub"));
+    fs::create_directory(at(".cache"));
+
+    CFileIterator iterator(mRoot.string().c_str(), false, 0);
+    std::set<std::string> names;
+    char name[CFileIterator::kMaxName];
+    while (iterator.findNext(name)) {
+        names.insert(name);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"x.fxPreset", "/Sub"}));
+    EXPECT_FALSE(iterator.findNext(name));
+
+    CFileIterator missing(at("nowhere").c_str(), false, 1);
+    EXPECT_FALSE(missing.findNext(name));
+}
+
+TEST(AlignedMemoryTest, FreesTheBlockWhoseAddressPrecedesTheAlignedBlock)
+{
+    // The layout the vector library's allocator uses: raw block, then the aligned block with
+    // the raw address in the word before it.
+    void* raw = std::malloc(64 + 16 + sizeof(void*));
+    auto base = reinterpret_cast<uintptr_t>(raw) + sizeof(void*);
+    auto* aligned = reinterpret_cast<void**>((base + 15) & ~uintptr_t(15));
+    aligned[-1] = raw;
+    aligned_free(aligned);   // AddressSanitizer reports a leak or a bad free otherwise
+    aligned_free(nullptr);
+}
