@@ -88,3 +88,6 @@ function(tarsis_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark_main)
 endfunction()
+
+set(TARSIS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+include(TarsisResources)
