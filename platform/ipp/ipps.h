@@ -28,4 +28,42 @@ IppStatus ippsCopy_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, int len);
 // Like ippsCopy_32f, but source and destination may overlap.
 IppStatus ippsMove_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
 
+// ---- Arithmetic. Out-of-place forms may write over one of their sources.
+IppStatus ippsAdd_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len);   // src1 + src2
+IppStatus ippsAdd_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len);                    // srcDst += src
+IppStatus ippsAddC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len);            // src + val
+// Note the operand order: pDst = pSrc2 - pSrc1.
+IppStatus ippsSub_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len);
+IppStatus ippsMul_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len);   // src1 x src2
+IppStatus ippsMulC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len);            // src x val
+IppStatus ippsMulC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len);                           // srcDst *= val
+
+// ---- Statistics and limits. On an error the results are left unchanged.
+IppStatus ippsMin_32f(const Ipp32f* pSrc, int len, Ipp32f* pMin);
+IppStatus ippsMax_32f(const Ipp32f* pSrc, int len, Ipp32f* pMax);
+IppStatus ippsMinMax_32f(const Ipp32f* pSrc, int len, Ipp32f* pMin, Ipp32f* pMax);
+// The sum is accumulated in double precision whatever the hint.
+IppStatus ippsSum_32f(const Ipp32f* pSrc, int len, Ipp32f* pSum, IppHintAlgorithm hint);
+// pDst = max(src1, src2) element by element. Lengths above 2^31 - 1 are refused (ippStsSizeErr).
+IppStatus ippsMaxEvery_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, Ipp32u len);
+// Values below levelLT become valueLT, values above levelGT become valueGT, the rest are copied.
+// levelLT > levelGT gives ippStsThresholdErr.
+IppStatus ippsThreshold_LTValGTVal_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len, Ipp32f levelLT,
+                                       Ipp32f valueLT, Ipp32f levelGT, Ipp32f valueGT);
+
+// ---- Windows: pDst = pSrc x w(n), n = 0 .. len - 1, symmetric over len - 1; len < 3 gives
+// ippStsSizeErr. Hann 0.5 - 0.5 cos(2 pi n / (len - 1)), Hamming 0.54 - 0.46 cos(...), Bartlett the
+// triangle 2n / (len - 1) rising to 1 at the middle and falling back to 0.
+IppStatus ippsWinHann_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
+IppStatus ippsWinHamming_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
+IppStatus ippsWinBartlett_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
+
+// ---- Complex conversions.
+IppStatus ippsMagnitude_32fc(const Ipp32fc* pSrc, Ipp32f* pDst, int len);     // sqrt(re^2 + im^2)
+IppStatus ippsPowerSpectr_32fc(const Ipp32fc* pSrc, Ipp32f* pDst, int len);   // re^2 + im^2
+// atan2(im, re) in -pi .. pi; 0 for a zero value.
+IppStatus ippsPhase_32f(const Ipp32f* pSrcRe, const Ipp32f* pSrcIm, Ipp32f* pDst, int len);
+IppStatus ippsPolarToCart_32f(const Ipp32f* pSrcMagn, const Ipp32f* pSrcPhase, Ipp32f* pDstRe, Ipp32f* pDstIm,
+                              int len);
+
 }   // extern "C"
