@@ -1,0 +1,179 @@
+// The 'ppCh' parameter chunk: a 48-byte header and one 64-byte entry per parameter
+// (ID, value, minimum, maximum), the entries zlib-compressed or raw.
+#include "CPropertyManager.h"
+
+#include "ChunkBytes.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+using namespace Tarsis::ChunkBytes;
+
+namespace Tarsis {
+
+namespace {
+
+// Header fields.
+constexpr int kMagicSize = 20;
+constexpr int kHeaderSizeOffset = 20;
+constexpr int kVersionOffset = 24;
+constexpr int kCompressedOffset = 28;
+constexpr int kStoredLengthOffset = 32;
+constexpr int kRawLengthOffset = 36;
+constexpr int kEntrySizeOffset = 40;
+constexpr int kCountOffset = 44;
+
+// Entry fields.
+constexpr int kValueOffset = 52;
+constexpr int kMinimumOffset = 56;
+constexpr int kMaximumOffset = 60;
+constexpr int kSmallestEntrySize = 56;   // ID and value
+
+// The first position at which "ppCh" is followed by a NUL; the chunk may sit inside a larger block.
+const unsigned char* findHeader(const unsigned char* data, size_t length)
+{
+    for (size_t at = 0; at + 5 <= length; ++at)
+        if (std::memcmp(data + at, "ppCh", 5) == 0)
+            return data + at;
+    return nullptr;
+}
+
+}   // namespace
+
+long CPropertyManager::getChunk(char** out)
+{
+    delete[] mChunk;
+    mChunk = nullptr;
+
+    const size_t count = mAll.size();
+    const size_t rawLength = count * kEntrySize;
+    const size_t compressedRoom = compressBound(uLong(rawLength));
+    const size_t dataRoom = std::max(compressedRoom, rawLength);
+    auto* chunk = new (std::nothrow) unsigned char[kHeaderSize + dataRoom]();
+    auto* entries = new (std::nothrow) unsigned char[rawLength + 1]();
+    if (!chunk || !entries) {
+        delete[] chunk;
+        delete[] entries;
+        return 0;
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        ParameterProperty* parameter = mAll[i];
+        unsigned char* entry = entries + i * kEntrySize;
+        // IDs longer than the field keep their first 51 characters and a NUL.
+        std::strncpy(reinterpret_cast<char*>(entry), parameter->getID(), kEntryIDSize - 1);
+        writeFloat(entry + kValueOffset, parameter->getCurrentValue());
+        writeFloat(entry + kMinimumOffset, parameter->getMin());
+        writeFloat(entry + kMaximumOffset, parameter->getMax());
+    }
+
+    uLongf storedLength = uLongf(rawLength);
+    bool compressed = false;
+    if (mCompression) {
+        storedLength = uLongf(compressedRoom);
+        compressed = compress2(chunk + kHeaderSize, &storedLength, entries, uLong(rawLength), 9) == Z_OK;
+    }
+    if (!compressed) {
+        // Stored raw with its flag clear, so a save never drops the values.
+        storedLength = uLongf(rawLength);
+        std::memcpy(chunk + kHeaderSize, entries, rawLength);
+    }
+    delete[] entries;
+
+    std::memcpy(chunk, mChunkMagic, kMagicSize);
+    writeU32(chunk + kHeaderSizeOffset, kHeaderSize);
+    writeU32(chunk + kVersionOffset, kChunkVersion);
+    writeU32(chunk + kCompressedOffset, compressed ? 1 : 0);
+    writeU32(chunk + kStoredLengthOffset, uint32_t(storedLength));
+    writeU32(chunk + kRawLengthOffset, uint32_t(rawLength));
+    writeU32(chunk + kEntrySizeOffset, kEntrySize);
+    writeU32(chunk + kCountOffset, uint32_t(count));
+
+    mChunk = chunk;
+    if (out)
+        *out = reinterpret_cast<char*>(mChunk);
+    return long(kHeaderSize + storedLength);
+}
+
+void CPropertyManager::setChunkWithConverter(char* data, unsigned long length, IIDConverter* converter)
+{
+    setChunk(data, length, -1, {}, converter);
+}
+
+void CPropertyManager::setChunk(char* data, unsigned long length, int, const std::vector<long>& skipIDs,
+                                IIDConverter* converter)
+{
+    if (!data)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* header = findHeader(bytes, length);
+    if (!header)
+        return;
+    const uint64_t left = length - uint64_t(header - bytes);
+    if (left < uint64_t(kHeaderSize))
+        return;
+
+    const uint64_t headerSize = readU32(header + kHeaderSizeOffset);
+    const int64_t version = readI32(header + kVersionOffset);
+    const bool isCompressed = readU32(header + kCompressedOffset) != 0;
+    const uint64_t storedLength = readU32(header + kStoredLengthOffset);
+    const uint64_t rawLength = readU32(header + kRawLengthOffset);
+    const uint64_t entrySize = readU32(header + kEntrySizeOffset);
+    const uint64_t count = readU32(header + kCountOffset);
+    if (mVersionCheck && (version < mLowestVersion || version > mHighestVersion))
+        return;
+    if (entrySize < uint64_t(kSmallestEntrySize) || count * entrySize != rawLength)
+        return;
+    // Compressed data starts where the header says it ends; raw data right after the 48 bytes.
+    const uint64_t storedAt = isCompressed ? headerSize : uint64_t(kHeaderSize);
+    if (storedAt > left || storedLength > left - storedAt)
+        return;
+    const unsigned char* stored = header + storedAt;
+
+    std::vector<unsigned char> unpackedBuffer;
+    const unsigned char* unpacked = stored;
+    if (isCompressed) {
+        if (!canInflateTo(storedLength, rawLength))
+            return;
+        try {
+            unpackedBuffer.resize(rawLength);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        uLongf inflatedLength = uLongf(rawLength);
+        unsigned char empty = 0;
+        unsigned char* target = rawLength ? unpackedBuffer.data() : &empty;
+        if (uncompress(target, &inflatedLength, stored, uLong(storedLength)) != Z_OK ||
+            inflatedLength != rawLength)
+            return;
+        unpacked = unpackedBuffer.data();
+    } else if (storedLength != rawLength) {
+        return;
+    }
+
+    for (uint64_t i = 0; i < count; ++i) {
+        const unsigned char* entry = unpacked + i * entrySize;
+        if (!std::memchr(entry, '\0', kEntryIDSize))
+            continue;   // an ID without its NUL matches nothing
+        const char* id = reinterpret_cast<const char*>(entry);
+        if (converter)
+            id = converter->convertID(id);
+        if (!id || !*id)
+            continue;
+        ParameterProperty* parameter = getProperty(id);
+        if (!parameter)
+            continue;
+        if (std::find(skipIDs.begin(), skipIDs.end(), long(parameter->getNumericID())) != skipIDs.end())
+            continue;
+        const float value = readFloat(entry + kValueOffset);
+        if (std::isnan(value))
+            continue;   // no value was stored that could be set
+        parameter->setValue(value);
+    }
+}
+
+}   // namespace Tarsis
