@@ -1,0 +1,70 @@
+// IdleList: the 25 ms idle tick of every open editor.
+#include "IdleList.h"
+
+#include "AutoLock.h"
+
+namespace Tarsis {
+
+IdleList idleList;
+
+IdleList::~IdleList()
+{
+    Core::Threads::AutoLock lock(&mLock);
+    Core::removeEventLoopTimer(mTimer);
+    mItems.clear();
+}
+
+void IdleList::add(IPluginEditor* editor)
+{
+    {
+        Core::Threads::AutoLock lock(&mLock);
+        mItems.push_back({editor, false});
+    }
+    if (!mTimer.isInstalled()) {
+        Core::Threads::AutoLock lock(&mLock);
+        if (!mTimer.isInstalled()) {
+            mTimer =
+                Core::installEventLoopTimer(static_cast<uint32_t>(mPeriodMs), &IdleList::TimerCallback, this);
+        }
+    }
+}
+
+void IdleList::remove(IPluginEditor* editor)
+{
+    Core::Threads::AutoLock lock(&mLock);
+    for (idleListItem& item : mItems) {
+        if (item.editor == editor) {
+            item.removed = true;
+        }
+    }
+}
+
+void IdleList::TimerCallback(void* userData)
+{
+    if (userData) {
+        static_cast<IdleList*>(userData)->tick();
+    }
+}
+
+void IdleList::tick()
+{
+    if (!mLock.tryEnter()) {
+        return;   // another thread holds the list: the next tick catches up
+    }
+    if (mItems.empty()) {
+        Core::removeEventLoopTimer(mTimer);
+        mLock.leave();
+        return;
+    }
+    mItems.remove_if([](const idleListItem& item) { return item.removed; });
+    // Items added during an idle() are appended and visited in this same pass; removals only
+    // mark, so the iteration stays valid.
+    for (auto it = mItems.begin(); it != mItems.end(); ++it) {
+        if (!it->removed && it->editor && it->editor->isOpen()) {
+            it->editor->idle();
+        }
+    }
+    mLock.leave();
+}
+
+}   // namespace Tarsis
