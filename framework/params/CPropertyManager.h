@@ -67,6 +67,9 @@ public:
     void setChunk(char* data, unsigned long length, int slot, const std::vector<long>& skipIDs,
                   IIDConverter* converter);
 
+    // On by default and everywhere in the products; off writes the entries raw.
+    void setCompression(bool compress) { mCompression = compress; }
+
     void beginSetProgram();   // silences every parameter
     void endSetProgram();     // un-silences and notifies each parameter once, in list order
     void setAllParamsToDefault();

@@ -255,6 +255,26 @@ TEST(CPropertyManagerTest, ChunkRoundTripRestoresEveryValue)
     }
 }
 
+TEST(CPropertyManagerTest, UncompressedChunkIsWrittenRawWithItsFlagClear)
+{
+    CPropertyManager source;
+    createAll(source);
+    source.getProperty(0)->setValue(123.0f);
+    source.setCompression(false);
+    const Bytes chunk = chunkOf(source);
+    ASSERT_EQ(chunk.size(), 48u + 4u * 64u);
+    EXPECT_EQ(readU32(chunk, 28), 0u);
+    EXPECT_EQ(readU32(chunk, 32), 256u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(chunk.data() + 48), "kCutoff");
+    float value;
+    std::memcpy(&value, chunk.data() + 48 + 52, 4);
+    EXPECT_EQ(value, 123.0f);
+    CPropertyManager target;
+    createAll(target);
+    load(target, chunk);
+    EXPECT_EQ(valuesOf(target), valuesOf(source));
+}
+
 TEST(CPropertyManagerTest, ReadingClampsAndSkipsUnknownIDs)
 {
     const Bytes chunk =
