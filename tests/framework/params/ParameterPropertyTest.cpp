@@ -3,8 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
+
+// Counts allocations while a test asks for it: setting and notifying run on the audio thread.
+// The replacement pair below is matched; GCC cannot see that through inlined library code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+thread_local bool gCountAllocations = false;
+thread_local int gAllocationCount = 0;
+}   // namespace
+
+void* operator new(std::size_t size)
+{
+    if (gCountAllocations)
+        ++gAllocationCount;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
 
 using Tarsis::ParameterChangeListener;
 using Tarsis::ParameterProperty;
@@ -312,4 +343,29 @@ TEST(ParameterPropertyTest, CopyTakesDefinitionAndValueButNotListeners)
     EXPECT_EQ(copy.getNumericID(), 12);
     EXPECT_EQ(copy.mAutomationIndex, -1);
     EXPECT_EQ(tagsOf(log), (std::vector<int>{2}));
+}
+
+TEST(ParameterPropertyTest, SettingAndNotifyingAllocateNothing)
+{
+    CallLog log;
+    log.calls.reserve(64);
+    RecordingListener first(log, 1), second(log, 2);
+    ParameterProperty parameter;
+    const ParameterPropertySetup setup = row(20.0f, 20000.0f, 0.7f);
+    parameter.setup(&setup);
+    parameter.AddListener(&first, false);
+    parameter.AddListener(&second, false);
+
+    gAllocationCount = 0;
+    gCountAllocations = true;
+    parameter.setValue(440.0f);
+    parameter.setValue(&first, 880.0f);
+    parameter.setValue_Normalized(0.25f);
+    parameter.setNormalized(0.5);
+    const float normalized = parameter.getCurrentValue_normalized();
+    gCountAllocations = false;
+
+    EXPECT_EQ(gAllocationCount, 0);
+    EXPECT_EQ(log.calls.size(), 7u);
+    EXPECT_NEAR(normalized, 0.5f, 1e-6f);
 }
