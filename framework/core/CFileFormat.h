@@ -13,9 +13,6 @@ public:
     virtual bool saveToFile(const char* path, const char* data, long length);
     virtual const char* getFileExt() const { return ".none"; }
     virtual void releaseBuffer(char* buffer) { delete[] buffer; }
-
-protected:
-    ~CFileFormat() = default;
 };
 
 }   // namespace Tarsis

@@ -30,9 +30,6 @@ public:
     // 1 VST 2, 2 VST 3, 4 Audio Unit, 5 AAX (see getHostedPluginTypeString).
     virtual int CB_getHostedPluginType() const { return 0; }
     virtual void CB_parameterInfoChanged(const char*) {}
-
-protected:
-    ~TarsisCallback() = default;
 };
 
 // "-", "VST2", "VST3", "RTAS", "AU", "AAX", "Tarsis" for 0 to 6; "" for anything else.
