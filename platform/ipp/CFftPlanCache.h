@@ -1,0 +1,71 @@
+// FFTW plans behind the vector library's FFTs, made once per transform kind and size.
+#pragma once
+
+#include <fftw3.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace ippfft {
+
+enum class Kind
+{
+    ComplexSplit,         // separate real and imaginary arrays, transformed in an interleaved scratch
+    ComplexInterleaved,   // Ipp32fc arrays
+    Real,                 // real signal <-> CCS spectrum
+};
+
+// One plan per data layout a call can hand in. FFTW runs a plan on new arrays only when they are
+// placed like the arrays it was planned with: in place or not, SIMD-aligned or not, and for split
+// arrays with the same distance between real and imaginary parts. That last condition cannot hold
+// for callers' split arrays, so those are interleaved into an aligned scratch first.
+struct PlanVariants
+{
+    fftwf_plan alignedOutOfPlace = nullptr;
+    fftwf_plan alignedInPlace = nullptr;
+    fftwf_plan unalignedOutOfPlace = nullptr;
+    fftwf_plan unalignedInPlace = nullptr;
+
+    fftwf_plan pick(bool inPlace, bool aligned) const
+    {
+        if (aligned)
+            return inPlace ? alignedInPlace : alignedOutOfPlace;
+        return inPlace ? unalignedInPlace : unalignedOutOfPlace;
+    }
+};
+
+// Forward and inverse plans of one kind and size. Only the variants the kind uses are made: split
+// complex needs the aligned in-place ones, interleaved complex the in-place forward ones, real all.
+struct PlanSet
+{
+    int length = 0;
+    PlanVariants forward;
+    PlanVariants inverse;
+};
+
+// Process-wide, bounded store of plan sets (one per kind and order), kept until the library is
+// unloaded. get() plans under a lock and so belongs to set-up code, never to the audio thread; the
+// sets it returns stay valid and may be executed from any thread at the same time.
+class CFftPlanCache
+{
+public:
+    static CFftPlanCache& instance();
+
+    // Null when FFTW cannot plan this size.
+    const PlanSet* get(Kind kind, int order);
+
+    ~CFftPlanCache();
+
+private:
+    CFftPlanCache() = default;
+    std::unique_ptr<PlanSet> makePlans(Kind kind, int order);
+
+    std::mutex mLock;
+    std::map<std::pair<Kind, int>, std::unique_ptr<PlanSet>> mPlans;
+};
+
+// True when every pointer is placed like the arrays of the aligned plans.
+bool isSimdAligned(const void* a, const void* b = nullptr, const void* c = nullptr, const void* d = nullptr);
+
+}   // namespace ippfft

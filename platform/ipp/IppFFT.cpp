@@ -1,0 +1,264 @@
+// FFT set-up and transforms of the vector library, run on FFTW plans.
+#include "CFftPlanCache.h"
+#include "ipps.h"
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+
+namespace {
+
+constexpr std::uint32_t kSpecMagic = 0x71464654;   // marks memory that Init has set up
+constexpr int kMaxOrder = 27;
+constexpr std::uintptr_t kSpecAlignment = 64;
+constexpr int kInitBufferSize = 64;   // handed out because callers allocate it; never needed
+
+struct alignas(kSpecAlignment) FftSpec
+{
+    std::uint32_t magic;
+    ippfft::Kind kind;
+    int length;
+    float forwardScale;
+    float inverseScale;
+    const ippfft::PlanSet* plans;
+    float* scratch;   // split complex: 2 x length floats right after the specification
+};
+
+// Bytes of an interleaved scratch of 2^order complex values, aligned for FFTW.
+int scratchBytes(int order)
+{
+    return static_cast<int>(2 * sizeof(float)) * (1 << order) + static_cast<int>(kSpecAlignment);
+}
+
+// Room to align the specification, the specification and (complex kinds) its own scratch, which a
+// split transform uses when the caller gives no work buffer.
+int specBytes(int order, bool complex)
+{
+    return static_cast<int>(kSpecAlignment + sizeof(FftSpec)) + (complex ? scratchBytes(order) : 0);
+}
+
+float* alignedScratch(void* memory)
+{
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(memory);
+    return reinterpret_cast<float*>((address + kSpecAlignment - 1) & ~(kSpecAlignment - 1));
+}
+
+IppStatus checkOrderAndFlag(int order, int flag)
+{
+    if (order < 0 || order > kMaxOrder)
+        return ippStsFftOrderErr;
+    if (flag != IPP_FFT_DIV_FWD_BY_N && flag != IPP_FFT_DIV_INV_BY_N && flag != IPP_FFT_DIV_BY_SQRTN &&
+        flag != IPP_FFT_NODIV_BY_ANY)
+        return ippStsFftFlagErr;
+    return ippStsNoErr;
+}
+
+IppStatus getSize(int order, int flag, bool complex, int* specSize, int* specBufferSize, int* bufferSize)
+{
+    if (specSize == nullptr || specBufferSize == nullptr || bufferSize == nullptr)
+        return ippStsNullPtrErr;
+    const IppStatus status = checkOrderAndFlag(order, flag);
+    if (status != ippStsNoErr)
+        return status;
+    *specSize = specBytes(order, complex);
+    *specBufferSize = kInitBufferSize;
+    // The work buffer of a split transform holds the interleaved scratch; the others need none, but
+    // callers allocate what is asked, so they get a small one.
+    *bufferSize = complex ? scratchBytes(order) : kInitBufferSize;
+    return ippStsNoErr;
+}
+
+template <typename SpecType>
+IppStatus init(SpecType** result, ippfft::Kind kind, int order, int flag, Ipp8u* memory)
+{
+    if (result == nullptr || memory == nullptr)
+        return ippStsNullPtrErr;
+    const IppStatus status = checkOrderAndFlag(order, flag);
+    if (status != ippStsNoErr)
+        return status;
+    const ippfft::PlanSet* plans = ippfft::CFftPlanCache::instance().get(kind, order);
+    if (plans == nullptr)
+        return ippStsMemAllocErr;
+
+    auto* spec = new (alignedScratch(memory)) FftSpec{};
+    const float n = static_cast<float>(plans->length);
+    spec->magic = kSpecMagic;
+    spec->kind = kind;
+    spec->length = plans->length;
+    spec->forwardScale = flag == IPP_FFT_DIV_FWD_BY_N ? 1.0f / n : 1.0f;
+    spec->inverseScale = flag == IPP_FFT_DIV_INV_BY_N ? 1.0f / n : 1.0f;
+    if (flag == IPP_FFT_DIV_BY_SQRTN) {
+        spec->forwardScale = 1.0f / std::sqrt(n);
+        spec->inverseScale = spec->forwardScale;
+    }
+    spec->plans = plans;
+    spec->scratch = kind == ippfft::Kind::ComplexSplit ? alignedScratch(spec + 1) : nullptr;
+    *result = reinterpret_cast<SpecType*>(spec);
+    return ippStsNoErr;
+}
+
+template <typename SpecType> IppStatus initAlloc(SpecType** result, ippfft::Kind kind, int order, int flag)
+{
+    if (result == nullptr)
+        return ippStsNullPtrErr;
+    const IppStatus status = checkOrderAndFlag(order, flag);
+    if (status != ippStsNoErr)
+        return status;
+    // The allocator's blocks are 64-byte aligned, so the specification starts at the block itself and
+    // the pointer handed out is the one ippsFree takes.
+    Ipp8u* memory = ippsMalloc_8u(specBytes(order, kind != ippfft::Kind::Real));
+    if (memory == nullptr)
+        return ippStsMemAllocErr;
+    const IppStatus initStatus = init(result, kind, order, flag, memory);
+    if (initStatus != ippStsNoErr)
+        ippsFree(memory);
+    return initStatus;
+}
+
+// The specification behind a caller's pointer, or null when it was not set up for this kind.
+const FftSpec* specOf(const void* pointer, ippfft::Kind kind)
+{
+    const auto* spec = static_cast<const FftSpec*>(pointer);
+    if (spec->magic != kSpecMagic || spec->kind != kind)
+        return nullptr;
+    return spec;
+}
+
+void scale(float* values, int count, float factor)
+{
+    if (factor == 1.0f)
+        return;
+    for (int i = 0; i < count; ++i)
+        values[i] *= factor;
+}
+
+IppStatus splitTransform(const Ipp32f* sourceRe, const Ipp32f* sourceIm, Ipp32f* destinationRe,
+                         Ipp32f* destinationIm, const void* specPointer, Ipp8u* workBuffer, bool forward)
+{
+    if (sourceRe == nullptr || sourceIm == nullptr || destinationRe == nullptr || destinationIm == nullptr ||
+        specPointer == nullptr)
+        return ippStsNullPtrErr;
+    const FftSpec* spec = specOf(specPointer, ippfft::Kind::ComplexSplit);
+    if (spec == nullptr)
+        return ippStsContextMatchErr;
+    const int n = spec->length;
+    // Interleaving through the scratch also makes every overlap of source and destination safe.
+    float* scratch = workBuffer != nullptr ? alignedScratch(workBuffer) : spec->scratch;
+    for (int i = 0; i < n; ++i) {
+        scratch[2 * i] = sourceRe[i];
+        scratch[2 * i + 1] = sourceIm[i];
+    }
+    const ippfft::PlanVariants& plans = forward ? spec->plans->forward : spec->plans->inverse;
+    auto* data = reinterpret_cast<fftwf_complex*>(scratch);
+    fftwf_execute_dft(plans.alignedInPlace, data, data);
+    const float factor = forward ? spec->forwardScale : spec->inverseScale;
+    for (int i = 0; i < n; ++i) {
+        destinationRe[i] = scratch[2 * i] * factor;
+        destinationIm[i] = scratch[2 * i + 1] * factor;
+    }
+    return ippStsNoErr;
+}
+
+}   // namespace
+
+extern "C" {
+
+IppStatus ippsFFTGetSize_C_32f(int order, int flag, IppHintAlgorithm, int* pSpecSize, int* pSpecBufferSize,
+                               int* pBufferSize)
+{
+    return getSize(order, flag, true, pSpecSize, pSpecBufferSize, pBufferSize);
+}
+
+IppStatus ippsFFTGetSize_R_32f(int order, int flag, IppHintAlgorithm, int* pSpecSize, int* pSpecBufferSize,
+                               int* pBufferSize)
+{
+    return getSize(order, flag, false, pSpecSize, pSpecBufferSize, pBufferSize);
+}
+
+IppStatus ippsFFTInit_C_32f(IppsFFTSpec_C_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm,
+                            Ipp8u* pSpec, Ipp8u*)
+{
+    return init(ppFFTSpec, ippfft::Kind::ComplexSplit, order, flag, pSpec);
+}
+
+IppStatus ippsFFTInit_C_32fc(IppsFFTSpec_C_32fc** ppFFTSpec, int order, int flag, IppHintAlgorithm,
+                             Ipp8u* pSpec, Ipp8u*)
+{
+    return init(ppFFTSpec, ippfft::Kind::ComplexInterleaved, order, flag, pSpec);
+}
+
+IppStatus ippsFFTInit_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm,
+                            Ipp8u* pSpec, Ipp8u*)
+{
+    return init(ppFFTSpec, ippfft::Kind::Real, order, flag, pSpec);
+}
+
+IppStatus ippsFFTInitAlloc_C_32f(IppsFFTSpec_C_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm)
+{
+    return initAlloc(ppFFTSpec, ippfft::Kind::ComplexSplit, order, flag);
+}
+
+IppStatus ippsFFTInitAlloc_C_32fc(IppsFFTSpec_C_32fc** ppFFTSpec, int order, int flag, IppHintAlgorithm)
+{
+    return initAlloc(ppFFTSpec, ippfft::Kind::ComplexInterleaved, order, flag);
+}
+
+IppStatus ippsFFTInitAlloc_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm)
+{
+    return initAlloc(ppFFTSpec, ippfft::Kind::Real, order, flag);
+}
+
+IppStatus ippsFFTFwd_CToC_32fc_I(Ipp32fc* pSrcDst, const IppsFFTSpec_C_32fc* pFFTSpec, Ipp8u*)
+{
+    if (pSrcDst == nullptr || pFFTSpec == nullptr)
+        return ippStsNullPtrErr;
+    const FftSpec* spec = specOf(pFFTSpec, ippfft::Kind::ComplexInterleaved);
+    if (spec == nullptr)
+        return ippStsContextMatchErr;
+    auto* data = reinterpret_cast<fftwf_complex*>(pSrcDst);
+    fftwf_execute_dft(spec->plans->forward.pick(true, ippfft::isSimdAligned(pSrcDst)), data, data);
+    scale(reinterpret_cast<float*>(pSrcDst), 2 * spec->length, spec->forwardScale);
+    return ippStsNoErr;
+}
+
+IppStatus ippsFFTFwd_CToC_32f(const Ipp32f* pSrcRe, const Ipp32f* pSrcIm, Ipp32f* pDstRe, Ipp32f* pDstIm,
+                              const IppsFFTSpec_C_32f* pFFTSpec, Ipp8u* pBuffer)
+{
+    return splitTransform(pSrcRe, pSrcIm, pDstRe, pDstIm, pFFTSpec, pBuffer, true);
+}
+
+IppStatus ippsFFTInv_CToC_32f(const Ipp32f* pSrcRe, const Ipp32f* pSrcIm, Ipp32f* pDstRe, Ipp32f* pDstIm,
+                              const IppsFFTSpec_C_32f* pFFTSpec, Ipp8u* pBuffer)
+{
+    return splitTransform(pSrcRe, pSrcIm, pDstRe, pDstIm, pFFTSpec, pBuffer, false);
+}
+
+IppStatus ippsFFTFwd_RToCCS_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFTSpec_R_32f* pFFTSpec, Ipp8u*)
+{
+    if (pSrc == nullptr || pDst == nullptr || pFFTSpec == nullptr)
+        return ippStsNullPtrErr;
+    const FftSpec* spec = specOf(pFFTSpec, ippfft::Kind::Real);
+    if (spec == nullptr)
+        return ippStsContextMatchErr;
+    auto* source = const_cast<float*>(pSrc);
+    const fftwf_plan plan = spec->plans->forward.pick(source == pDst, ippfft::isSimdAligned(pSrc, pDst));
+    fftwf_execute_dft_r2c(plan, source, reinterpret_cast<fftwf_complex*>(pDst));
+    scale(pDst, spec->length + 2, spec->forwardScale);
+    return ippStsNoErr;
+}
+
+IppStatus ippsFFTInv_CCSToR_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFTSpec_R_32f* pFFTSpec, Ipp8u*)
+{
+    if (pSrc == nullptr || pDst == nullptr || pFFTSpec == nullptr)
+        return ippStsNullPtrErr;
+    const FftSpec* spec = specOf(pFFTSpec, ippfft::Kind::Real);
+    if (spec == nullptr)
+        return ippStsContextMatchErr;
+    auto* source = reinterpret_cast<fftwf_complex*>(const_cast<float*>(pSrc));
+    const fftwf_plan plan = spec->plans->inverse.pick(pSrc == pDst, ippfft::isSimdAligned(pSrc, pDst));
+    fftwf_execute_dft_c2r(plan, source, pDst);
+    scale(pDst, spec->length, spec->inverseScale);
+    return ippStsNoErr;
+}
+
+}   // extern "C"
