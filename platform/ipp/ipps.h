@@ -74,7 +74,8 @@ IppStatus ippsPolarToCart_32f(const Ipp32f* pSrcMagn, const Ipp32f* pSrcPhase, I
 // Set-up (main thread or a worker, never the audio thread: it may plan): GetSize gives the bytes of
 // the specification, of its initialisation buffer and of the work buffer; Init builds the
 // specification in the caller's memory (which the caller frees with ippsFree once done) and hands
-// out a pointer into it. The specifications of one kind and size share their plans, which are kept
+// out a pointer into it; for memory from ippsMalloc_8u that pointer is the block itself, so ippsFree
+// takes either. The specifications of one kind and size share their plans, which are kept
 // for the life of the library. The C sizes serve both complex forms.
 IppStatus ippsFFTGetSize_C_32f(int order, int flag, IppHintAlgorithm hint, int* pSpecSize,
                                int* pSpecBufferSize, int* pBufferSize);
