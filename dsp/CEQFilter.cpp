@@ -1,0 +1,84 @@
+// Settings and coefficient computation of the owner-run cookbook biquad.
+#include "CEQFilter.h"
+
+#include "CookbookBiquadDesign.h"
+
+#include <algorithm>
+
+namespace DSP::Filter {
+
+CEQFilter::CEQFilter()
+{
+    computeCoefficients();
+}
+
+void CEQFilter::setFreq(float hz)
+{
+    // Written so that a NaN also lands on the lower limit.
+    mFrequencyHz = hz >= 1.0f ? std::min(hz, mSampleRate / 2.0f) : 1.0f;
+    computeCoefficients();
+}
+
+void CEQFilter::setSampleRate(long rate)
+{
+    if (rate <= 0) {
+        return;
+    }
+    mSampleRate = static_cast<float>(rate);
+    computeCoefficients();
+}
+
+void CEQFilter::SetQ(float q)
+{
+    mQ = q;
+    computeCoefficients();
+}
+
+void CEQFilter::setFilterType(int type)
+{
+    mType = type;
+    computeCoefficients();
+}
+
+void CEQFilter::setQIsBandWidth(bool isBandwidth)
+{
+    mQIsBandwidth = isBandwidth;
+    computeCoefficients();
+}
+
+void CEQFilter::setGain(float gainDb)
+{
+    mGainDb = gainDb;
+    computeCoefficients();
+}
+
+void CEQFilter::Clear()
+{
+    mLeft = History();
+    mRight = History();
+}
+
+void CEQFilter::computeCoefficients()
+{
+    // The stored frequency keeps its own limits; the design frequency never leaves 5 .. 22000 Hz nor
+    // reaches the Nyquist frequency of the current rate, also after a rate change.
+    float designHz = std::clamp(mFrequencyHz, kMinDesignHz, kMaxDesignHz);
+    designHz = std::min(designHz, static_cast<float>(kMaxDesignRatio * mSampleRate));
+
+    CookbookSettings settings;
+    settings.type = mType;
+    settings.designHz = designHz;
+    settings.sampleRate = mSampleRate;
+    settings.q = mQ;
+    settings.gainDb = mGainDb;
+    settings.qIsBandwidth = mQIsBandwidth;
+    settings.roundsShelfTermsToFloat = false;
+    const CookbookCoefficients c = designCookbookBiquad(settings);
+    mB0 = c.b0;
+    mB1 = c.b1;
+    mB2 = c.b2;
+    mA1 = c.a1;
+    mA2 = c.a2;
+}
+
+}   // namespace DSP::Filter

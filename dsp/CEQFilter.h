@@ -1,0 +1,52 @@
+// A cookbook equaliser biquad whose owner runs the sample loop on its coefficients and histories.
+#pragma once
+
+namespace DSP::Filter {
+
+// Every setter stores its value and recomputes all five coefficients at once; the histories survive
+// setters and are cleared only by Clear(). The owner filters each channel with
+// y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 and then shifts the history.
+// No locking: the owner calls setters and runs the loop on one thread (or guards them itself).
+// Nothing allocates, so setters are safe on the audio thread (they do transcendental work, though:
+// call them at most once per processing chunk).
+class CEQFilter
+{
+public:
+    struct History
+    {
+        float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+    };
+
+    static constexpr float kMinDesignHz = 5.0f;
+    static constexpr float kMaxDesignHz = 22000.0f;
+
+    CEQFilter();
+
+    void setFreq(float hz);          // stored clamped to 1 .. rate / 2
+    void setSampleRate(long rate);   // positive rates only
+    void SetQ(float q);              // Q, or the bandwidth in octaves in bandwidth mode
+    void setFilterType(int type);    // CookbookType; others give silence
+    void setQIsBandWidth(bool isBandwidth);
+    void setGain(float gainDb);
+    void Clear();
+
+    float getFreq() const { return mFrequencyHz; }
+    float getSampleRate() const { return mSampleRate; }
+
+    // Read (and written) directly by engines that run this biquad in their own loops.
+    float mB0 = 0.0f, mB1 = 0.0f, mB2 = 0.0f, mA1 = 0.0f, mA2 = 0.0f;
+    History mLeft;
+    History mRight;
+
+private:
+    void computeCoefficients();
+
+    float mSampleRate = 44100.0f;
+    int mType = 0;
+    float mFrequencyHz = 0.0f;
+    float mQ = 0.0f;
+    float mGainDb = 0.0f;
+    bool mQIsBandwidth = false;
+};
+
+}   // namespace DSP::Filter

@@ -1,0 +1,150 @@
+// Design, coefficient cache and sample loops of the Butterworth-squared filter.
+#include "CRSFilter.h"
+
+#include "tavic2/CascadeDirectForm1.h"
+#include "tavic2/InfiniteImpulseResponseDesigner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace libFX {
+
+namespace {
+
+// Keeps silence in the double-precision state from decaying into denormals.
+constexpr double kAntiDenormal = 1e-19;
+
+}   // namespace
+
+CRSFilter::CRSFilter(int maxOrder)
+    : mCache(new CacheSlot[kCacheSlots]), mFirstLowPass(std::clamp(maxOrder, 1, kMaxOrder)),
+      mSecondLowPass(std::clamp(maxOrder, 1, kMaxOrder)), mAllpass(tavic2::BiquadCascade::kDefaultMaxStages),
+      mOrder(std::min(std::clamp(maxOrder, 1, kMaxOrder), 2)), mMaxOrder(std::clamp(maxOrder, 1, kMaxOrder))
+{
+    invalidateCache();
+    updateCoefficients();
+}
+
+CRSFilter::~CRSFilter() = default;
+
+int CRSFilter::cacheSlotOf(double hz)
+{
+    // 32-bit arithmetic on purpose: the slot boundaries are part of how a sweep sounds.
+    const float x = static_cast<float>(hz / 22050.0);
+    const float warped = 21.0f * x / (20.0f * x + 1.0f) * 2756.0f;
+    return std::clamp(static_cast<int>(warped), 0, kCacheSlots - 1);
+}
+
+void CRSFilter::setSampleRate(double rate)
+{
+    if (!(rate > 0.0) || rate == mSampleRate) {
+        return;
+    }
+    mSampleRate = rate;
+    invalidateCache();
+    updateCoefficients();
+}
+
+void CRSFilter::setCrossoverFrequency(double hz)
+{
+    const double floored = std::floor(hz);
+    // Written so that a NaN also lands on the lower limit.
+    mFrequencyHz = floored >= kMinFrequencyHz ? std::min(floored, kMaxFrequencyHz) : kMinFrequencyHz;
+    updateCoefficients();
+}
+
+void CRSFilter::setSlope(int slopeDbPerOctave)
+{
+    const int order = slopeDbPerOctave / 12;
+    if (order >= 1 && order <= mMaxOrder) {
+        mOrder = order;
+    }
+    invalidateCache();
+    updateCoefficients();
+}
+
+void CRSFilter::setType(int type)
+{
+    mType = type;
+    invalidateCache();
+    updateCoefficients();
+}
+
+void CRSFilter::resetBuffers()
+{
+    mFirstLowPass.reset();
+    mSecondLowPass.reset();
+    mAllpass.reset();
+}
+
+void CRSFilter::invalidateCache()
+{
+    for (int i = 0; i < kCacheSlots; ++i) {
+        mCache[i].isValid = false;
+    }
+}
+
+void CRSFilter::updateCoefficients()
+{
+    CacheSlot& slot = mCache[cacheSlotOf(mFrequencyHz)];
+    if (slot.isValid) {
+        std::copy_n(slot.a1, mOrder, mFirstLowPass.a1());
+        std::copy_n(slot.a2, mOrder, mFirstLowPass.a2());
+        std::copy_n(slot.b0, mOrder, mFirstLowPass.b0());
+        std::copy_n(slot.b1, mOrder, mFirstLowPass.b1());
+        std::copy_n(slot.b2, mOrder, mFirstLowPass.b2());
+    } else {
+        tavic2::InfiniteImpulseResponseDesigner designer;
+        designer.setSampleRate(mSampleRate);
+        designer.setApproximationMethod(tavic2::PrototypeDesigner::kButterworth);
+        designer.setPrototypeOrder(mOrder);
+        designer.setFrequency(mFrequencyHz);
+        designer.setMode(tavic2::InfiniteImpulseResponseDesigner::kLowPass);
+        mFirstLowPass.setOrder(mOrder);
+        designer.getBiquadCascadeCoefficients(mFirstLowPass.b0(), mFirstLowPass.b1(), mFirstLowPass.b2(),
+                                              mFirstLowPass.a1(), mFirstLowPass.a2());
+        if (mOrder > 0) {
+            std::copy_n(mFirstLowPass.a1(), mOrder, slot.a1);
+            std::copy_n(mFirstLowPass.a2(), mOrder, slot.a2);
+            std::copy_n(mFirstLowPass.b0(), mOrder, slot.b0);
+            std::copy_n(mFirstLowPass.b1(), mOrder, slot.b1);
+            std::copy_n(mFirstLowPass.b2(), mOrder, slot.b2);
+            slot.isValid = true;
+        }
+    }
+    mSecondLowPass.copySettingsFrom(&mFirstLowPass);
+    mAllpass.copySettingsFrom(&mFirstLowPass);
+    mAllpass.turnIntoAllpass();
+}
+
+void CRSFilter::processBuffer(float* in, float* out, int n)
+{
+    if (mType == kHighPass) {
+        processHighPass(in, out, n);
+    } else {
+        processLowPass(in, out, n);
+    }
+}
+
+void CRSFilter::processLowPass(const float* in, float* out, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        double s = static_cast<double>(in[i]) + kAntiDenormal;
+        s = tavic2::runDirectForm1(mFirstLowPass, s);
+        s = tavic2::runDirectForm1(mSecondLowPass, s + kAntiDenormal);
+        out[i] = static_cast<float>(s);
+    }
+}
+
+void CRSFilter::processHighPass(const float* in, float* out, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const double s = static_cast<double>(in[i]) + kAntiDenormal;
+        const double lowPass = tavic2::runDirectForm1(mFirstLowPass, s);
+        const float allpass = tavic2::runDirectForm1RoundingStages(mAllpass, static_cast<float>(s));
+        const double squaredLowPass = tavic2::runDirectForm1(mSecondLowPass, lowPass + kAntiDenormal);
+        out[i] = allpass - static_cast<float>(squaredLowPass);
+    }
+}
+
+}   // namespace libFX

@@ -1,0 +1,45 @@
+// Audio-EQ-cookbook coefficients for the two equaliser biquads.
+#pragma once
+
+namespace DSP::Filter {
+
+enum CookbookType : int
+{
+    kLowPass = 0,
+    kHighPass,
+    kBandPassSkirt,   // peak gain = Q
+    kBandPassPeak,    // constant 0 dB peak gain
+    kNotch,
+    kAllPass,
+    kPeaking,
+    kLowShelf,
+    kHighShelf,
+    kNumCookbookTypes,
+};
+
+struct CookbookSettings
+{
+    int type = kLowPass;
+    double designHz = 1000.0;   // already limited by the caller
+    double sampleRate = 44100.0;
+    float q = 0.707f;   // quality factor, or bandwidth in octaves in bandwidth mode
+    float gainDb = 0.0f;
+    bool qIsBandwidth = false;
+    bool roundsShelfTermsToFloat = false;
+};
+
+// Normalised coefficients (divided by a0) for y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.
+struct CookbookCoefficients
+{
+    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+};
+
+// A Q (or bandwidth) of 0 or less would give infinite or zero damping; it is raised to this.
+constexpr float kMinimumQ = 0.01f;
+// Design frequencies stay this far below the Nyquist frequency of the current rate.
+constexpr double kMaxDesignRatio = 0.4995;
+
+// Any thread; pure function. A type outside 0 .. 8 gives all-zero coefficients (silence).
+CookbookCoefficients designCookbookBiquad(const CookbookSettings& settings);
+
+}   // namespace DSP::Filter

@@ -1,0 +1,45 @@
+// libFX::CEQFilter: a stereo cookbook equaliser biquad with its own sample loop.
+#pragma once
+
+namespace libFX {
+
+// The owner writes mType, mQ, mGainDb and mQIsBandwidth directly and then calls CalcFilterCoeffs();
+// setFreq and setSampleRate recompute by themselves. Histories survive every setter and are cleared
+// only by reset(). No locking: settings and process() run on one thread (the filter pair sets its
+// resonance bands at the start of each chunk on the audio thread). Nothing allocates.
+class CEQFilter
+{
+public:
+    struct History
+    {
+        float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+    };
+
+    static constexpr double kMinDesignHz = 5.0;
+    static constexpr double kMaxDesignHz = 20000.0;
+
+    CEQFilter();
+
+    void setFreq(float hz);          // stored clamped to 1 .. rate / 2, then recomputes
+    void setSampleRate(long rate);   // positive rates only, then recomputes
+    void CalcFilterCoeffs();
+    // Both channels, n samples each, through y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2; in place allowed.
+    void process(float** in, float** out, long n);
+    void reset();
+
+    float getFreq() const { return mFrequencyHz; }
+
+    float mB0 = 0.0f, mB1 = 0.0f, mB2 = 0.0f, mA1 = 0.0f, mA2 = 0.0f;
+    History mLeft;
+    History mRight;
+    float mSampleRate = 44100.0f;
+    int mType = 0;     // DSP::Filter::CookbookType
+    float mQ = 0.0f;   // Q, or the bandwidth in octaves in bandwidth mode
+    float mGainDb = 0.0f;
+    bool mQIsBandwidth = false;
+
+private:
+    float mFrequencyHz = 0.0f;
+};
+
+}   // namespace libFX

@@ -1,0 +1,50 @@
+// Stage pairing and gain normalisation of the IIR designer.
+#include "FilterCoefficientConverter.h"
+
+#include <cmath>
+
+namespace tavic2 {
+
+void FilterCoefficientConverter::polesAndZerosToBiquadCascade(const Complex* poles, const Complex* zeros,
+                                                              int n, double* b0, double* b1, double* b2,
+                                                              double* a1, double* a2)
+{
+    for (int k = 0; k < n / 2; ++k) {
+        const Complex& z0 = zeros[2 * k];
+        const Complex& z1 = zeros[2 * k + 1];
+        const Complex& p0 = poles[2 * k];
+        const Complex& p1 = poles[2 * k + 1];
+        b0[k] = 1.0;
+        b1[k] = -(z0 + z1).real();
+        b2[k] = (z0 * z1).real();
+        a1[k] = -(p0 + p1).real();
+        a2[k] = (p0 * p1).real();
+    }
+    if (n % 2 != 0) {
+        const int stage = n / 2;
+        b0[stage] = 1.0;
+        b1[stage] = -zeros[n - 1].real();
+        b2[stage] = 0.0;
+        a1[stage] = -poles[n - 1].real();
+        a2[stage] = 0.0;
+    }
+}
+
+void FilterCoefficientConverter::normalizeBiquadStages(double* b0, double* b1, double* b2, double* a1,
+                                                       double* a2, double w, int stages, double gain)
+{
+    const double cosW = std::cos(w);
+    const double cos2W = std::cos(2.0 * w);
+    for (int i = 0; i < stages; ++i) {
+        const double numerator = b0[i] * b0[i] + b1[i] * b1[i] + b2[i] * b2[i] +
+                                 2.0 * cosW * (b0[i] * b1[i] + b1[i] * b2[i]) + 2.0 * cos2W * b0[i] * b2[i];
+        const double denominator =
+            1.0 + a1[i] * a1[i] + a2[i] * a2[i] + 2.0 * cosW * (a1[i] + a1[i] * a2[i]) + 2.0 * cos2W * a2[i];
+        const double factor = gain / std::sqrt(numerator / denominator);
+        b0[i] *= factor;
+        b1[i] *= factor;
+        b2[i] *= factor;
+    }
+}
+
+}   // namespace tavic2
