@@ -1,6 +1,7 @@
 // The nine cookbook responses, computed in double precision and stored as 32-bit floats.
 #include "CookbookBiquadDesign.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DSP::Filter {
@@ -8,6 +9,7 @@ namespace DSP::Filter {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kMaxAlpha = 1000.0;
 
 float atLeastMinimumQ(float q)
 {
@@ -15,27 +17,29 @@ float atLeastMinimumQ(float q)
     return q > kMinimumQ ? q : kMinimumQ;
 }
 
-// 32-bit coefficients can put the poles of a very low, very narrow filter on or just outside the unit
-// circle although the exact design is stable. Pull a1 towards 0 one step at a time until the stored
-// denominator 1 + a1 z^-1 + a2 z^-2 has both roots inside again.
+// 32-bit coefficients can put the poles of an extreme design (very low and narrow, or very wide) on
+// or just outside the unit circle although the exact design is stable. Move the stored denominator
+// 1 + a1 z^-1 + a2 z^-2 one float step at a time until both roots are inside again: a2 away from
+// -1 and +1, |a1| towards 0 when a2 is positive. The response changes by rounding noise only.
 void keepPolesInside(CookbookCoefficients& c)
 {
-    auto isStable = [&c]() {
-        const double a1 = c.a1;
-        const double a2 = c.a2;
-        return a2 < 1.0 && a2 > -1.0 && 1.0 + a1 + a2 > 0.0 && 1.0 - a1 + a2 > 0.0;
-    };
     if (!std::isfinite(c.a1) || !std::isfinite(c.a2)) {
         return;
     }
-    for (int step = 0; step < 64 && !isStable(); ++step) {
-        if (!(c.a2 < 1.0f)) {
+    for (int step = 0; step < 64; ++step) {
+        const double a1 = c.a1;
+        const double a2 = c.a2;
+        if (a2 >= 1.0 || a2 <= -1.0) {
             c.a2 = std::nextafter(c.a2, 0.0f);
+        } else if (std::fabs(a1) >= 1.0 + a2) {
+            if (a2 < 0.0) {
+                c.a2 = std::nextafter(c.a2, 0.0f);
+            } else {
+                c.a1 = std::nextafter(c.a1, 0.0f);
+            }
+        } else {
+            return;
         }
-        if (!(c.a2 > -1.0f)) {
-            c.a2 = std::nextafter(c.a2, 0.0f);
-        }
-        c.a1 = std::nextafter(c.a1, 0.0f);
     }
 }
 
@@ -51,8 +55,10 @@ CookbookCoefficients designCookbookBiquad(const CookbookSettings& settings)
     const double w0 = 2.0 * kPi * settings.designHz / settings.sampleRate;
     const double s = std::sin(w0);
     const double c = std::cos(w0);
-    const double alpha =
-        settings.qIsBandwidth ? s * std::sinh(std::log(2.0) / 2.0 * q * w0 / s) : s / (2.0 * q);
+    double alpha = settings.qIsBandwidth ? s * std::sinh(std::log(2.0) / 2.0 * q * w0 / s) : s / (2.0 * q);
+    // A huge bandwidth close to the Nyquist frequency overflows sinh; far below that point the
+    // response no longer changes audibly.
+    alpha = std::min(alpha, kMaxAlpha);
 
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
     switch (settings.type) {
