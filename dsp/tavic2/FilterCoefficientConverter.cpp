@@ -2,6 +2,7 @@
 #include "FilterCoefficientConverter.h"
 
 #include <cmath>
+#include <complex>
 
 namespace tavic2 {
 
@@ -33,14 +34,15 @@ void FilterCoefficientConverter::polesAndZerosToBiquadCascade(const Complex* pol
 void FilterCoefficientConverter::normalizeBiquadStages(double* b0, double* b1, double* b2, double* a1,
                                                        double* a2, double w, int stages, double gain)
 {
-    const double cosW = std::cos(w);
-    const double cos2W = std::cos(2.0 * w);
+    // |H(e^iw)| evaluated as |b0 + b1 e^-iw + b2 e^-2iw| / |1 + a1 e^-iw + a2 e^-2iw|: the same value as
+    // the expanded sum of squares, without its cancellation for poles very close to z = 1 (a low
+    // cut-off at a high rate), where the expanded form can turn negative.
+    const std::complex<double> z1 = std::polar(1.0, -w);
+    const std::complex<double> z2 = std::polar(1.0, -2.0 * w);
     for (int i = 0; i < stages; ++i) {
-        const double numerator = b0[i] * b0[i] + b1[i] * b1[i] + b2[i] * b2[i] +
-                                 2.0 * cosW * (b0[i] * b1[i] + b1[i] * b2[i]) + 2.0 * cos2W * b0[i] * b2[i];
-        const double denominator =
-            1.0 + a1[i] * a1[i] + a2[i] * a2[i] + 2.0 * cosW * (a1[i] + a1[i] * a2[i]) + 2.0 * cos2W * a2[i];
-        const double factor = gain / std::sqrt(numerator / denominator);
+        const double numerator = std::abs(b0[i] + b1[i] * z1 + b2[i] * z2);
+        const double denominator = std::abs(1.0 + a1[i] * z1 + a2[i] * z2);
+        const double factor = gain / (numerator / denominator);
         b0[i] *= factor;
         b1[i] *= factor;
         b2[i] *= factor;
