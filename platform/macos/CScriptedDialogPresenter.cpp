@@ -1,0 +1,28 @@
+// A scripted dialog presenter for tests.
+#include "CScriptedDialogPresenter.h"
+
+namespace MacOS {
+
+CScriptedDialogPresenter::CScriptedDialogPresenter() : mPrevious(setDialogPresenter(this))
+{}
+
+CScriptedDialogPresenter::~CScriptedDialogPresenter()
+{
+    setDialogPresenter(mPrevious);
+}
+
+int CScriptedDialogPresenter::runAlert(const AlertRequest& request)
+{
+    mShown.push_back(request);
+    if (mScript.empty())
+        return 0;
+    const std::string title = mScript.front();
+    mScript.pop_front();
+    for (size_t index = 0; index < request.buttons.size(); ++index) {
+        if (request.buttons[index] == title)
+            return int(index);
+    }
+    return 0;
+}
+
+}   // namespace MacOS

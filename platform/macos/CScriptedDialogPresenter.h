@@ -1,0 +1,37 @@
+// A dialog presenter that answers from a script and records what it was shown; for tests.
+#pragma once
+
+#include "IDialogPresenter.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace MacOS {
+
+// Installs itself on construction and restores the previous presenter on destruction.
+// Each alert takes the next scripted answer: the title of the button to press, or "" for the
+// Return key (the default button). With no answer left, or a title the alert does not have,
+// the default button is pressed.
+class CScriptedDialogPresenter : public IDialogPresenter
+{
+public:
+    CScriptedDialogPresenter();
+    ~CScriptedDialogPresenter() override;
+
+    CScriptedDialogPresenter(const CScriptedDialogPresenter&) = delete;
+    CScriptedDialogPresenter& operator=(const CScriptedDialogPresenter&) = delete;
+
+    void pressNext(const std::string& buttonTitle) { mScript.push_back(buttonTitle); }
+
+    int runAlert(const AlertRequest& request) override;
+
+    const std::vector<AlertRequest>& getShownAlerts() const { return mShown; }
+
+private:
+    std::deque<std::string> mScript;
+    std::vector<AlertRequest> mShown;
+    IDialogPresenter* mPrevious;
+};
+
+}   // namespace MacOS
