@@ -1,0 +1,219 @@
+// The glyph engine: faces, signature, glyph kinds, kerning, and the glyph cache arrangement over it.
+#include <gtest/gtest.h>
+
+#include "RendererTestSupport.h"
+#include "agg_font_cache_manager.h"
+#include "font_engine_ft2_lcd.h"
+
+using RendererTest::fontBytes;
+
+namespace {
+
+const std::vector<char>& regular()
+{
+    return fontBytes("LiberationSans-Regular.ttf");
+}
+
+const std::vector<char>& bold()
+{
+    return fontBytes("LiberationSans-Bold.ttf");
+}
+
+bool loadRegular(agg::font_engine_ft2_lcd& engine, const char* name, agg::glyph_ft2_lcd_type mode)
+{
+    return engine.load_font(name, 0, mode, regular().data(), long(regular().size()));
+}
+
+// Counts how often the glyph cache asks the engine to render a glyph.
+class CountingEngine : public agg::font_engine_ft2_lcd
+{
+public:
+    bool prepare_glyph(unsigned code)
+    {
+        ++prepared;
+        return agg::font_engine_ft2_lcd::prepare_glyph(code);
+    }
+    int prepared = 0;
+};
+
+}   // namespace
+
+TEST(font_engine_ft2_lcdTest, FontsArePresent)
+{
+    ASSERT_GT(regular().size(), 10000u) << "fonts-liberation2 is needed by the renderer tests";
+    ASSERT_GT(bold().size(), 10000u);
+}
+
+TEST(font_engine_ft2_lcdTest, SameNameKeepsFirstFaceAndBadDataLeavesNoFace)
+{
+    agg::font_engine_ft2_lcd engine(32);
+    ASSERT_TRUE(loadRegular(engine, "Sans", agg::glyph_ft2_gray));
+    engine.height(40);
+    ASSERT_TRUE(engine.prepare_glyph('r'));
+    double regularAdvance = engine.advance_x();
+
+    ASSERT_TRUE(engine.load_font("Sans", 0, agg::glyph_ft2_gray, bold().data(), long(bold().size())));
+    engine.height(40);
+    ASSERT_TRUE(engine.prepare_glyph('r'));
+    EXPECT_DOUBLE_EQ(engine.advance_x(), regularAdvance);
+    EXPECT_EQ(engine.num_faces(), 1u);
+
+    ASSERT_TRUE(engine.load_font("Bold", 0, agg::glyph_ft2_gray, bold().data(), long(bold().size())));
+    engine.height(40);
+    ASSERT_TRUE(engine.prepare_glyph('r'));
+    EXPECT_NE(engine.advance_x(), regularAdvance);
+
+    const char garbage[] = "not a font at all";
+    EXPECT_FALSE(engine.load_font("Garbage", 0, agg::glyph_ft2_gray, garbage, sizeof(garbage)));
+    EXPECT_FALSE(engine.has_face());
+    EXPECT_NE(engine.last_error(), 0);
+    EXPECT_FALSE(engine.height(12));
+    EXPECT_FALSE(engine.prepare_glyph('r'));
+    EXPECT_EQ(engine.ascender(), 0.0);
+}
+
+TEST(font_engine_ft2_lcdTest, ThirtyThirdFaceDropsTheFirst)
+{
+    agg::font_engine_ft2_lcd engine(32);
+    for (int i = 0; i < 33; ++i) {
+        ASSERT_TRUE(loadRegular(engine, ("Face" + std::to_string(i)).c_str(), agg::glyph_ft2_gray));
+    }
+    EXPECT_EQ(engine.num_faces(), 32u);
+    // Without data the engine would open a file of that name: "Face1" is still loaded, "Face0" is gone.
+    EXPECT_TRUE(engine.load_font("Face1", 0, agg::glyph_ft2_gray));
+    EXPECT_FALSE(engine.load_font("Face0", 0, agg::glyph_ft2_gray));
+}
+
+TEST(font_engine_ft2_lcdTest, SignatureListsEverySetting)
+{
+    agg::font_engine_ft2_lcd engine(32);
+    EXPECT_STREQ(engine.font_signature(), "");
+    ASSERT_TRUE(loadRegular(engine, "N", agg::glyph_ft2_lcd));
+    engine.hinting(agg::glyph_ft2_hinting_native);
+    engine.height(12);
+    int stamp = engine.change_stamp();
+    engine.width(0);
+    EXPECT_EQ(engine.change_stamp(), stamp + 1);
+    EXPECT_STREQ(engine.font_signature(), "N,0,0,2,0:768x0,1,0,"
+                                          "00010000"
+                                          "00000000"
+                                          "00000000"
+                                          "00010000"
+                                          "00000000"
+                                          "00000000"
+                                          ",0.000000,0.000000,1.000000");
+
+    // Grey and LCD glyphs of the same face and size are different fonts for the cache.
+    std::string lcd = engine.font_signature();
+    ASSERT_TRUE(loadRegular(engine, "N", agg::glyph_ft2_gray));
+    EXPECT_NE(lcd, engine.font_signature());
+}
+
+TEST(font_engine_ft2_lcdTest, GlyphKindsAndMissingGlyph)
+{
+    struct Case
+    {
+        agg::glyph_ft2_lcd_type mode;
+        agg::glyph_data_type kind;
+    };
+    const Case cases[] = {
+        {agg::glyph_ft2_mono, agg::glyph_data_mono},
+        {agg::glyph_ft2_gray, agg::glyph_data_gray8},
+        {agg::glyph_ft2_lcd, agg::glyph_data_gray8},
+        {agg::glyph_ft2_outline, agg::glyph_data_outline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        agg::font_engine_ft2_lcd engine(32);
+        ASSERT_TRUE(loadRegular(engine, "Sans", c.mode));
+        engine.flip_y(true);
+        engine.height(20);
+        ASSERT_TRUE(engine.prepare_glyph('H'));
+        EXPECT_EQ(engine.data_type(), c.kind);
+        EXPECT_GT(engine.data_size(), 0u);
+        EXPECT_GT(engine.glyph_index(), 0u);
+        // With the flip, glyph rows grow downwards: the capital sits above the baseline (y < 0).
+        EXPECT_LT(engine.bounds().y1, 0);
+        EXPECT_LE(engine.bounds().y2, 1);
+        std::vector<agg::int8u> data(engine.data_size() + 16, 0xEE);
+        engine.write_glyph_to(data.data());
+        EXPECT_EQ(data[engine.data_size()], 0xEE);   // exactly the data size written
+        engine.write_glyph_to(nullptr);
+
+        // A character the face lacks gives the missing-glyph shape.
+        ASSERT_TRUE(engine.prepare_glyph(0x4E00));
+        EXPECT_EQ(engine.glyph_index(), 0u);
+    }
+}
+
+TEST(font_engine_ft2_lcdTest, LcdGlyphsAreThreeTimesWideWithFifteenfoldAdvance)
+{
+    agg::font_engine_ft2_lcd grey(32), lcd(32);
+    ASSERT_TRUE(loadRegular(grey, "Sans", agg::glyph_ft2_gray));
+    ASSERT_TRUE(loadRegular(lcd, "Sans", agg::glyph_ft2_lcd));
+    grey.hinting(agg::glyph_ft2_hinting_none);
+    lcd.hinting(agg::glyph_ft2_hinting_none);
+    grey.height(24);
+    lcd.height(24);
+    lcd.width(24 * 15);
+    ASSERT_TRUE(grey.prepare_glyph('M'));
+    ASSERT_TRUE(lcd.prepare_glyph('M'));
+    EXPECT_NEAR(lcd.advance_x() / 15.0, grey.advance_x(), 0.05);
+    int greyWidth = grey.bounds().x2 - grey.bounds().x1;
+    int lcdWidth = lcd.bounds().x2 - lcd.bounds().x1;
+    // Three columns a pixel, plus up to two filter columns on each side.
+    EXPECT_NEAR(lcdWidth, 3 * greyWidth + 4, 4);
+    EXPECT_EQ(lcd.bounds().y1, grey.bounds().y1);
+}
+
+TEST(font_engine_ft2_lcdTest, KerningAddsPairAdjustmentOnly)
+{
+    agg::font_engine_ft2_lcd engine(32);
+    double x = 1.0, y = 2.0;
+    EXPECT_FALSE(engine.add_kerning(1, 2, &x, &y));   // no face
+    ASSERT_TRUE(loadRegular(engine, "Sans", agg::glyph_ft2_gray));
+    engine.height(100);
+    EXPECT_FALSE(engine.add_kerning(0, 5, &x, &y));   // glyph index 0
+    EXPECT_EQ(x, 1.0);
+    ASSERT_TRUE(engine.prepare_glyph('A'));
+    unsigned a = engine.glyph_index();
+    ASSERT_TRUE(engine.prepare_glyph('V'));
+    unsigned v = engine.glyph_index();
+    bool kerned = engine.add_kerning(a, v, &x, &y);
+    if (kerned) {
+        EXPECT_LT(x, 1.0);   // A and V move together
+        EXPECT_EQ(y, 2.0);
+    } else {
+        EXPECT_EQ(x, 1.0);   // a face without a kerning table changes nothing
+    }
+}
+
+TEST(font_engine_ft2_lcdTest, GlyphCacheReusesGlyphsBySignature)
+{
+    CountingEngine engine;
+    agg::font_cache_manager<CountingEngine> cache(engine, 32);
+    auto select = [&](double height) {
+        loadRegular(engine, "Sans", agg::glyph_ft2_gray);
+        engine.height(height);
+    };
+    select(12);
+    const agg::glyph_cache* first = cache.glyph('a');
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(engine.prepared, 1);
+    select(14);   // another height: another font of the pool
+    cache.glyph('a');
+    EXPECT_EQ(engine.prepared, 2);
+    select(12);   // back by signature: found without rendering
+    EXPECT_EQ(cache.glyph('a'), first);
+    EXPECT_EQ(engine.prepared, 2);
+
+    // 32 more signatures push height 12 out of the pool: its glyph is rendered anew.
+    for (int h = 20; h < 52; ++h) {
+        select(h);
+        cache.glyph('a');
+    }
+    int before = engine.prepared;
+    select(12);
+    cache.glyph('a');
+    EXPECT_EQ(engine.prepared, before + 1);
+}
