@@ -107,6 +107,13 @@ CFftPlanCache& CFftPlanCache::instance()
     return cache;
 }
 
+CFftPlanCache::CFftPlanCache()
+{
+    // Every bundle carries its own copy of this cache but all share the one FFTW library, whose
+    // planner is not otherwise safe against a second bundle planning on another thread.
+    fftwf_make_planner_thread_safe();
+}
+
 CFftPlanCache::~CFftPlanCache()
 {
     for (auto& entry : mPlans) {

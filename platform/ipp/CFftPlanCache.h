@@ -58,7 +58,7 @@ public:
     ~CFftPlanCache();
 
 private:
-    CFftPlanCache() = default;
+    CFftPlanCache();
     std::unique_ptr<PlanSet> makePlans(Kind kind, int order);
 
     std::mutex mLock;

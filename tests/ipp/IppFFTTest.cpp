@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -445,4 +447,33 @@ TEST(IppFFTTest, SpecificationsAreIndependent)
     EXPECT_NEAR(data[0].re, 32.0f, 1e-5);
     EXPECT_NEAR(data[1].re, 0.0f, 1e-5);
     ippsFree(second);
+}
+
+// Effects are created on whatever thread the host likes; set-ups racing each other must all work.
+TEST(IppFFTTest, SetUpFromSeveralThreadsAtOnce)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 12; ++i) {
+                const int order = 3 + (t * 5 + i) % 13;
+                const int n = 1 << order;
+                IppsFFTSpec_R_32f* spec = nullptr;
+                if (ippsFFTInitAlloc_R_32f(&spec, order, IPP_FFT_NODIV_BY_ANY, ippAlgHintFast) !=
+                    ippStsNoErr) {
+                    ++failures;
+                    continue;
+                }
+                std::vector<float> ones(n, 1.0f), spectrum(n + 2);
+                ippsFFTFwd_RToCCS_32f(ones.data(), spectrum.data(), spec, nullptr);
+                if (std::fabs(spectrum[0] - static_cast<float>(n)) > 1e-3f || std::fabs(spectrum[2]) > 1e-3f)
+                    ++failures;
+                ippsFree(spec);
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
