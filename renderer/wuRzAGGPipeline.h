@@ -21,6 +21,7 @@
 #include "ren_rgba_lcd.h"
 #include "wuRzAGG.h"
 #include "wuRzCompOpTable.h"
+#include "wuRzGlyphCache.h"
 
 struct wuRzAGG::Pipeline
 {
@@ -37,7 +38,7 @@ struct wuRzAGG::Pipeline
     using LcdRenderer = agg::ren_rgba_lcd<wuRzAGG::LcdOrder>;
     using Curves = agg::conv_curve<agg::path_storage>;
     using Stroke = agg::conv_stroke<Curves>;
-    using FontCache = agg::font_cache_manager<agg::font_engine_ft2_lcd>;
+    using FontCache = wuRzGlyphCache<agg::font_engine_ft2_lcd>;
 
     Pipeline() = default;
     Pipeline(const Pipeline&) = delete;

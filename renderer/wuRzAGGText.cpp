@@ -158,8 +158,13 @@ void wuRzAGG::text(double x, double y, const char* text, bool roundOff, double d
         if (glyph == nullptr) {
             continue;
         }
-        agg.fontCache.init_embedded_adaptors(glyph, startX, startY);
-        switch (glyph->data_type) {
+        // A glyph without coverage (a space) only advances: AGG's scanline readers would shift the
+        // empty storage's sentinel bounds past the integer range.
+        bool inked = glyph->data_type == agg::glyph_data_outline || glyph->bounds.x1 < glyph->bounds.x2;
+        if (inked) {
+            agg.fontCache.init_embedded_adaptors(glyph, startX, startY);
+        }
+        switch (inked ? glyph->data_type : agg::glyph_data_invalid) {
         case agg::glyph_data_mono:
             monoRenderer.color(mFillColor);
             agg::render_scanlines(agg.fontCache.mono_adaptor(), agg.fontCache.mono_scanline(), monoRenderer);

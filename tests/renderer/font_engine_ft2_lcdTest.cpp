@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "RendererTestSupport.h"
-#include "agg_font_cache_manager.h"
 #include "font_engine_ft2_lcd.h"
+#include "wuRzGlyphCache.h"
 
 using RendererTest::fontBytes;
 
@@ -191,7 +191,7 @@ TEST(font_engine_ft2_lcdTest, KerningAddsPairAdjustmentOnly)
 TEST(font_engine_ft2_lcdTest, GlyphCacheReusesGlyphsBySignature)
 {
     CountingEngine engine;
-    agg::font_cache_manager<CountingEngine> cache(engine, 32);
+    wuRzGlyphCache<CountingEngine> cache(engine, 32);
     auto select = [&](double height) {
         loadRegular(engine, "Sans", agg::glyph_ft2_gray);
         engine.height(height);
@@ -212,8 +212,17 @@ TEST(font_engine_ft2_lcdTest, GlyphCacheReusesGlyphsBySignature)
         select(h);
         cache.glyph('a');
     }
+    EXPECT_EQ(cache.fontCount(), 32u);
     int before = engine.prepared;
     select(12);
     cache.glyph('a');
     EXPECT_EQ(engine.prepared, before + 1);
+    EXPECT_EQ(cache.fontCount(), 32u);
+
+    // A character the engine cannot prepare (here: no face at all) is not cached and is asked for again.
+    CountingEngine faceless;
+    wuRzGlyphCache<CountingEngine> empty(faceless, 32);
+    EXPECT_EQ(empty.glyph('a'), nullptr);
+    EXPECT_EQ(empty.glyph('a'), nullptr);
+    EXPECT_EQ(faceless.prepared, 2);
 }
