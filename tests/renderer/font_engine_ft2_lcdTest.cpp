@@ -1,4 +1,6 @@
 // The glyph engine: faces, signature, glyph kinds, kerning, and the glyph cache arrangement over it.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RendererTestSupport.h"
@@ -166,6 +168,42 @@ TEST(font_engine_ft2_lcdTest, LcdGlyphsAreThreeTimesWideWithFifteenfoldAdvance)
     EXPECT_EQ(lcd.bounds().y1, grey.bounds().y1);
 }
 
+TEST(font_engine_ft2_lcdTest, LcdGlyphCoverageCarriesTheFilter)
+{
+    // The stem of "l" covers several whole sub-pixel columns: inside it the five taps add up to
+    // 25 + 50 + 101 + 50 + 25 = 251, and the edges ramp up through the outer taps.
+    agg::font_engine_ft2_lcd engine(32);
+    ASSERT_TRUE(loadRegular(engine, "Sans", agg::glyph_ft2_lcd));
+    engine.hinting(agg::glyph_ft2_hinting_none);
+    engine.flip_y(true);
+    engine.height(40);
+    engine.width(40 * 15);
+    ASSERT_TRUE(engine.prepare_glyph('l'));
+    std::vector<agg::int8u> data(engine.data_size());
+    engine.write_glyph_to(data.data());
+    agg::font_engine_ft2_lcd::gray8_adaptor_type glyph;
+    glyph.init(data.data(), unsigned(data.size()), 0, 0);
+    agg::serialized_scanlines_adaptor_aa<agg::int8u>::embedded_scanline row;
+    ASSERT_TRUE(glyph.rewind_scanlines());
+    unsigned rows = 0;
+    while (glyph.sweep_scanline(row)) {
+        std::vector<int> covers;
+        auto span = row.begin();
+        for (unsigned i = 0; i < row.num_spans(); ++i, ++span) {
+            for (int k = 0; k < span->len; ++k) {
+                covers.push_back(span->covers[k]);
+            }
+        }
+        if (++rows == 15) {   // a row in the middle of the stem
+            ASSERT_GE(covers.size(), 9u);
+            EXPECT_EQ(*std::max_element(covers.begin(), covers.end()), 251);
+            EXPECT_LE(covers.front(), 26);
+            EXPECT_LE(covers.back(), 26);
+        }
+    }
+    EXPECT_GT(rows, 20u);
+}
+
 TEST(font_engine_ft2_lcdTest, KerningAddsPairAdjustmentOnly)
 {
     agg::font_engine_ft2_lcd engine(32);
@@ -179,13 +217,10 @@ TEST(font_engine_ft2_lcdTest, KerningAddsPairAdjustmentOnly)
     unsigned a = engine.glyph_index();
     ASSERT_TRUE(engine.prepare_glyph('V'));
     unsigned v = engine.glyph_index();
-    bool kerned = engine.add_kerning(a, v, &x, &y);
-    if (kerned) {
-        EXPECT_LT(x, 1.0);   // A and V move together
-        EXPECT_EQ(y, 2.0);
-    } else {
-        EXPECT_EQ(x, 1.0);   // a face without a kerning table changes nothing
-    }
+    // Liberation Sans carries a kerning table: A and V move together.
+    ASSERT_TRUE(engine.add_kerning(a, v, &x, &y));
+    EXPECT_LT(x, 1.0);
+    EXPECT_EQ(y, 2.0);
 }
 
 TEST(font_engine_ft2_lcdTest, GlyphCacheReusesGlyphsBySignature)

@@ -293,6 +293,12 @@ TEST(wuRzAGGImagesTest, TransformImageMirrorsWhenDestinationIsReversed)
     canvas.transformImage(view, 0, 0, 4, 4, 4, 0, 0, 4);   // x reversed
     EXPECT_EQ(target.at(0, 0), image.at(3, 0));
     EXPECT_EQ(target.at(3, 2), image.at(0, 2));
+    // The path is left holding the destination rectangle.
+    target.fill(kBlack);
+    canvas.fillColor(0, 255, 0, 255);
+    canvas.drawPath(wuRzAGG::FillOnly);
+    EXPECT_EQ(target.countNot(Pixel{0, 255, 0, 255}), 0u);
+
     // Degenerate source: nothing drawn, no crash.
     target.fill(kBlack);
     canvas.transformImage(view, 1, 1, 1, 3, 0, 0, 4, 4);

@@ -338,3 +338,22 @@ TEST(wuRzAGGTextTest, FontHeightAndRoundOff)
         }
     }
 }
+
+TEST(wuRzAGGTextTest, TextStaysInsideTheClipBoxInEveryMode)
+{
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        TextScene s(100, 40);
+        s.canvas.noLine();
+        selectRegular(s.canvas, 24, wuRzAGG::FontCacheType(mode));
+        s.canvas.clipBox(20, 10, 39, 29);   // pixels 20..39 and rows 10..29
+        s.canvas.text(5, 8, "WWWWWW");
+        Ink ink = inkOf(s.buffer);
+        ASSERT_TRUE(ink.any());
+        EXPECT_GE(ink.left, 20);
+        EXPECT_LE(ink.right, 39);
+        EXPECT_GE(ink.top, 10);
+        EXPECT_LE(ink.bottom, 29);
+        EXPECT_TRUE(s.buffer.guardsIntact());
+    }
+}
