@@ -188,11 +188,16 @@ TEST(font_engine_ft2_lcdTest, LcdGlyphCoverageCarriesTheFilter)
     unsigned rows = 0;
     while (glyph.sweep_scanline(row)) {
         std::vector<int> covers;
+        // AGG's serialised iterators read ahead: never step past the last span.
         auto span = row.begin();
-        for (unsigned i = 0; i < row.num_spans(); ++i, ++span) {
+        for (unsigned left = row.num_spans();;) {
             for (int k = 0; k < span->len; ++k) {
                 covers.push_back(span->covers[k]);
             }
+            if (--left == 0) {
+                break;
+            }
+            ++span;
         }
         if (++rows == 15) {   // a row in the middle of the stem
             ASSERT_GE(covers.size(), 9u);
