@@ -91,3 +91,4 @@ endfunction()
 
 set(TARSIS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 include(TarsisResources)
+include(TarsisProduct)

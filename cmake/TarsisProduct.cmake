@@ -1,0 +1,39 @@
+# Product libraries: one MODULE library per product, laid out as a VST 3 bundle
+# and carrying the entry points of every format adapter.
+
+set(TARSIS_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/TarsisExports.map)
+
+# tarsis_adapter(<name> DIRS <folders…> [PUBLIC_INCLUDES <dirs…>] [LINK <targets…>])
+# A format adapter: an OBJECT library, so its entry points always reach the
+# product library (a static archive would drop objects nothing refers to).
+# Every adapter declared this way is linked into every product.
+function(tarsis_adapter name)
+  cmake_parse_arguments(ARG "" "" "DIRS;PUBLIC_INCLUDES;LINK" ${ARGN})
+  tarsis_library(${name} TYPE OBJECT DIRS ${ARG_DIRS} PUBLIC_INCLUDES ${ARG_PUBLIC_INCLUDES} LINK ${ARG_LINK})
+  set_property(GLOBAL APPEND PROPERTY TARSIS_ADAPTERS ${name})
+endfunction()
+
+# tarsis_product(<Name> SOURCES <files or globs…> [LINK <targets…>])
+# Builds <Name>.so at ${CMAKE_BINARY_DIR}/bundles/<Name>.vst3/Contents/x86_64-linux/,
+# with every adapter, linked with --no-undefined and exporting only the format
+# entry points (TarsisExports.map). The target's BUNDLE_DIR property holds the
+# bundle folder for tests.
+function(tarsis_product name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  set(sources)
+  foreach(pattern IN LISTS ARG_SOURCES)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+    list(APPEND sources ${found})
+  endforeach()
+  get_property(adapters GLOBAL PROPERTY TARSIS_ADAPTERS)
+  set(bundle ${CMAKE_BINARY_DIR}/bundles/${name}.vst3)
+  add_library(${name} MODULE ${sources})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${bundle}/Contents/x86_64-linux
+    LINK_DEPENDS ${TARSIS_EXPORTS_MAP}
+    BUNDLE_DIR ${bundle})
+  target_link_libraries(${name} PRIVATE ${adapters} ${ARG_LINK})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${TARSIS_EXPORTS_MAP})
+endfunction()

@@ -1,0 +1,128 @@
+// Driving one plug-in instance through its VST 3 interfaces.
+#include "CVst3Plugin.h"
+
+#include <cstring>
+
+namespace TarsisTestHost {
+
+std::string classIdFor(const char fourCharacters[4])
+{
+    return std::string("qAudOSDRWRPR") + std::string(fourCharacters, 4);
+}
+
+CVst3Plugin::CVst3Plugin(CVst3Module& module, const std::string& classId)
+{
+    if (!module.isLoaded() || classId.size() != 16) {
+        return;
+    }
+    void* object = nullptr;
+    if (module.factory()->createInstance(classId.data(), IComponent::iid.bytes, &object) != kResultOk) {
+        return;
+    }
+    mComponent = static_cast<IComponent*>(object);
+    mProcessor = query<IAudioProcessor>();
+    mController = query<IEditController>();
+}
+
+CVst3Plugin::~CVst3Plugin()
+{
+    if (mInitialized) {
+        terminate();
+    }
+    if (mController != nullptr) {
+        mController->release();
+    }
+    if (mProcessor != nullptr) {
+        mProcessor->release();
+    }
+    if (mComponent != nullptr) {
+        mComponent->release();
+    }
+}
+
+tresult CVst3Plugin::initialize()
+{
+    const tresult result = mComponent->initialize(&application);
+    if (result == kResultOk) {
+        mInitialized = true;
+        mController->setComponentHandler(&handler);
+    }
+    return result;
+}
+
+tresult CVst3Plugin::terminate()
+{
+    mInitialized = false;
+    mController->setComponentHandler(nullptr);
+    return mComponent->terminate();
+}
+
+tresult CVst3Plugin::setup(double sampleRate, int32 maxBlock)
+{
+    ProcessSetup setup{kRealtime, kSample32, maxBlock, sampleRate};
+    return mProcessor->setupProcessing(setup);
+}
+
+tresult CVst3Plugin::setActive(bool active)
+{
+    const tresult result = mComponent->setActive(active ? 1 : 0);
+    mProcessor->setProcessing(active ? 1 : 0);
+    return result;
+}
+
+tresult CVst3Plugin::process(float** in, float** out, int32 frames, IParameterChanges* changes,
+                             ProcessContext* context, int32 channelsIn, IEventList* events)
+{
+    AudioBusBuffers input{};
+    input.numChannels = channelsIn;
+    input.channelBuffers32 = channelsIn > 0 ? in : nullptr;
+    AudioBusBuffers output{};
+    output.numChannels = 2;
+    output.channelBuffers32 = out;
+    CParameterChanges outputChanges;
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = frames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &input;
+    data.outputs = &output;
+    data.inputParameterChanges = changes;
+    data.outputParameterChanges = &outputChanges;
+    data.inputEvents = events;
+    data.processContext = context;
+    return mProcessor->process(data);
+}
+
+std::vector<uint8_t> CVst3Plugin::saveState()
+{
+    CMemoryStream stream;
+    if (mComponent->getState(&stream) != kResultOk) {
+        return {};
+    }
+    return stream.bytes();
+}
+
+tresult CVst3Plugin::loadState(const std::vector<uint8_t>& bytes)
+{
+    CMemoryStream stream(bytes);
+    const tresult result = mComponent->setState(&stream);
+    stream.rewind();
+    mController->setComponentState(&stream);
+    return result;
+}
+
+int64_t CVst3Plugin::findParameter(const std::string& title) const
+{
+    const int32 count = mController->getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        ParameterInfo info{};
+        if (mController->getParameterInfo(i, info) == kResultOk && utf16ToUtf8(info.title) == title) {
+            return info.id;
+        }
+    }
+    return -1;
+}
+
+}   // namespace TarsisTestHost

@@ -1,0 +1,72 @@
+// One plug-in instance in the VST 3 test host: created by class id, initialised,
+// set up and driven block by block as a Linux host drives it.
+#pragma once
+
+#include "CHostObjects.h"
+#include "CVst3Module.h"
+#include "Vst3EditController.h"
+#include "Vst3Processor.h"
+
+#include <string>
+#include <vector>
+
+namespace TarsisTestHost {
+
+// The class id of a product: "qAudOSDRWRPR" followed by its four-character id in reading order.
+std::string classIdFor(const char fourCharacters[4]);
+
+// Main thread, except process() which the tests call from the same thread as
+// a host's audio thread would.
+class CVst3Plugin
+{
+public:
+    // Creates the class from the module's factory; check isValid().
+    CVst3Plugin(CVst3Module& module, const std::string& classId);
+    ~CVst3Plugin();
+
+    CVst3Plugin(const CVst3Plugin&) = delete;
+    CVst3Plugin& operator=(const CVst3Plugin&) = delete;
+
+    bool isValid() const { return mComponent != nullptr && mProcessor != nullptr && mController != nullptr; }
+
+    // initialize with our host context and hand over the component handler.
+    tresult initialize();
+    tresult terminate();
+    tresult setup(double sampleRate, int32 maxBlock);
+    tresult setActive(bool active);
+
+    // One host block over stereo in and out (each a pair of channel pointers).
+    // channelsIn is the input bus's channel count (2, 1 for a mono bus, 0 for
+    // a missing channel array).
+    tresult process(float** in, float** out, int32 frames, IParameterChanges* changes = nullptr,
+                    ProcessContext* context = nullptr, int32 channelsIn = 2, IEventList* events = nullptr);
+
+    std::vector<uint8_t> saveState();
+    tresult loadState(const std::vector<uint8_t>& bytes);
+
+    IComponent* component() const { return mComponent; }
+    IAudioProcessor* processor() const { return mProcessor; }
+    IEditController* controller() const { return mController; }
+    // Asks the instance for another interface; null when it has none. The caller releases it.
+    template <class I> I* query() const
+    {
+        void* face = nullptr;
+        return mComponent != nullptr && mComponent->queryInterface(I::iid.bytes, &face) == kResultOk
+                   ? static_cast<I*>(face)
+                   : nullptr;
+    }
+
+    // The parameter tag whose title matches, or -1.
+    int64_t findParameter(const std::string& title) const;
+
+    CComponentHandler handler;
+    CHostApplication application;
+
+private:
+    IComponent* mComponent = nullptr;
+    IAudioProcessor* mProcessor = nullptr;
+    IEditController* mController = nullptr;
+    bool mInitialized = false;
+};
+
+}   // namespace TarsisTestHost
