@@ -226,7 +226,7 @@ private:
     double mTextAngle = 0.0;
     TextAlignment mTextAlignX = AlignLeft;
     TextAlignment mTextAlignY = AlignTop;
-    TextHintsType mTextHints = NoHinting;
+    TextHintsType mTextHints = NativeHinting;
     double mFontHeight = 0.0;
     FontCacheType mFontCacheType = LcdFontCache;
     ImageFilter mImageFilter = NoFilter;

@@ -28,9 +28,10 @@ void selectRegular(wuRzAGG& canvas, double height, wuRzAGG::FontCacheType mode, 
     canvas.font("Liberation Sans", regular().data(), long(regular().size()), height, mode, angle);
 }
 
-// Advance width straight from FreeType, unhinted: the linear advance for LCD glyphs, the loaded
-// glyph's advance for the others. No kerning.
-double freetypeWidth(const std::string& text, double height, wuRzAGG::FontCacheType mode)
+// Advance width straight from FreeType with the load flags of the hinting mode: the unhinted linear
+// advance for LCD glyphs, the loaded glyph's advance for the others. No kerning.
+double freetypeWidth(const std::string& text, double height, wuRzAGG::FontCacheType mode,
+                     wuRzAGG::TextHintsType hints)
 {
     FT_Library library;
     FT_Face face;
@@ -40,9 +41,12 @@ double freetypeWidth(const std::string& text, double height, wuRzAGG::FontCacheT
               0);
     unsigned pixels = unsigned(height * 64) >> 6;
     FT_Set_Pixel_Sizes(face, mode == wuRzAGG::LcdFontCache ? pixels * 15 : 0, pixels);
+    FT_Int32 flags = hints == wuRzAGG::NativeHinting ? FT_LOAD_DEFAULT
+                     : hints == wuRzAGG::AutoHinting ? FT_LOAD_FORCE_AUTOHINT
+                                                     : FT_LOAD_NO_HINTING;
     double width = 0.0;
     for (unsigned char c : text) {
-        FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING);
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, c), flags);
         width += mode == wuRzAGG::LcdFontCache ? face->glyph->linearHoriAdvance / 65536.0 / 15.0
                                                : face->glyph->advance.x / 64.0;
     }
@@ -92,17 +96,30 @@ TEST(wuRzAGGTextTest, WidthIsTheSumOfAdvancesInEveryModeAndSize)
 {
     const wuRzAGG::FontCacheType modes[] = {wuRzAGG::MonoFontCache, wuRzAGG::GrayFontCache,
                                             wuRzAGG::LcdFontCache, wuRzAGG::VectorFontCache};
+    const wuRzAGG::TextHintsType hintings[] = {wuRzAGG::NoHinting, wuRzAGG::NativeHinting,
+                                               wuRzAGG::AutoHinting};
     const char* texts[] = {"Hello, World", "AVAVAV To", "0123456789 dB"};
-    for (wuRzAGG::FontCacheType mode : modes) {
-        for (double height : {9.0, 12.0, 24.0}) {
-            for (const char* text : texts) {
-                SCOPED_TRACE(std::to_string(int(mode)) + " " + std::to_string(height) + " " + text);
+    for (wuRzAGG::TextHintsType hints : hintings) {
+        for (wuRzAGG::FontCacheType mode : modes) {
+            for (double height : {9.0, 12.0, 24.0}) {
                 TextScene s;
+                s.canvas.textHints(hints);
                 selectRegular(s.canvas, height, mode);
-                EXPECT_NEAR(s.canvas.textWidth(text), freetypeWidth(text, height, mode), 0.02);
+                for (const char* text : texts) {
+                    SCOPED_TRACE(std::to_string(int(hints)) + " " + std::to_string(int(mode)) + " " +
+                                 std::to_string(height) + " " + text);
+                    EXPECT_NEAR(s.canvas.textWidth(text), freetypeWidth(text, height, mode, hints), 0.02);
+                }
             }
         }
     }
+    // A fresh canvas hints with FreeType's own hinter: whole-pixel advances in grey mode.
+    TextScene s;
+    selectRegular(s.canvas, 12, wuRzAGG::GrayFontCache);
+    double width = s.canvas.textWidth("Hello, World");
+    EXPECT_DOUBLE_EQ(width,
+                     freetypeWidth("Hello, World", 12, wuRzAGG::GrayFontCache, wuRzAGG::NativeHinting));
+    EXPECT_DOUBLE_EQ(width, std::round(width));
 }
 
 TEST(wuRzAGGTextTest, AlignmentPutsInkWhereExpected)
