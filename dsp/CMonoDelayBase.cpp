@@ -3,6 +3,8 @@
 
 #include "DspMemory.h"
 
+#include <climits>
+
 namespace DSP {
 namespace DELAY {
 
@@ -17,7 +19,7 @@ void CMonoDelayBase::setSampleRate(float rate)
         return;
     const float ratio = rate / mSampleRate;
     mSampleRate = rate;
-    setDelay_Samples(static_cast<long>(static_cast<float>(mDelay) * ratio));
+    setDelay_Samples(truncateToSamples(static_cast<float>(mDelay) * ratio));
 }
 
 void CMonoDelayBase::reset()
@@ -29,7 +31,7 @@ void CMonoDelayBase::setDelay_ms(float ms)
 {
     mDelayMs = ms;
     const float product = ms * mSampleRate;
-    setDelay_Samples(static_cast<long>(product * 0.001) + 1);
+    setDelay_Samples(truncateToSamples(product * 0.001) + 1);
 }
 
 void CMonoDelayBase::setDelay_Samples(long n)
@@ -53,6 +55,17 @@ void CMonoDelayBase::setDelay_Samples(long n)
     mWritePosition = mBuffer;
     mReadPosition = mBuffer + n;
     mRingEnd = mBuffer + 2 * n;
+}
+
+long CMonoDelayBase::truncateToSamples(double samples)
+{
+    // Converting a NaN or an out-of-range value to an integer is undefined, so both are caught first.
+    constexpr double kLargest = static_cast<double>(INT_MAX);
+    if (!(samples > 0.0))
+        return 0;
+    if (samples >= kLargest)
+        return INT_MAX;
+    return static_cast<long>(samples);
 }
 
 long CMonoDelayBase::getDelayTimeSamples()

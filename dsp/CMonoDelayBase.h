@@ -39,6 +39,10 @@ public:
     // The delay as whole milliseconds (truncated).
     virtual int64_t getDelaytimeMS();
 
+    // A computed delay truncated to whole samples; NaN and negative values give 0 and values beyond
+    // what a buffer can hold are capped (such a delay is then refused by the allocation).
+    static long truncateToSamples(double samples);
+
 protected:
     // Writes x, reads the delayed sample and advances both positions; audio thread.
     float step(float x)

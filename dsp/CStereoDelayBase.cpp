@@ -7,7 +7,7 @@ namespace DELAY {
 void CStereoDelayBase::setDelay(float ms)
 {
     const float product = ms * mSampleRate;
-    setDelaySamples(static_cast<long>(product * 0.001));
+    setDelaySamples(CMonoDelayBase::truncateToSamples(product * 0.001));
 }
 
 void CStereoDelayBase::setDelaySamples(long n)

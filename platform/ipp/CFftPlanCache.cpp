@@ -8,9 +8,10 @@ namespace ippfft {
 namespace {
 
 // Estimated plans: set-up stays quick and repeatable (no timing runs while an effect is created),
-// and power-of-two sizes are fast with them.
-constexpr unsigned kAlignedFlags = FFTW_ESTIMATE;
-constexpr unsigned kUnalignedFlags = FFTW_ESTIMATE | FFTW_UNALIGNED;
+// and power-of-two sizes are fast with them. Without buffering, executing a plan allocates nothing
+// (checked up to 2^18 points), which the audio thread relies on.
+constexpr unsigned kAlignedFlags = FFTW_ESTIMATE | FFTW_NO_BUFFERING;
+constexpr unsigned kUnalignedFlags = FFTW_ESTIMATE | FFTW_UNALIGNED | FFTW_NO_BUFFERING;
 
 // Scratch arrays to plan with: the aligned ones as FFTW allocates them, the unaligned ones one float
 // further on so that FFTW sees them as unaligned.
@@ -53,9 +54,6 @@ fftwf_plan planReal(int n, float* in, float* out, bool forward, unsigned flags)
 {
     if (forward)
         return fftwf_plan_dft_r2c_1d(n, in, reinterpret_cast<fftwf_complex*>(out), flags);
-    // The CCS source is const to callers, so the out-of-place inverse must keep it.
-    if (in != out)
-        flags |= FFTW_PRESERVE_INPUT;
     return fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(in), out, flags);
 }
 
@@ -64,27 +62,37 @@ bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int
 {
     switch (kind) {
     case Kind::ComplexSplit:
-        variants.alignedInPlace =
-            planComplex(n, arrays.array(0, true), arrays.array(0, true), forward, kAlignedFlags);
-        return variants.alignedInPlace != nullptr;
+        // From one aligned scratch into another.
+        variants.alignedOutOfPlace =
+            planComplex(n, arrays.array(0, true), arrays.array(1, true), forward, kAlignedFlags);
+        return variants.alignedOutOfPlace != nullptr;
     case Kind::ComplexInterleaved:
         if (!forward)
             return true;
-        variants.alignedInPlace =
-            planComplex(n, arrays.array(0, true), arrays.array(0, true), true, kAlignedFlags);
-        // Unaligned complex arrays are still float-aligned; the plan makes no SIMD assumption.
-        variants.unalignedInPlace =
-            planComplex(n, arrays.array(0, false), arrays.array(0, false), true, kUnalignedFlags);
-        return variants.alignedInPlace != nullptr && variants.unalignedInPlace != nullptr;
-    case Kind::Real:
+        // From the caller's array into an aligned scratch; unaligned callers' arrays are still
+        // float-aligned, and that plan makes no SIMD assumption.
         variants.alignedOutOfPlace =
-            planReal(n, arrays.array(0, true), arrays.array(1, true), forward, kAlignedFlags);
-        variants.alignedInPlace =
-            planReal(n, arrays.array(0, true), arrays.array(0, true), forward, kAlignedFlags);
+            planComplex(n, arrays.array(0, true), arrays.array(1, true), true, kAlignedFlags);
         variants.unalignedOutOfPlace =
-            planReal(n, arrays.array(0, false), arrays.array(1, false), forward, kUnalignedFlags);
+            planComplex(n, arrays.array(0, false), arrays.array(1, true), true, kUnalignedFlags);
+        return variants.alignedOutOfPlace != nullptr && variants.unalignedOutOfPlace != nullptr;
+    case Kind::Real:
+        if (!forward) {
+            // The inverse always reads an aligned copy of the spectrum; only the destination varies.
+            variants.alignedOutOfPlace =
+                planReal(n, arrays.array(0, true), arrays.array(1, true), false, kAlignedFlags);
+            variants.unalignedOutOfPlace =
+                planReal(n, arrays.array(0, true), arrays.array(1, false), false, kUnalignedFlags);
+            return variants.alignedOutOfPlace != nullptr && variants.unalignedOutOfPlace != nullptr;
+        }
+        variants.alignedOutOfPlace =
+            planReal(n, arrays.array(0, true), arrays.array(1, true), true, kAlignedFlags);
+        variants.alignedInPlace =
+            planReal(n, arrays.array(0, true), arrays.array(0, true), true, kAlignedFlags);
+        variants.unalignedOutOfPlace =
+            planReal(n, arrays.array(0, false), arrays.array(1, false), true, kUnalignedFlags);
         variants.unalignedInPlace =
-            planReal(n, arrays.array(0, false), arrays.array(0, false), forward, kUnalignedFlags);
+            planReal(n, arrays.array(0, false), arrays.array(0, false), true, kUnalignedFlags);
         return variants.alignedOutOfPlace != nullptr && variants.alignedInPlace != nullptr &&
                variants.unalignedOutOfPlace != nullptr && variants.unalignedInPlace != nullptr;
     }

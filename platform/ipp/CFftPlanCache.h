@@ -11,7 +11,7 @@ namespace ippfft {
 
 enum class Kind
 {
-    ComplexSplit,         // separate real and imaginary arrays, transformed in an interleaved scratch
+    ComplexSplit,         // separate real and imaginary arrays, transformed through interleaved scratches
     ComplexInterleaved,   // Ipp32fc arrays
     Real,                 // real signal <-> CCS spectrum
 };
@@ -19,7 +19,9 @@ enum class Kind
 // One plan per data layout a call can hand in. FFTW runs a plan on new arrays only when they are
 // placed like the arrays it was planned with: in place or not, SIMD-aligned or not, and for split
 // arrays with the same distance between real and imaginary parts. That last condition cannot hold
-// for callers' split arrays, so those are interleaved into an aligned scratch first.
+// for callers' split arrays, so those are interleaved into an aligned scratch first. Complex
+// transforms and the real inverse always run out of place with a scratch on one side: FFTW's
+// in-place plans of those may allocate while they execute.
 struct PlanVariants
 {
     fftwf_plan alignedOutOfPlace = nullptr;
@@ -36,7 +38,8 @@ struct PlanVariants
 };
 
 // Forward and inverse plans of one kind and size. Only the variants the kind uses are made: split
-// complex needs the aligned in-place ones, interleaved complex the in-place forward ones, real all.
+// complex the aligned out-of-place ones, interleaved complex the out-of-place forward ones, real all
+// four forward ones and the out-of-place inverse ones.
 struct PlanSet
 {
     int length = 0;

@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
 
 constexpr std::uint32_t kSpecMagic = 0x71464654;   // marks memory that Init has set up
-constexpr int kMaxOrder = 27;
+constexpr int kMaxOrder = 26;                      // keeps every size GetSize reports within an int
 constexpr std::uintptr_t kSpecAlignment = 64;
 constexpr int kInitBufferSize = 64;   // handed out because callers allocate it; never needed
 
@@ -21,20 +22,22 @@ struct alignas(kSpecAlignment) FftSpec
     float forwardScale;
     float inverseScale;
     const ippfft::PlanSet* plans;
-    float* scratch;   // split complex: 2 x length floats right after the specification
+    float* scratch;   // right after the set-up: 4 x length floats (complex) or length + 2 (real)
 };
 
-// Bytes of an interleaved scratch of 2^order complex values, aligned for FFTW.
-int scratchBytes(int order)
+// Bytes of the scratch a transform works in, aligned for FFTW: two interleaved arrays of 2^order
+// complex values for the complex kinds, one CCS spectrum for the real kind.
+int scratchBytes(int order, bool complex)
 {
-    return static_cast<int>(2 * sizeof(float)) * (1 << order) + static_cast<int>(kSpecAlignment);
+    const int floats = complex ? 4 * (1 << order) : (1 << order) + 2;
+    return static_cast<int>(sizeof(float)) * floats + static_cast<int>(kSpecAlignment);
 }
 
-// Room to align the specification, the specification and (complex kinds) its own scratch, which a
-// split transform uses when the caller gives no work buffer.
+// Room to align the set-up, the set-up and its own scratch, which a transform uses when the caller
+// gives no work buffer.
 int specBytes(int order, bool complex)
 {
-    return static_cast<int>(kSpecAlignment + sizeof(FftSpec)) + (complex ? scratchBytes(order) : 0);
+    return static_cast<int>(kSpecAlignment + sizeof(FftSpec)) + scratchBytes(order, complex);
 }
 
 float* alignedScratch(void* memory)
@@ -62,9 +65,7 @@ IppStatus getSize(int order, int flag, bool complex, int* specSize, int* specBuf
         return status;
     *specSize = specBytes(order, complex);
     *specBufferSize = kInitBufferSize;
-    // The work buffer of a split transform holds the interleaved scratch; the others need none, but
-    // callers allocate what is asked, so they get a small one.
-    *bufferSize = complex ? scratchBytes(order) : kInitBufferSize;
+    *bufferSize = scratchBytes(order, complex);
     return ippStsNoErr;
 }
 
@@ -92,7 +93,7 @@ IppStatus init(SpecType** result, ippfft::Kind kind, int order, int flag, Ipp8u*
         spec->inverseScale = spec->forwardScale;
     }
     spec->plans = plans;
-    spec->scratch = kind == ippfft::Kind::ComplexSplit ? alignedScratch(spec + 1) : nullptr;
+    spec->scratch = alignedScratch(spec + 1);
     *result = reinterpret_cast<SpecType*>(spec);
     return ippStsNoErr;
 }
@@ -104,7 +105,7 @@ template <typename SpecType> IppStatus initAlloc(SpecType** result, ippfft::Kind
     const IppStatus status = checkOrderAndFlag(order, flag);
     if (status != ippStsNoErr)
         return status;
-    // The allocator's blocks are 64-byte aligned, so the specification starts at the block itself and
+    // The allocator's blocks are 64-byte aligned, so the set-up starts at the block itself and
     // the pointer handed out is the one ippsFree takes.
     Ipp8u* memory = ippsMalloc_8u(specBytes(order, kind != ippfft::Kind::Real));
     if (memory == nullptr)
@@ -115,7 +116,7 @@ template <typename SpecType> IppStatus initAlloc(SpecType** result, ippfft::Kind
     return initStatus;
 }
 
-// The specification behind a caller's pointer, or null when it was not set up for this kind.
+// The set-up behind a caller's pointer, or null when it was not set up for this kind.
 const FftSpec* specOf(const void* pointer, ippfft::Kind kind)
 {
     const auto* spec = static_cast<const FftSpec*>(pointer);
@@ -142,19 +143,20 @@ IppStatus splitTransform(const Ipp32f* sourceRe, const Ipp32f* sourceIm, Ipp32f*
     if (spec == nullptr)
         return ippStsContextMatchErr;
     const int n = spec->length;
-    // Interleaving through the scratch also makes every overlap of source and destination safe.
-    float* scratch = workBuffer != nullptr ? alignedScratch(workBuffer) : spec->scratch;
+    // Going through the scratches also makes every overlap of source and destination safe.
+    float* input = workBuffer != nullptr ? alignedScratch(workBuffer) : spec->scratch;
+    float* output = input + 2 * n;
     for (int i = 0; i < n; ++i) {
-        scratch[2 * i] = sourceRe[i];
-        scratch[2 * i + 1] = sourceIm[i];
+        input[2 * i] = sourceRe[i];
+        input[2 * i + 1] = sourceIm[i];
     }
     const ippfft::PlanVariants& plans = forward ? spec->plans->forward : spec->plans->inverse;
-    auto* data = reinterpret_cast<fftwf_complex*>(scratch);
-    fftwf_execute_dft(plans.alignedInPlace, data, data);
+    fftwf_execute_dft(plans.alignedOutOfPlace, reinterpret_cast<fftwf_complex*>(input),
+                      reinterpret_cast<fftwf_complex*>(output));
     const float factor = forward ? spec->forwardScale : spec->inverseScale;
     for (int i = 0; i < n; ++i) {
-        destinationRe[i] = scratch[2 * i] * factor;
-        destinationIm[i] = scratch[2 * i + 1] * factor;
+        destinationRe[i] = output[2 * i] * factor;
+        destinationIm[i] = output[2 * i + 1] * factor;
     }
     return ippStsNoErr;
 }
@@ -208,16 +210,22 @@ IppStatus ippsFFTInitAlloc_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int f
     return initAlloc(ppFFTSpec, ippfft::Kind::Real, order, flag);
 }
 
-IppStatus ippsFFTFwd_CToC_32fc_I(Ipp32fc* pSrcDst, const IppsFFTSpec_C_32fc* pFFTSpec, Ipp8u*)
+IppStatus ippsFFTFwd_CToC_32fc_I(Ipp32fc* pSrcDst, const IppsFFTSpec_C_32fc* pFFTSpec, Ipp8u* pBuffer)
 {
     if (pSrcDst == nullptr || pFFTSpec == nullptr)
         return ippStsNullPtrErr;
     const FftSpec* spec = specOf(pFFTSpec, ippfft::Kind::ComplexInterleaved);
     if (spec == nullptr)
         return ippStsContextMatchErr;
-    auto* data = reinterpret_cast<fftwf_complex*>(pSrcDst);
-    fftwf_execute_dft(spec->plans->forward.pick(true, ippfft::isSimdAligned(pSrcDst)), data, data);
-    scale(reinterpret_cast<float*>(pSrcDst), 2 * spec->length, spec->forwardScale);
+    float* output = pBuffer != nullptr ? alignedScratch(pBuffer) : spec->scratch;
+    const fftwf_plan plan = ippfft::isSimdAligned(pSrcDst) ? spec->plans->forward.alignedOutOfPlace
+                                                           : spec->plans->forward.unalignedOutOfPlace;
+    fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(pSrcDst),
+                      reinterpret_cast<fftwf_complex*>(output));
+    auto* data = reinterpret_cast<float*>(pSrcDst);
+    const float factor = spec->forwardScale;
+    for (int i = 0; i < 2 * spec->length; ++i)
+        data[i] = output[i] * factor;
     return ippStsNoErr;
 }
 
@@ -247,16 +255,21 @@ IppStatus ippsFFTFwd_RToCCS_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFTS
     return ippStsNoErr;
 }
 
-IppStatus ippsFFTInv_CCSToR_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFTSpec_R_32f* pFFTSpec, Ipp8u*)
+IppStatus ippsFFTInv_CCSToR_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFTSpec_R_32f* pFFTSpec,
+                                Ipp8u* pBuffer)
 {
     if (pSrc == nullptr || pDst == nullptr || pFFTSpec == nullptr)
         return ippStsNullPtrErr;
     const FftSpec* spec = specOf(pFFTSpec, ippfft::Kind::Real);
     if (spec == nullptr)
         return ippStsContextMatchErr;
-    auto* source = reinterpret_cast<fftwf_complex*>(const_cast<float*>(pSrc));
-    const fftwf_plan plan = spec->plans->inverse.pick(pSrc == pDst, ippfft::isSimdAligned(pSrc, pDst));
-    fftwf_execute_dft_c2r(plan, source, pDst);
+    // FFTW's inverse overwrites its input, and keeping it (or, for some sizes, working in place on an
+    // unaligned array) would allocate. So the transform always runs from an aligned copy, which also
+    // covers source = destination.
+    float* copy = pBuffer != nullptr ? alignedScratch(pBuffer) : spec->scratch;
+    std::memcpy(copy, pSrc, static_cast<std::size_t>(spec->length + 2) * sizeof(float));
+    const fftwf_plan plan = spec->plans->inverse.pick(false, ippfft::isSimdAligned(pDst));
+    fftwf_execute_dft_c2r(plan, reinterpret_cast<fftwf_complex*>(copy), pDst);
     scale(pDst, spec->length, spec->inverseScale);
     return ippStsNoErr;
 }

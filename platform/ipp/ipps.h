@@ -66,16 +66,16 @@ IppStatus ippsPhase_32f(const Ipp32f* pSrcRe, const Ipp32f* pSrcIm, Ipp32f* pDst
 IppStatus ippsPolarToCart_32f(const Ipp32f* pSrcMagn, const Ipp32f* pSrcPhase, Ipp32f* pDstRe, Ipp32f* pDstIm,
                               int len);
 
-// ---- FFTs of 2^order points (order 0 .. 27).
+// ---- FFTs of 2^order points (order 0 .. 26).
 // flag is one of IPP_FFT_DIV_FWD_BY_N, IPP_FFT_DIV_INV_BY_N, IPP_FFT_DIV_BY_SQRTN,
 // IPP_FFT_NODIV_BY_ANY (else ippStsFftFlagErr); a bad order gives ippStsFftOrderErr. The forward
 // transform is X[k] = sum x[m] e^(-2 pi i m k / N), the inverse uses e^(+...), each scaled per flag.
 //
 // Set-up (main thread or a worker, never the audio thread: it may plan): GetSize gives the bytes of
-// the specification, of its initialisation buffer and of the work buffer; Init builds the
-// specification in the caller's memory (which the caller frees with ippsFree once done) and hands
+// the set-up, of its initialisation buffer and of the work buffer; Init builds the
+// set-up in the caller's memory (which the caller frees with ippsFree once done) and hands
 // out a pointer into it; for memory from ippsMalloc_8u that pointer is the block itself, so ippsFree
-// takes either. The specifications of one kind and size share their plans, which are kept
+// takes either. The set-ups of one kind and size share their plans, which are kept
 // for the life of the library. The C sizes serve both complex forms.
 IppStatus ippsFFTGetSize_C_32f(int order, int flag, IppHintAlgorithm hint, int* pSpecSize,
                                int* pSpecBufferSize, int* pBufferSize);
@@ -87,16 +87,16 @@ IppStatus ippsFFTInit_C_32fc(IppsFFTSpec_C_32fc** ppFFTSpec, int order, int flag
                              Ipp8u* pSpec, Ipp8u* pSpecBuffer);
 IppStatus ippsFFTInit_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm hint,
                             Ipp8u* pSpec, Ipp8u* pSpecBuffer);
-// Set-up in one call: the specification is allocated for the caller, who frees it with ippsFree.
+// All in one call: the set-up is allocated for the caller, who frees it with ippsFree.
 IppStatus ippsFFTInitAlloc_C_32f(IppsFFTSpec_C_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm hint);
 IppStatus ippsFFTInitAlloc_C_32fc(IppsFFTSpec_C_32fc** ppFFTSpec, int order, int flag, IppHintAlgorithm hint);
 IppStatus ippsFFTInitAlloc_R_32f(IppsFFTSpec_R_32f** ppFFTSpec, int order, int flag, IppHintAlgorithm hint);
 
-// Transforms: real-time safe, any thread. A specification of another kind gives
-// ippStsContextMatchErr. In place (destination = source) is allowed for every form. The split-complex
-// forms interleave the data in the work buffer (of the size GetSize gives); with a null work buffer
-// they use the specification's own scratch, and then one specification must not run on two threads at
-// once. The other forms need no work buffer and may share a specification between threads freely.
+// Transforms: any thread; up to 2^18 points they allocate nothing and take no lock (real-time safe).
+// A set-up of another kind gives ippStsContextMatchErr. In place (destination = source) is allowed
+// for every form. The complex forms and the CCS inverse work through the work buffer
+// (of the size GetSize gives); with a null work buffer they use the set-up's own scratch, and then
+// one set-up must not run on two threads at once. The real forward transform needs no work buffer.
 IppStatus ippsFFTFwd_CToC_32fc_I(Ipp32fc* pSrcDst, const IppsFFTSpec_C_32fc* pFFTSpec, Ipp8u* pBuffer);
 IppStatus ippsFFTFwd_CToC_32f(const Ipp32f* pSrcRe, const Ipp32f* pSrcIm, Ipp32f* pDstRe, Ipp32f* pDstIm,
                               const IppsFFTSpec_C_32f* pFFTSpec, Ipp8u* pBuffer);

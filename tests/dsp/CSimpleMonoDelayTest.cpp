@@ -1,8 +1,10 @@
 // Impulse timing, reallocation and rate following of the mono delay line.
 #include "CSimpleMonoDelay.h"
+#include "CSimpleStereoDelay.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -169,4 +171,25 @@ TEST(CSimpleMonoDelayTest, StereoBaseFormsDoNothing)
     std::vector<float> io = {1.0f, 2.0f, 3.0f};
     base.processBufferReplace(io.data(), 3);   // the mono block form is the line's own
     EXPECT_EQ(io, (std::vector<float>{0.0f, 0.0f, 1.0f}));
+}
+
+// Delays computed from nonsense (NaN, infinite or enormous times) must neither crash nor corrupt the
+// line: they become 0 or are refused, and the line keeps working.
+TEST(CSimpleMonoDelayTest, UnusableTimesLeaveAWorkingLine)
+{
+    DSP::DELAY::CSimpleMonoDelay line;
+    line.setDelay_Samples(3);
+    line.setDelay_ms(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(line.getDelayTimeSamples(), 1);
+    line.setDelay_ms(-5.0f);
+    EXPECT_EQ(line.getDelayTimeSamples(), 1);
+    line.setDelay_ms(1e30f);   // far beyond any buffer: refused, the line keeps its delay
+    EXPECT_EQ(line.getDelayTimeSamples(), 1);
+    EXPECT_EQ(impulseArrival(line, 8), 1);
+
+    DSP::DELAY::CSimpleStereoDelay pair;
+    pair.setDelay(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(pair.getDelayTimeSamples(), 0);
+    pair.setDelay(2.0f);
+    EXPECT_EQ(pair.getDelayTimeSamples(), 88);
 }

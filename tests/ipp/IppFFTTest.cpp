@@ -175,7 +175,7 @@ TEST(IppFFTTest, SplitComplexForwardAndInverseMatchNaiveDft)
                     float* outRe = placement >= 2 ? srcRe.data() : dstRe.data();
                     float* outIm = placement == 2 ? srcIm.data() : dstIm.data();
                     const auto call = forward ? ippsFFTFwd_CToC_32f : ippsFFTInv_CToC_32f;
-                    // Odd placements run in the caller's work buffer, even ones in the specification's
+                    // Odd placements run in the caller's work buffer, even ones in the set-up's
                     // scratch.
                     Ipp8u* buffer = placement % 2 == 1 ? work.data() + 3 : nullptr;
                     ASSERT_EQ(call(srcRe.data(), srcIm.data(), outRe, outIm, spec, buffer), ippStsNoErr);
@@ -424,7 +424,7 @@ TEST(IppFFTTest, SetUpAndTransformErrors)
     EXPECT_EQ(ippsFFTFwd_RToCCS_32f(nullptr, y, real, nullptr), ippStsNullPtrErr);
     EXPECT_EQ(ippsFFTFwd_RToCCS_32f(x, y, nullptr, nullptr), ippStsNullPtrErr);
     EXPECT_EQ(ippsFFTInv_CCSToR_32f(x, nullptr, real, nullptr), ippStsNullPtrErr);
-    // A specification set up for another kind of transform is refused.
+    // A set-up set up for another kind of transform is refused.
     const auto* wrongKind = reinterpret_cast<const IppsFFTSpec_C_32f*>(real);
     EXPECT_EQ(ippsFFTFwd_CToC_32f(x, x, y, y, wrongKind, nullptr), ippStsContextMatchErr);
     EXPECT_EQ(ippsFFTFwd_CToC_32fc_I(reinterpret_cast<Ipp32fc*>(y),
@@ -434,8 +434,8 @@ TEST(IppFFTTest, SetUpAndTransformErrors)
     ippsFree(memory);
 }
 
-// Specifications of one kind and size share their plans, and freeing one leaves the others working.
-TEST(IppFFTTest, SpecificationsAreIndependent)
+// Set-ups of one kind and size share their plans, and freeing one leaves the others working.
+TEST(IppFFTTest, SetUpsAreIndependent)
 {
     IppsFFTSpec_C_32fc* first = nullptr;
     IppsFFTSpec_C_32fc* second = nullptr;

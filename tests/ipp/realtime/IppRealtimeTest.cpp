@@ -1,0 +1,143 @@
+// The FFT transforms run on the audio thread, so they must not allocate. This program replaces the C
+// allocator's entry points with counting wrappers (it is built without sanitisers, which own them).
+#include "ipp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+
+thread_local bool gCounting = false;
+thread_local int gAllocations = 0;
+
+void count()
+{
+    if (gCounting)
+        ++gAllocations;
+}
+
+// Counts the allocations made on this thread while it lives.
+class AllocationCounter
+{
+public:
+    AllocationCounter()
+    {
+        gAllocations = 0;
+        gCounting = true;
+    }
+    ~AllocationCounter() { gCounting = false; }
+    int allocations() const { return gAllocations; }
+};
+
+}   // namespace
+
+// Exported, so that calls from the shared FFTW library reach them too (the build hides symbols by default).
+#define TARSIS_INTERPOSE __attribute__((visibility("default")))
+
+extern "C" {
+
+TARSIS_INTERPOSE void* malloc(std::size_t size)
+{
+    count();
+    return __libc_malloc(size);
+}
+
+TARSIS_INTERPOSE void* calloc(std::size_t count_, std::size_t size)
+{
+    count();
+    return __libc_calloc(count_, size);
+}
+
+TARSIS_INTERPOSE void* realloc(void* block, std::size_t size)
+{
+    count();
+    return __libc_realloc(block, size);
+}
+
+TARSIS_INTERPOSE void* memalign(std::size_t alignment, std::size_t size)
+{
+    count();
+    return __libc_memalign(alignment, size);
+}
+
+TARSIS_INTERPOSE void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    count();
+    return __libc_memalign(alignment, size);
+}
+
+TARSIS_INTERPOSE int posix_memalign(void** block, std::size_t alignment, std::size_t size)
+{
+    count();
+    *block = __libc_memalign(alignment, size);
+    return *block != nullptr ? 0 : 12;
+}
+
+}   // extern "C"
+
+TEST(IppRealtimeTest, CounterSeesAllocations)
+{
+    AllocationCounter counter;
+    void* block = ippsMalloc_8u(100);
+    EXPECT_GE(counter.allocations(), 1);
+    ippsFree(block);
+}
+
+// Every transform, with and without a work buffer, aligned and misaligned, in and out of place.
+TEST(IppRealtimeTest, TransformsDoNotAllocate)
+{
+    for (int order = 0; order <= 18; ++order) {
+        SCOPED_TRACE(order);
+        const int n = 1 << order;
+        IppsFFTSpec_R_32f* real = nullptr;
+        IppsFFTSpec_C_32f* split = nullptr;
+        IppsFFTSpec_C_32fc* interleaved = nullptr;
+        ASSERT_EQ(ippsFFTInitAlloc_R_32f(&real, order, IPP_FFT_DIV_FWD_BY_N, ippAlgHintFast), ippStsNoErr);
+        ASSERT_EQ(ippsFFTInitAlloc_C_32f(&split, order, IPP_FFT_DIV_INV_BY_N, ippAlgHintFast), ippStsNoErr);
+        ASSERT_EQ(ippsFFTInitAlloc_C_32fc(&interleaved, order, IPP_FFT_DIV_BY_SQRTN, ippAlgHintFast),
+                  ippStsNoErr);
+        int specSize = 0, initSize = 0, workSize = 0, realWorkSize = 0;
+        ippsFFTGetSize_C_32f(order, IPP_FFT_DIV_FWD_BY_N, ippAlgHintFast, &specSize, &initSize, &workSize);
+        ippsFFTGetSize_R_32f(order, IPP_FFT_DIV_FWD_BY_N, ippAlgHintFast, &specSize, &initSize,
+                             &realWorkSize);
+        Ipp8u* work = ippsMalloc_8u(workSize);
+        Ipp8u* realWork = ippsMalloc_8u(realWorkSize);
+        Ipp32f* a = ippsMalloc_32f(2 * n + 8);
+        Ipp32f* b = ippsMalloc_32f(2 * n + 8);
+        Ipp32f* c = ippsMalloc_32f(2 * n + 8);
+        Ipp32f* d = ippsMalloc_32f(2 * n + 8);
+        for (Ipp32f* p : {a, b, c, d})
+            ippsSet_32f(0.5f, p, 2 * n + 8);
+
+        AllocationCounter counter;
+        for (int offset : {0, 1}) {
+            for (Ipp8u* buffer : {static_cast<Ipp8u*>(nullptr), work}) {
+                ippsFFTFwd_RToCCS_32f(a + offset, b + offset, real, nullptr);
+                ippsFFTFwd_RToCCS_32f(a + offset, a + offset, real, nullptr);
+                ippsFFTInv_CCSToR_32f(b + offset, c + offset, real, buffer == nullptr ? nullptr : realWork);
+                ippsFFTInv_CCSToR_32f(b + offset, b + offset, real, nullptr);
+                ippsFFTFwd_CToC_32f(a + offset, b + offset, c + offset, d + offset, split, buffer);
+                ippsFFTInv_CToC_32f(c + offset, d + offset, c + offset, d + offset, split, buffer);
+                ippsFFTFwd_CToC_32fc_I(reinterpret_cast<Ipp32fc*>(a + 2 * offset), interleaved, buffer);
+            }
+        }
+        EXPECT_EQ(counter.allocations(), 0);
+
+        for (Ipp32f* p : {a, b, c, d})
+            ippsFree(p);
+        ippsFree(work);
+        ippsFree(realWork);
+        ippsFree(real);
+        ippsFree(split);
+        ippsFree(interleaved);
+    }
+}
