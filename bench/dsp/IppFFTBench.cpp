@@ -102,7 +102,7 @@ void BM_IppComplexSplitForward(benchmark::State& state)
     ippsFree(spec);
 }
 
-// The library's own transform (allocates a temporary per call, as it is specified to).
+// The library's own transform (it allocates a temporary per call).
 void BM_DspRealFFTRadix2(benchmark::State& state)
 {
     const int n = 1 << state.range(0);
