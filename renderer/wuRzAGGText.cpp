@@ -101,12 +101,11 @@ void wuRzAGG::text(double x, double y, const char* text, bool roundOff, double d
     bool outline = mFontCacheType == VectorFontCache;
     bool lcd = mFontCacheType == LcdFontCache;
 
-    double width = textWidth(text);
     double dx = 0.0;
     if (mTextAlignX == AlignCenter) {
-        dx = -width / 2.0;
+        dx = -textWidth(text) / 2.0;
     } else if (mTextAlignX == AlignRight) {
-        dx = -width;
+        dx = -textWidth(text);
     }
 
     // Ascent of a capital letter where the face has one, so vertical centring ignores the descender.
