@@ -22,4 +22,40 @@ void BufferAbsMax_32f(const float* buffer, int length, float* out)
     *out = std::max(std::fabs(minimum), std::fabs(maximum));
 }
 
+IppStatus my_ippsFFTInitAlloc_C_32fc(FFTSpec_C_32fc** spec, int order, int flag, IppHintAlgorithm hint,
+                                     unsigned char** workBuffer)
+{
+    if (!spec || !workBuffer) {
+        return ippStsNullPtrErr;
+    }
+    *spec = nullptr;
+    *workBuffer = nullptr;
+    int specSize = 0;
+    int initSize = 0;
+    int workSize = 0;
+    IppStatus status = ippsFFTGetSize_C_32f(order, flag, hint, &specSize, &initSize, &workSize);
+    if (status != ippStsNoErr) {
+        return status;
+    }
+    // A size of 0 still gives a valid (one-byte) block, so callers can always free what they got.
+    Ipp8u* specMemory = ippsMalloc_8u(std::max(specSize, 1));
+    Ipp8u* initMemory = initSize > 0 ? ippsMalloc_8u(initSize) : nullptr;
+    Ipp8u* work = ippsMalloc_8u(std::max(workSize, 1));
+    if (!specMemory || !work || (initSize > 0 && !initMemory)) {
+        status = ippStsMemAllocErr;
+    } else {
+        ippsZero_8u(work, std::max(workSize, 1));
+        status = ippsFFTInit_C_32fc(spec, order, flag, hint, specMemory, initMemory);
+    }
+    ippsFree(initMemory);
+    if (status != ippStsNoErr) {
+        *spec = nullptr;
+        ippsFree(specMemory);
+        ippsFree(work);
+        return status;
+    }
+    *workBuffer = work;
+    return ippStsNoErr;
+}
+
 }   // namespace Core
