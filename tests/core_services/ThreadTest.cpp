@@ -150,13 +150,20 @@ TEST(ThreadFunctionsTest, SleepOfZeroOrLessReturnsAtOnce)
 
 TEST(CoreTimeTest, TicksFollowTheMonotonicClockInMilliseconds)
 {
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto milliseconds = [](Clock::duration d) {
+        return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()) / 1000.0;
+    };
+    // Bounds that hold however the test is preempted between the readings.
+    const auto beforeFirst = Clock::now();
     const uint32_t first = Core::Time::getTicks();
+    const auto afterFirst = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto beforeSecond = Clock::now();
     const uint32_t second = Core::Time::getTicks();
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    EXPECT_NEAR(static_cast<double>(second - first), static_cast<double>(elapsed), 17.0);
+    const auto afterSecond = Clock::now();
+    const double ticks = static_cast<double>(second - first);
+    EXPECT_LE(ticks, milliseconds(afterSecond - beforeFirst) + 17.0);
+    EXPECT_GE(ticks, milliseconds(beforeSecond - afterFirst) - 17.0);
     EXPECT_GE(second - first, 100u - 17u);
 }
