@@ -15,7 +15,7 @@ public:
 
 private:
     float mCrossFade = 1.0f;
-    float mSecondFactor = 1.0f;   // kept at 1.0; nothing changes it
+    [[maybe_unused]] float mSecondFactor = 1.0f;   // kept at 1.0; nothing changes it
 };
 
 }   // namespace DSP

@@ -9,6 +9,11 @@ namespace DELAY {
 // The ring-buffer line as a plain delay: each sample in gives the sample of delay samples ago.
 // Callers use the float-pointer block forms and the by-value sample form; the base's stereo and
 // by-reference sample forms do nothing on a mono line. Audio thread.
+//
+// The by-value processReplace deliberately hides the base's by-reference ones: with both visible, a
+// call with a float variable would be ambiguous.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 class CSimpleMonoDelay : public CMonoDelayBase
 {
 public:
@@ -25,6 +30,7 @@ public:
     // One sample through the line; returns the delayed sample.
     virtual float processReplace(float x);
 };
+#pragma GCC diagnostic pop
 
 }   // namespace DELAY
 }   // namespace DSP
