@@ -477,3 +477,20 @@ TEST(IppFFTTest, SetUpFromSeveralThreadsAtOnce)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
 }
+
+// Callers may build a set-up in memory of their own that is not aligned at all.
+TEST(IppFFTTest, SetUpInUnalignedCallerMemory)
+{
+    int specSize = 0, initSize = 0, workSize = 0;
+    ASSERT_EQ(ippsFFTGetSize_R_32f(6, IPP_FFT_NODIV_BY_ANY, ippAlgHintFast, &specSize, &initSize, &workSize),
+              ippStsNoErr);
+    std::vector<Ipp8u> memory(static_cast<std::size_t>(specSize) + 3);
+    IppsFFTSpec_R_32f* spec = nullptr;
+    ASSERT_EQ(ippsFFTInit_R_32f(&spec, 6, IPP_FFT_NODIV_BY_ANY, ippAlgHintFast, memory.data() + 3, nullptr),
+              ippStsNoErr);
+    std::vector<float> ones(64, 1.0f), spectrum(66), back(64);
+    ASSERT_EQ(ippsFFTFwd_RToCCS_32f(ones.data(), spectrum.data(), spec, nullptr), ippStsNoErr);
+    EXPECT_NEAR(spectrum[0], 64.0f, 1e-4);
+    ASSERT_EQ(ippsFFTInv_CCSToR_32f(spectrum.data(), back.data(), spec, nullptr), ippStsNoErr);
+    EXPECT_NEAR(back[17], 64.0f, 1e-3);   // unscaled both ways
+}
