@@ -6,17 +6,19 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace TestSupport {
 
-// Creates <binary dir>/homes/<name> (emptied first) with a Desktop folder, and sets HOME,
+// Creates <binary dir>/homes/<name>-<pid> (emptied first) with a Desktop folder, and sets HOME,
 // XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_DESKTOP_DIR into it; the old values come back on
-// destruction. Tests run one per process, so the environment is theirs.
+// destruction, and the folder is removed. CTest runs each test in its own process, often several
+// of one executable at once, so the process id keeps their folders apart.
 class TemporaryHome
 {
 public:
     TemporaryHome(const std::string& binaryDir, const std::string& name)
-        : mRoot(std::filesystem::path(binaryDir) / "homes" / name)
+        : mRoot(std::filesystem::path(binaryDir) / "homes" / (name + "-" + std::to_string(getpid())))
     {
         std::filesystem::remove_all(mRoot);
         std::filesystem::create_directories(mRoot / "Desktop");
@@ -28,6 +30,8 @@ public:
 
     ~TemporaryHome()
     {
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
         for (const auto& [name, value] : mSaved) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
