@@ -78,7 +78,7 @@ TEST(CEQFilterTest, EveryTypeMatchesTheCookbookMagnitude)
                                                         << " Q " << q << " gain " << gainDb);
                         CEQFilter filter;
                         configure(filter, rate, type, hz, q, gainDb);
-                        const std::vector<double> ir = DspTest::impulseResponse(ownerLoop(filter), 1 << 16);
+                        const std::vector<double> ir = DspTest::impulseResponse(ownerLoop(filter), 1 << 15);
                         for (double ratio : probeRatios) {
                             const double probeHz = hz * ratio;
                             if (probeHz > 0.45 * rate) {

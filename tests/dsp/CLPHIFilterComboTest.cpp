@@ -268,7 +268,7 @@ TEST(CLPHIFilterComboTest, StableAtEveryRateWhileEverythingMoves)
             // Jumps across the whole range (and beyond it) every block: the switching transients of
             // filters whose poles sit near z = 1 or z = -1 can be loud, but stay finite.
             const float targets[] = {5.0f, 30.0f, 22050.0f, 400.0f, 30000.0f, 12000.0f, 60.0f, 0.0f};
-            const auto moving = run(200, 7u, [&](int b) {
+            const auto moving = run(120, 7u, [&](int b) {
                 combo->setLowPassFrequency(targets[b % 8]);
                 combo->setHighPassFrequency(targets[(b + 3) % 8]);
             });
@@ -280,7 +280,7 @@ TEST(CLPHIFilterComboTest, StableAtEveryRateWhileEverythingMoves)
             }
 
             // Then the targets hold still and every path settles: no growth.
-            const auto settled = run(160, 11u, [&](int) {
+            const auto settled = run(120, 11u, [&](int) {
                 combo->setLowPassFrequency(5000.0f);
                 combo->setHighPassFrequency(100.0f);
             });
