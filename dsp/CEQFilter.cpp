@@ -7,11 +7,6 @@
 
 namespace DSP::Filter {
 
-CEQFilter::CEQFilter()
-{
-    computeCoefficients();
-}
-
 void CEQFilter::setFreq(float hz)
 {
     // Written so that a NaN also lands on the lower limit.

@@ -20,7 +20,8 @@ public:
     static constexpr float kMinDesignHz = 5.0f;
     static constexpr float kMaxDesignHz = 22000.0f;
 
-    CEQFilter();
+    // Coefficients and histories start at 0 (silence) until the first setter.
+    CEQFilter() = default;
 
     void setFreq(float hz);          // stored clamped to 1 .. rate / 2
     void setSampleRate(long rate);   // positive rates only

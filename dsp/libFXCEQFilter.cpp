@@ -30,12 +30,6 @@ void filterChannel(const CEQFilter& f, CEQFilter::History& h, const float* in, f
 
 }   // namespace
 
-CEQFilter::CEQFilter()
-{
-    CalcFilterCoeffs();
-    reset();
-}
-
 void CEQFilter::setFreq(float hz)
 {
     // Written so that a NaN also lands on the lower limit.

@@ -18,7 +18,8 @@ public:
     static constexpr double kMinDesignHz = 5.0;
     static constexpr double kMaxDesignHz = 20000.0;
 
-    CEQFilter();
+    // Coefficients and histories start at 0 (silence) until the first setter or CalcFilterCoeffs.
+    CEQFilter() = default;
 
     void setFreq(float hz);          // stored clamped to 1 .. rate / 2, then recomputes
     void setSampleRate(long rate);   // positive rates only, then recomputes

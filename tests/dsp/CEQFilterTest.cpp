@@ -278,3 +278,17 @@ TEST(CEQFilterTest, StableAtEveryRateAcrossTheParameterRange)
         }
     }
 }
+
+TEST(CEQFilterTest, SilentUntilTheFirstSetter)
+{
+    CEQFilter filter;
+    EXPECT_EQ(filter.mB0, 0.0f);
+    EXPECT_EQ(filter.mA1, 0.0f);
+    EXPECT_EQ(filter.mA2, 0.0f);
+    EXPECT_EQ(filter.getFreq(), 0.0f);
+    EXPECT_EQ(filter.getSampleRate(), 44100.0f);
+    // The default Q of 0 counts as the smallest Q: the first setter gives a usable filter.
+    filter.setFreq(1000.0f);
+    EXPECT_TRUE(std::isfinite(filter.mB0));
+    EXPECT_TRUE(DspTest::hasPolesInside(filter.mA1, filter.mA2));
+}
