@@ -2,6 +2,7 @@
 # and carrying the entry points of every format adapter.
 
 set(TARSIS_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/TarsisExports.map)
+set(TARSIS_VST3_SCAN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../tests/hosts/vst3/ardour/ardour-vst3-scan.sh)
 
 # tarsis_adapter(<name> DIRS <folders…> [PUBLIC_INCLUDES <dirs…>] [LINK <targets…>])
 # A format adapter: an OBJECT library, so its entry points always reach the
@@ -17,7 +18,9 @@ endfunction()
 # Builds <Name>.so at ${CMAKE_BINARY_DIR}/bundles/<Name>.vst3/Contents/x86_64-linux/,
 # with every adapter, linked with --no-undefined and exporting only the format
 # entry points (TarsisExports.map). The target's BUNDLE_DIR property holds the
-# bundle folder for tests.
+# bundle folder for tests. Every product also gets a test that runs Ardour's VST 3
+# scanner on its bundle (skipped without Ardour; not registered in the sanitizer build,
+# whose libraries a host cannot load).
 function(tarsis_product name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   set(sources)
@@ -36,4 +39,8 @@ function(tarsis_product name)
     BUNDLE_DIR ${bundle})
   target_link_libraries(${name} PRIVATE ${adapters} ${ARG_LINK})
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${TARSIS_EXPORTS_MAP})
+  if(NOT TARSIS_SANITIZE)
+    add_test(NAME ArdourVst3Scan.${name} COMMAND ${TARSIS_VST3_SCAN_SCRIPT} ${bundle})
+    set_tests_properties(ArdourVst3Scan.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  endif()
 endfunction()
