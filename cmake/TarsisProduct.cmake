@@ -43,4 +43,8 @@ function(tarsis_product name)
     add_test(NAME ArdourVst3Scan.${name} COMMAND ${TARSIS_VST3_SCAN_SCRIPT} ${bundle})
     set_tests_properties(ArdourVst3Scan.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
   endif()
+  # The Audio Unit entry is named after the product (framework/adapters/au).
+  if(COMMAND tarsis_au_entry)
+    tarsis_au_entry(${name} ${name})
+  endif()
 endfunction()

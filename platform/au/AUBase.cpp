@@ -60,11 +60,16 @@ void AUBase::DoCleanup()
 AUScope& AUBase::GetScope(AudioUnitScope scope)
 {
     switch (scope) {
-    case kAudioUnitScope_Global: return mGlobal;
-    case kAudioUnitScope_Input: return mInputs;
-    case kAudioUnitScope_Output: return mOutputs;
-    case kAudioUnitScope_Group: return mGroups;
-    default: throw OSStatus(kAudioUnitErr_InvalidScope);
+    case kAudioUnitScope_Global:
+        return mGlobal;
+    case kAudioUnitScope_Input:
+        return mInputs;
+    case kAudioUnitScope_Output:
+        return mOutputs;
+    case kAudioUnitScope_Group:
+        return mGroups;
+    default:
+        throw OSStatus(kAudioUnitErr_InvalidScope);
     }
 }
 
@@ -123,8 +128,8 @@ OSStatus AUBase::SetParameter(AudioUnitParameterID id, AudioUnitScope scope, Aud
 
 // Formats
 
-OSStatus AUBase::ChangeStreamFormat(AudioUnitScope scope, AudioUnitElement element, const CAStreamBasicDescription&,
-                                    const CAStreamBasicDescription& next)
+OSStatus AUBase::ChangeStreamFormat(AudioUnitScope scope, AudioUnitElement element,
+                                    const CAStreamBasicDescription&, const CAStreamBasicDescription& next)
 {
     AUIOElement* io = GetScope(scope).GetIOElement(element);
     if (io == nullptr) {
@@ -184,8 +189,8 @@ OSStatus AUBase::Render(AudioUnitRenderActionFlags&, const AudioTimeStamp&, UInt
     return noErr;
 }
 
-OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp, UInt32 outputBus,
-                          UInt32 frames, AudioBufferList& ioData)
+OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp,
+                          UInt32 outputBus, UInt32 frames, AudioBufferList& ioData)
 {
     if (!mInitialized) {
         return kAudioUnitErr_Uninitialized;
@@ -236,7 +241,8 @@ OSStatus AUBase::CallHostMusicalTimeLocation(UInt32* deltaSampleOffsetToNextBeat
         return -10863;
     }
     return mHostCallbacks.musicalTimeLocationProc(mHostCallbacks.hostUserData, deltaSampleOffsetToNextBeat,
-                                                  timeSigNumerator, timeSigDenominator, currentMeasureDownBeat);
+                                                  timeSigNumerator, timeSigDenominator,
+                                                  currentMeasureDownBeat);
 }
 
 OSStatus AUBase::CallHostTransportState(Boolean* isPlaying, Boolean* transportStateChanged,
@@ -247,7 +253,8 @@ OSStatus AUBase::CallHostTransportState(Boolean* isPlaying, Boolean* transportSt
         return -10863;
     }
     return mHostCallbacks.transportStateProc(mHostCallbacks.hostUserData, isPlaying, transportStateChanged,
-                                             currentSampleInTimeLine, isCycling, cycleStartBeat, cycleEndBeat);
+                                             currentSampleInTimeLine, isCycling, cycleStartBeat,
+                                             cycleEndBeat);
 }
 
 // Property listeners
@@ -261,7 +268,8 @@ void AUBase::PropertyChanged(AudioUnitPropertyID id, AudioUnitScope scope, Audio
     }
 }
 
-OSStatus AUBase::AddPropertyListener(AudioUnitPropertyID id, AudioUnitPropertyListenerProc proc, void* userData)
+OSStatus AUBase::AddPropertyListener(AudioUnitPropertyID id, AudioUnitPropertyListenerProc proc,
+                                     void* userData)
 {
     if (proc == nullptr) {
         return kAudioUnitErr_InvalidParameter;

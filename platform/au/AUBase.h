@@ -56,7 +56,8 @@ public:
 
     // Parameters: the base keeps values per element and lists none.
     virtual OSStatus GetParameterList(AudioUnitScope scope, AudioUnitParameterID* list, UInt32& count);
-    virtual OSStatus GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id, AudioUnitParameterInfo& info);
+    virtual OSStatus GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id,
+                                      AudioUnitParameterInfo& info);
     virtual OSStatus GetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
                                   AudioUnitParameterValue& value);
     virtual OSStatus SetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
@@ -84,7 +85,8 @@ public:
     virtual bool SupportsRampAndTail() { return false; }
 
     // Render thread: one render of every output for frames.
-    virtual OSStatus Render(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp, UInt32 frames);
+    virtual OSStatus Render(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp,
+                            UInt32 frames);
     // Render thread: -10867 before Initialize; the host's buffers are used when it gave some,
     // otherwise its list receives the element's buffers.
     OSStatus DoRender(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp, UInt32 outputBus,
@@ -103,16 +105,22 @@ public:
     OSStatus CallHostMusicalTimeLocation(UInt32* deltaSampleOffsetToNextBeat, Float32* timeSigNumerator,
                                          UInt32* timeSigDenominator, Float64* currentMeasureDownBeat);
     OSStatus CallHostTransportState(Boolean* isPlaying, Boolean* transportStateChanged,
-                                    Float64* currentSampleInTimeLine, Boolean* isCycling, Float64* cycleStartBeat,
-                                    Float64* cycleEndBeat);
+                                    Float64* currentSampleInTimeLine, Boolean* isCycling,
+                                    Float64* cycleStartBeat, Float64* cycleEndBeat);
 
     AUScope& Globals() { return mGlobal; }
     AUScope& Inputs() { return mInputs; }
     AUScope& Outputs() { return mOutputs; }
     AUScope& Groups() { return mGroups; }
     AUScope& GetScope(AudioUnitScope scope);   // throws -10866 (invalid scope) for others
-    AUInputElement* GetInput(UInt32 index) { return dynamic_cast<AUInputElement*>(mInputs.GetElement(index)); }
-    AUOutputElement* GetOutput(UInt32 index) { return dynamic_cast<AUOutputElement*>(mOutputs.GetElement(index)); }
+    AUInputElement* GetInput(UInt32 index)
+    {
+        return dynamic_cast<AUInputElement*>(mInputs.GetElement(index));
+    }
+    AUOutputElement* GetOutput(UInt32 index)
+    {
+        return dynamic_cast<AUOutputElement*>(mOutputs.GetElement(index));
+    }
     AUInputElement* Input(UInt32 index);     // throws -10877 (invalid element) when missing
     AUOutputElement* Output(UInt32 index);   // throws -10877 (invalid element) when missing
 

@@ -9,8 +9,11 @@ namespace {
 OSStatus dispatch(const ComponentParameters& p, AUBase& unit)
 {
     switch (p.what) {
-    case kAudioUnitInitializeSelect: return unit.DoInitialize();
-    case kAudioUnitUninitializeSelect: unit.DoCleanup(); return noErr;
+    case kAudioUnitInitializeSelect:
+        return unit.DoInitialize();
+    case kAudioUnitUninitializeSelect:
+        unit.DoCleanup();
+        return noErr;
     case kAudioUnitGetPropertyInfoSelect: {
         UInt32 size = 0;
         Boolean writable = false;
@@ -47,7 +50,8 @@ OSStatus dispatch(const ComponentParameters& p, AUBase& unit)
     case kAudioUnitSetParameterSelect:
         return unit.SetParameter(unpack<UInt32>(p, 0), unpack<UInt32>(p, 1), unpack<UInt32>(p, 2),
                                  unpack<AudioUnitParameterValue>(p, 3), unpack<UInt32>(p, 4));
-    case kAudioUnitResetSelect: return unit.Reset(unpack<UInt32>(p, 0), unpack<UInt32>(p, 1));
+    case kAudioUnitResetSelect:
+        return unit.Reset(unpack<UInt32>(p, 0), unpack<UInt32>(p, 1));
     case kAudioUnitAddPropertyListenerSelect:
         return unit.AddPropertyListener(unpack<UInt32>(p, 0), unpack<AudioUnitPropertyListenerProc>(p, 1),
                                         unpack<void*>(p, 2));
@@ -60,7 +64,8 @@ OSStatus dispatch(const ComponentParameters& p, AUBase& unit)
         }
         return unit.DoRender(*flags, *timeStamp, unpack<UInt32>(p, 2), unpack<UInt32>(p, 3), *ioData);
     }
-    default: return ComponentBase::ComponentEntryDispatch(const_cast<ComponentParameters*>(&p), &unit);
+    default:
+        return ComponentBase::ComponentEntryDispatch(const_cast<ComponentParameters*>(&p), &unit);
     }
 }
 
@@ -72,7 +77,8 @@ OSStatus AUBase::ComponentEntryDispatch(ComponentParameters* params, AUBase* Thi
         return kAudioUnitErr_InvalidParameter;
     }
     if (This == nullptr) {
-        return params->what == kComponentCloseSelect ? OSStatus(noErr) : OSStatus(kAudioUnitErr_Uninitialized);
+        return params->what == kComponentCloseSelect ? OSStatus(noErr)
+                                                     : OSStatus(kAudioUnitErr_Uninitialized);
     }
     try {
         return dispatch(*params, *This);

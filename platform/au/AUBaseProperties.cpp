@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-OSStatus AUBase::GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope, AudioUnitElement, UInt32& outDataSize,
-                                 Boolean& outWritable)
+OSStatus AUBase::GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope, AudioUnitElement,
+                                 UInt32& outDataSize, Boolean& outWritable)
 {
     if (id == kAudioUnitProperty_GetUIComponentList) {
         const int count = GetNumCustomUIComponents();
@@ -54,7 +54,8 @@ OSStatus AUBase::standardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope sco
             return kAudioUnitErr_InvalidScope;
         }
         GetStreamFormat(scope, element);
-        outDataSize = id == kAudioUnitProperty_SampleRate ? sizeof(Float64) : sizeof(AudioStreamBasicDescription);
+        outDataSize =
+            id == kAudioUnitProperty_SampleRate ? sizeof(Float64) : sizeof(AudioStreamBasicDescription);
         outWritable = StreamFormatWritable(scope, element);
         return noErr;
     case kAudioUnitProperty_ParameterList: {
@@ -101,12 +102,14 @@ OSStatus AUBase::standardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope sco
         outDataSize = sizeof(HostCallbackInfo);
         outWritable = true;
         return noErr;
-    default: known = false; return kAudioUnitErr_InvalidProperty;
+    default:
+        known = false;
+        return kAudioUnitErr_InvalidProperty;
     }
 }
 
-OSStatus AUBase::DispatchGetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-                                         UInt32& outDataSize, Boolean& outWritable)
+OSStatus AUBase::DispatchGetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope,
+                                         AudioUnitElement element, UInt32& outDataSize, Boolean& outWritable)
 {
     bool known = false;
     const OSStatus result = standardPropertyInfo(id, scope, element, outDataSize, outWritable, known);
@@ -127,7 +130,8 @@ OSStatus AUBase::DispatchGetProperty(AudioUnitPropertyID id, AudioUnitScope scop
     }
     ioDataSize = size;
     switch (id) {
-    case kAudioUnitProperty_ClassInfo: return SaveState(static_cast<CFPropertyListRef*>(outData));
+    case kAudioUnitProperty_ClassInfo:
+        return SaveState(static_cast<CFPropertyListRef*>(outData));
     case kAudioUnitProperty_SampleRate:
         *static_cast<Float64*>(outData) = GetStreamFormat(scope, element).mSampleRate;
         return noErr;
@@ -146,25 +150,35 @@ OSStatus AUBase::DispatchGetProperty(AudioUnitPropertyID id, AudioUnitScope scop
     case kAudioUnitProperty_ElementCount:
         *static_cast<UInt32*>(outData) = GetScope(scope).GetNumberOfElements();
         return noErr;
-    case kAudioUnitProperty_Latency: *static_cast<Float64*>(outData) = GetLatency(); return noErr;
-    case kAudioUnitProperty_TailTime: *static_cast<Float64*>(outData) = GetTailTime(); return noErr;
+    case kAudioUnitProperty_Latency:
+        *static_cast<Float64*>(outData) = GetLatency();
+        return noErr;
+    case kAudioUnitProperty_TailTime:
+        *static_cast<Float64*>(outData) = GetTailTime();
+        return noErr;
     case kAudioUnitProperty_SupportedNumChannels: {
         const AUChannelInfo* info = nullptr;
         const UInt32 count = SupportedNumChannels(&info);
         std::memcpy(outData, info, count * sizeof(AUChannelInfo));
         return noErr;
     }
-    case kAudioUnitProperty_MaximumFramesPerSlice: *static_cast<UInt32*>(outData) = mMaxFramesPerSlice; return noErr;
+    case kAudioUnitProperty_MaximumFramesPerSlice:
+        *static_cast<UInt32*>(outData) = mMaxFramesPerSlice;
+        return noErr;
     case kAudioUnitProperty_GetUIComponentList:
         if (GetNumCustomUIComponents() <= 0) {
             return kAudioUnitErr_InvalidProperty;
         }
         GetUIComponentDescs(static_cast<ComponentDescription*>(outData));
         return noErr;
-    case kAudioUnitProperty_HostCallbacks: std::memcpy(outData, &mHostCallbacks, sizeof mHostCallbacks); return noErr;
+    case kAudioUnitProperty_HostCallbacks:
+        std::memcpy(outData, &mHostCallbacks, sizeof mHostCallbacks);
+        return noErr;
     case kAudioUnitProperty_MakeConnection:
-    case kAudioUnitProperty_SetRenderCallback: return kAudioUnitErr_InvalidProperty;   // write-only
-    default: return GetProperty(id, scope, element, outData);
+    case kAudioUnitProperty_SetRenderCallback:
+        return kAudioUnitErr_InvalidProperty;   // write-only
+    default:
+        return GetProperty(id, scope, element, outData);
     }
 }
 
@@ -260,6 +274,7 @@ OSStatus AUBase::DispatchSetProperty(AudioUnitPropertyID id, AudioUnitScope scop
         PropertyChanged(id, scope, element);
         return noErr;
     }
-    default: return SetProperty(id, scope, element, inData, inDataSize);
+    default:
+        return SetProperty(id, scope, element, inData, inDataSize);
     }
 }

@@ -5,8 +5,7 @@
 
 AUIOElement::AUIOElement(AUBase* audioUnit)
     : AUElement(audioUnit), mStreamFormat(CAStreamBasicDescription::canonical(44100.0, 2))
-{
-}
+{}
 
 OSStatus AUIOElement::SetStreamFormat(const CAStreamBasicDescription& format)
 {

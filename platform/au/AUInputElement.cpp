@@ -23,6 +23,6 @@ OSStatus AUInputElement::PullInput(AudioUnitRenderActionFlags& flags, const Audi
     if (mCallback.inputProc != nullptr) {
         return mCallback.inputProc(mCallback.inputProcRefCon, &flags, &timeStamp, element, frames, &list);
     }
-    return AudioUnitRender(mConnection.sourceAudioUnit, &flags, &timeStamp, mConnection.sourceOutputNumber, frames,
-                           &list);
+    return AudioUnitRender(mConnection.sourceAudioUnit, &flags, &timeStamp, mConnection.sourceOutputNumber,
+                           frames, &list);
 }

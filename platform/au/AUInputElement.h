@@ -14,8 +14,8 @@ public:
 
     // Render thread: asks the source for frames into this element's buffers (the source may
     // replace the data pointers). -10876 without a source; otherwise the source's answer.
-    OSStatus PullInput(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp, AudioUnitElement element,
-                       UInt32 frames);
+    OSStatus PullInput(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp,
+                       AudioUnitElement element, UInt32 frames);
 
 private:
     AURenderCallbackStruct mCallback = {nullptr, nullptr};

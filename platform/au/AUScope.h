@@ -18,7 +18,7 @@ public:
     UInt32 GetNumberOfElements() const { return UInt32(mElements.size()); }
     // Grows by new elements or shrinks from the end.
     void SetNumberOfElements(UInt32 count);
-    AUElement* GetElement(UInt32 index) const;   // null outside the scope
+    AUElement* GetElement(UInt32 index) const;       // null outside the scope
     AUIOElement* GetIOElement(UInt32 index) const;   // null outside or when not an I/O element
     // The element, or throws kAudioUnitErr_InvalidElement (the dispatcher answers it).
     AUElement* SafeGetElement(UInt32 index) const;

@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename... Args>
-OSStatus call(AudioUnit unit, ComponentSelector what, Args... args)
+template <typename... Args> OSStatus call(AudioUnit unit, ComponentSelector what, Args... args)
 {
     if (unit == nullptr || unit->entry == nullptr) {
         return kAudioUnitErr_InvalidParameter;
@@ -62,20 +61,20 @@ OSStatus AudioUnitGetPropertyInfo(AudioUnit unit, AudioUnitPropertyID id, AudioU
     return call(unit, kAudioUnitGetPropertyInfoSelect, id, scope, element, outDataSize, outWritable);
 }
 
-OSStatus AudioUnitGetProperty(AudioUnit unit, AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-                              void* outData, UInt32* ioDataSize)
+OSStatus AudioUnitGetProperty(AudioUnit unit, AudioUnitPropertyID id, AudioUnitScope scope,
+                              AudioUnitElement element, void* outData, UInt32* ioDataSize)
 {
     return call(unit, kAudioUnitGetPropertySelect, id, scope, element, outData, ioDataSize);
 }
 
-OSStatus AudioUnitSetProperty(AudioUnit unit, AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-                              const void* data, UInt32 dataSize)
+OSStatus AudioUnitSetProperty(AudioUnit unit, AudioUnitPropertyID id, AudioUnitScope scope,
+                              AudioUnitElement element, const void* data, UInt32 dataSize)
 {
     return call(unit, kAudioUnitSetPropertySelect, id, scope, element, data, dataSize);
 }
 
-OSStatus AudioUnitAddPropertyListener(AudioUnit unit, AudioUnitPropertyID id, AudioUnitPropertyListenerProc proc,
-                                      void* userData)
+OSStatus AudioUnitAddPropertyListener(AudioUnit unit, AudioUnitPropertyID id,
+                                      AudioUnitPropertyListenerProc proc, void* userData)
 {
     return call(unit, kAudioUnitAddPropertyListenerSelect, id, proc, userData);
 }
@@ -103,7 +102,8 @@ OSStatus AudioUnitRender(AudioUnit unit, AudioUnitRenderActionFlags* ioFlags, co
     return call(unit, kAudioUnitRenderSelect, ioFlags, timeStamp, outputBusNumber, frameCount, ioData);
 }
 
-OSStatus MusicDeviceMIDIEvent(AudioUnit unit, UInt32 status, UInt32 data1, UInt32 data2, UInt32 offsetSampleFrame)
+OSStatus MusicDeviceMIDIEvent(AudioUnit unit, UInt32 status, UInt32 data1, UInt32 data2,
+                              UInt32 offsetSampleFrame)
 {
     return call(unit, kMusicDeviceMIDIEventSelect, status, data1, data2, offsetSampleFrame);
 }
@@ -111,7 +111,8 @@ OSStatus MusicDeviceMIDIEvent(AudioUnit unit, UInt32 status, UInt32 data1, UInt3
 OSStatus MusicDeviceStartNote(AudioUnit unit, UInt32 instrument, UInt32 groupID, UInt32* outNoteInstanceID,
                               UInt32 offsetSampleFrame, const void* params)
 {
-    return call(unit, kMusicDeviceStartNoteSelect, instrument, groupID, outNoteInstanceID, offsetSampleFrame, params);
+    return call(unit, kMusicDeviceStartNoteSelect, instrument, groupID, outNoteInstanceID, offsetSampleFrame,
+                params);
 }
 
 OSStatus MusicDeviceStopNote(AudioUnit unit, UInt32 groupID, UInt32 noteInstanceID, UInt32 offsetSampleFrame)

@@ -74,7 +74,8 @@ OSStatus AUListenerDispose(OpaqueAUListener* listener)
     return noErr;
 }
 
-OSStatus AUEventListenerNotify(AUEventListenerRef sendingListener, void* sendingObject, const AudioUnitEvent* event)
+OSStatus AUEventListenerNotify(AUEventListenerRef sendingListener, void* sendingObject,
+                               const AudioUnitEvent* event)
 {
     if (event == nullptr) {
         return kAudioUnitErr_InvalidParameter;

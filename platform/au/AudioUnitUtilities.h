@@ -31,7 +31,8 @@ struct AudioUnitProperty
 struct AudioUnitEvent
 {
     AudioUnitEventType mEventType;
-    union {
+    union
+    {
         AudioUnitParameter mParameter;
         AudioUnitProperty mProperty;
     } mArgument;
@@ -52,7 +53,8 @@ OSStatus AUEventListenerCreate(AUEventListenerProc proc, void* userData, AUEvent
 OSStatus AUListenerCreate(AUParameterListenerProc proc, void* userData, AUParameterListenerRef* out);
 OSStatus AUListenerDispose(OpaqueAUListener* listener);
 
-OSStatus AUEventListenerNotify(AUEventListenerRef sendingListener, void* sendingObject, const AudioUnitEvent* event);
+OSStatus AUEventListenerNotify(AUEventListenerRef sendingListener, void* sendingObject,
+                               const AudioUnitEvent* event);
 // Parameter listeners receive the value the unit answers for the parameter now.
 OSStatus AUParameterListenerNotify(AUParameterListenerRef sendingListener, void* sendingObject,
                                    const AudioUnitParameter* parameter);

@@ -10,15 +10,15 @@ CAStreamBasicDescription::CAStreamBasicDescription()
 
 CAStreamBasicDescription::CAStreamBasicDescription(const AudioStreamBasicDescription& description)
     : AudioStreamBasicDescription(description)
-{
-}
+{}
 
 CAStreamBasicDescription CAStreamBasicDescription::canonical(Float64 sampleRate, UInt32 channels)
 {
     CAStreamBasicDescription format;
     format.mSampleRate = sampleRate;
     format.mFormatID = kAudioFormatLinearPCM;
-    format.mFormatFlags = kAudioFormatFlagIsFloat | kAudioFormatFlagIsPacked | kAudioFormatFlagIsNonInterleaved;
+    format.mFormatFlags =
+        kAudioFormatFlagIsFloat | kAudioFormatFlagIsPacked | kAudioFormatFlagIsNonInterleaved;
     format.mBytesPerPacket = 4;
     format.mFramesPerPacket = 1;
     format.mBytesPerFrame = 4;
@@ -35,8 +35,8 @@ bool CAStreamBasicDescription::IsValid() const
 
 bool CAStreamBasicDescription::operator==(const AudioStreamBasicDescription& other) const
 {
-    return mSampleRate == other.mSampleRate && mFormatID == other.mFormatID && mFormatFlags == other.mFormatFlags &&
-           mBytesPerPacket == other.mBytesPerPacket && mFramesPerPacket == other.mFramesPerPacket &&
-           mBytesPerFrame == other.mBytesPerFrame && mChannelsPerFrame == other.mChannelsPerFrame &&
-           mBitsPerChannel == other.mBitsPerChannel;
+    return mSampleRate == other.mSampleRate && mFormatID == other.mFormatID &&
+           mFormatFlags == other.mFormatFlags && mBytesPerPacket == other.mBytesPerPacket &&
+           mFramesPerPacket == other.mFramesPerPacket && mBytesPerFrame == other.mBytesPerFrame &&
+           mChannelsPerFrame == other.mChannelsPerFrame && mBitsPerChannel == other.mBitsPerChannel;
 }

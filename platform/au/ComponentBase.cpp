@@ -25,7 +25,8 @@ OSStatus ComponentBase::ComponentEntryDispatch(ComponentParameters* params, Comp
             delete This;
         }
         return noErr;
-    case kComponentVersionSelect: return This == nullptr ? OSStatus(0) : This->Version();
+    case kComponentVersionSelect:
+        return This == nullptr ? OSStatus(0) : This->Version();
     case kComponentCanDoSelect: {
         const auto selector = ComponentSelector(params->params[0]);
         switch (selector) {
@@ -45,10 +46,13 @@ OSStatus ComponentBase::ComponentEntryDispatch(ComponentParameters* params, Comp
         case kAudioUnitRenderSelect:
         case kMusicDeviceMIDIEventSelect:
         case kMusicDeviceStartNoteSelect:
-        case kMusicDeviceStopNoteSelect: return 1;
-        default: return 0;
+        case kMusicDeviceStopNoteSelect:
+            return 1;
+        default:
+            return 0;
         }
     }
-    default: return badComponentSelector;
+    default:
+        return badComponentSelector;
     }
 }

@@ -9,8 +9,7 @@
 
 namespace AUCallBlock {
 
-template <typename T>
-intptr_t pack(T value)
+template <typename T> intptr_t pack(T value)
 {
     if constexpr (std::is_pointer_v<T>) {
         return reinterpret_cast<intptr_t>(value);
@@ -24,8 +23,7 @@ intptr_t pack(T value)
     }
 }
 
-template <typename T>
-T unpack(const ComponentParameters& block, int index)
+template <typename T> T unpack(const ComponentParameters& block, int index)
 {
     const intptr_t slot = block.params[index];
     if constexpr (std::is_pointer_v<T>) {
@@ -40,8 +38,7 @@ T unpack(const ComponentParameters& block, int index)
     }
 }
 
-template <typename... Args>
-ComponentParameters make(ComponentSelector what, Args... args)
+template <typename... Args> ComponentParameters make(ComponentSelector what, Args... args)
 {
     static_assert(sizeof...(Args) <= ComponentParameters::kMaxParams);
     ComponentParameters block{};

@@ -18,7 +18,8 @@ public:
     virtual OSStatus StartNote(MusicDeviceInstrumentID instrument, MusicDeviceGroupID group,
                                NoteInstanceID* outNoteInstanceID, UInt32 offsetSampleFrame,
                                const MusicDeviceNoteParams* params) = 0;
-    virtual OSStatus StopNote(MusicDeviceGroupID group, NoteInstanceID noteInstanceID, UInt32 offsetSampleFrame) = 0;
+    virtual OSStatus StopNote(MusicDeviceGroupID group, NoteInstanceID noteInstanceID,
+                              UInt32 offsetSampleFrame) = 0;
 
     // The instrument count (1000): 0 here.
     OSStatus GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,

@@ -46,8 +46,9 @@ CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacit
                                                  const CFDictionaryValueCallBacks* valueCallBacks)
 {
     try {
-        auto* dictionary = new MacOS::CFDictionaryObject(keyCallBacks != nullptr && keyCallBacks->retains,
-                                                         valueCallBacks != nullptr && valueCallBacks->retains);
+        auto* dictionary =
+            new MacOS::CFDictionaryObject(keyCallBacks != nullptr && keyCallBacks->retains,
+                                          valueCallBacks != nullptr && valueCallBacks->retains);
         if (capacity > 0) {
             dictionary->mPairs.reserve(size_t(capacity));
         }

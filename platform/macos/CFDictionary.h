@@ -28,8 +28,7 @@ class CFDictionaryObject : public CFObject
 public:
     CFDictionaryObject(bool retainsKeys, bool retainsValues)
         : CFObject(kCFDictionaryKind), mRetainsKeys(retainsKeys), mRetainsValues(retainsValues)
-    {
-    }
+    {}
     ~CFDictionaryObject() override;
 
     const bool mRetainsKeys;

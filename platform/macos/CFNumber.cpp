@@ -23,16 +23,16 @@ bool CFNumberObject::equals(const CFObject& other) const
 
 namespace {
 
-template <typename T>
-Boolean storeInteger(const MacOS::CFNumberObject& number, void* out)
+template <typename T> Boolean storeInteger(const MacOS::CFNumberObject& number, void* out)
 {
     T value;
     bool exact;
     if (number.mIsFloat) {
         const double real = number.mReal;
-        const bool inRange = real >= double(std::numeric_limits<T>::min()) &&
-                             real <= double(std::numeric_limits<T>::max());
-        value = inRange ? T(real) : (real < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max());
+        const bool inRange =
+            real >= double(std::numeric_limits<T>::min()) && real <= double(std::numeric_limits<T>::max());
+        value =
+            inRange ? T(real) : (real < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max());
         exact = inRange && double(value) == real;
     } else {
         value = T(number.mInteger);
@@ -42,8 +42,7 @@ Boolean storeInteger(const MacOS::CFNumberObject& number, void* out)
     return exact;
 }
 
-template <typename T>
-Boolean storeReal(const MacOS::CFNumberObject& number, void* out)
+template <typename T> Boolean storeReal(const MacOS::CFNumberObject& number, void* out)
 {
     const T value = number.mIsFloat ? T(number.mReal) : T(number.mInteger);
     std::memcpy(out, &value, sizeof value);
@@ -67,17 +66,26 @@ CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType type, const void* value)
         return new (std::nothrow) MacOS::CFNumberObject(isFloat, integer, real);
     };
     switch (type) {
-    case kCFNumberSInt8Type: return make(false, *static_cast<const int8_t*>(value), 0.0);
-    case kCFNumberSInt16Type: return make(false, *static_cast<const int16_t*>(value), 0.0);
-    case kCFNumberSInt32Type: return make(false, *static_cast<const int32_t*>(value), 0.0);
-    case kCFNumberIntType: return make(false, *static_cast<const int*>(value), 0.0);
-    case kCFNumberSInt64Type: return make(false, *static_cast<const int64_t*>(value), 0.0);
-    case kCFNumberLongType: return make(false, *static_cast<const long*>(value), 0.0);
+    case kCFNumberSInt8Type:
+        return make(false, *static_cast<const int8_t*>(value), 0.0);
+    case kCFNumberSInt16Type:
+        return make(false, *static_cast<const int16_t*>(value), 0.0);
+    case kCFNumberSInt32Type:
+        return make(false, *static_cast<const int32_t*>(value), 0.0);
+    case kCFNumberIntType:
+        return make(false, *static_cast<const int*>(value), 0.0);
+    case kCFNumberSInt64Type:
+        return make(false, *static_cast<const int64_t*>(value), 0.0);
+    case kCFNumberLongType:
+        return make(false, *static_cast<const long*>(value), 0.0);
     case kCFNumberFloat32Type:
-    case kCFNumberFloatType: return make(true, 0, *static_cast<const float*>(value));
+    case kCFNumberFloatType:
+        return make(true, 0, *static_cast<const float*>(value));
     case kCFNumberFloat64Type:
-    case kCFNumberDoubleType: return make(true, 0, *static_cast<const double*>(value));
-    default: return nullptr;
+    case kCFNumberDoubleType:
+        return make(true, 0, *static_cast<const double*>(value));
+    default:
+        return nullptr;
     }
 }
 
@@ -87,17 +95,26 @@ Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* value)
         return false;
     }
     switch (type) {
-    case kCFNumberSInt8Type: return storeInteger<int8_t>(*number, value);
-    case kCFNumberSInt16Type: return storeInteger<int16_t>(*number, value);
-    case kCFNumberSInt32Type: return storeInteger<int32_t>(*number, value);
-    case kCFNumberIntType: return storeInteger<int>(*number, value);
-    case kCFNumberSInt64Type: return storeInteger<int64_t>(*number, value);
-    case kCFNumberLongType: return storeInteger<long>(*number, value);
+    case kCFNumberSInt8Type:
+        return storeInteger<int8_t>(*number, value);
+    case kCFNumberSInt16Type:
+        return storeInteger<int16_t>(*number, value);
+    case kCFNumberSInt32Type:
+        return storeInteger<int32_t>(*number, value);
+    case kCFNumberIntType:
+        return storeInteger<int>(*number, value);
+    case kCFNumberSInt64Type:
+        return storeInteger<int64_t>(*number, value);
+    case kCFNumberLongType:
+        return storeInteger<long>(*number, value);
     case kCFNumberFloat32Type:
-    case kCFNumberFloatType: return storeReal<float>(*number, value);
+    case kCFNumberFloatType:
+        return storeReal<float>(*number, value);
     case kCFNumberFloat64Type:
-    case kCFNumberDoubleType: return storeReal<double>(*number, value);
-    default: return false;
+    case kCFNumberDoubleType:
+        return storeReal<double>(*number, value);
+    default:
+        return false;
     }
 }
 

@@ -11,8 +11,7 @@ class CFNumberObject : public CFObject
 public:
     CFNumberObject(bool isFloat, int64_t integer, double real)
         : CFObject(kCFNumberKind), mIsFloat(isFloat), mInteger(integer), mReal(real)
-    {
-    }
+    {}
     bool equals(const CFObject& other) const override;
 
     const bool mIsFloat;

@@ -73,7 +73,10 @@ uint32_t nextCodePoint(const std::string& text, size_t& i)
 {
     const auto lead = static_cast<unsigned char>(text[i]);
     int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
-    uint32_t codePoint = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    uint32_t codePoint = extra == 0   ? lead
+                         : extra == 1 ? (lead & 0x1F)
+                         : extra == 2 ? (lead & 0x0F)
+                                      : (lead & 0x07);
     for (int k = 1; k <= extra; ++k) {
         codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }

@@ -10,8 +10,7 @@ class CFURLObject : public CFObject
 public:
     CFURLObject(std::string path, bool isDirectory)
         : CFObject(kCFURLKind), mPath(std::move(path)), mIsDirectory(isDirectory)
-    {
-    }
+    {}
     bool equals(const CFObject& other) const override
     {
         return mPath == static_cast<const CFURLObject&>(other).mPath;
@@ -33,7 +32,7 @@ enum : CFURLPathStyle
 
 CFTypeID CFURLGetTypeID();
 // From a POSIX path of length bytes; null for null or empty bytes.
-CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef allocator, const UInt8* bytes,
-                                                 CFIndex length, Boolean isDirectory);
+CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef allocator, const UInt8* bytes, CFIndex length,
+                                                 Boolean isDirectory);
 // The path as a new string (the caller releases it); null for a null URL.
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style);

@@ -27,11 +27,13 @@ TarsisFX_Description TarsisAU::loadDescription()
     return *list[__AU__pluginID];
 }
 
-TarsisAU::TarsisAU(ComponentInstance instance) : TarsisAU(instance, loadDescription()) {}
+TarsisAU::TarsisAU(ComponentInstance instance) : TarsisAU(instance, loadDescription())
+{}
 
 TarsisAU::TarsisAU(ComponentInstance instance, const TarsisFX_Description& description)
     : MusicDeviceBase(instance, UInt32(description.numInputs), UInt32(description.numOutputs), 1, 0),
-      mDescription(description), mHasSideChain(description.hasSideChain), mOutputBusCount(description.numOutputs)
+      mDescription(description), mHasSideChain(description.hasSideChain),
+      mOutputBusCount(description.numOutputs)
 {
     if (mHasSideChain) {
         Inputs().SetNumberOfElements(2);
@@ -115,7 +117,8 @@ OSStatus TarsisAU::Initialize()
     return noErr;
 }
 
-void TarsisAU::Cleanup() {}
+void TarsisAU::Cleanup()
+{}
 
 OSStatus TarsisAU::Reset(AudioUnitScope scope, AudioUnitElement element)
 {
@@ -140,7 +143,8 @@ UInt32 TarsisAU::SupportedNumChannels(const AUChannelInfo** outInfo)
 }
 
 OSStatus TarsisAU::ChangeStreamFormat(AudioUnitScope scope, AudioUnitElement element,
-                                      const CAStreamBasicDescription& previous, const CAStreamBasicDescription& next)
+                                      const CAStreamBasicDescription& previous,
+                                      const CAStreamBasicDescription& next)
 {
     if (next.mSampleRate != previous.mSampleRate) {
         mSampleRate = next.mSampleRate;
@@ -175,7 +179,8 @@ OSStatus TarsisAU::SetConnection(const AudioUnitConnection& connection)
     return MusicDeviceBase::SetConnection(connection);
 }
 
-OSStatus TarsisAU::HandleMidiEvent(UInt8 status, UInt8 channel, UInt8 data1, UInt8 data2, UInt32 offsetSampleFrame)
+OSStatus TarsisAU::HandleMidiEvent(UInt8 status, UInt8 channel, UInt8 data1, UInt8 data2,
+                                   UInt32 offsetSampleFrame)
 {
     if (mPlugin == nullptr) {
         return kAudioUnitErr_Uninitialized;

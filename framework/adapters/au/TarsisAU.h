@@ -63,7 +63,8 @@ public:
     UInt32 SupportedNumChannels(const AUChannelInfo** outInfo) override;
     bool StreamFormatWritable(AudioUnitScope, AudioUnitElement) override { return true; }
     OSStatus ChangeStreamFormat(AudioUnitScope scope, AudioUnitElement element,
-                                const CAStreamBasicDescription& previous, const CAStreamBasicDescription& next) override;
+                                const CAStreamBasicDescription& previous,
+                                const CAStreamBasicDescription& next) override;
     void SetMaxFramesPerSlice(UInt32 frames) override;
     Float64 GetLatency() override { return mLatencySeconds; }
     Float64 GetTailTime() override { return 3600.0; }
@@ -76,7 +77,8 @@ public:
     void GetUIComponentDescs(ComponentDescription*) override {}
 
     // Render thread
-    OSStatus Render(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp, UInt32 frames) override;
+    OSStatus Render(AudioUnitRenderActionFlags& flags, const AudioTimeStamp& timeStamp,
+                    UInt32 frames) override;
 
     // MIDI and notes
     OSStatus StartNote(MusicDeviceInstrumentID, MusicDeviceGroupID, NoteInstanceID*, UInt32,
@@ -85,7 +87,8 @@ public:
         return -1;
     }
     OSStatus StopNote(MusicDeviceGroupID, NoteInstanceID, UInt32) override { return -1; }
-    OSStatus HandleMidiEvent(UInt8 status, UInt8 channel, UInt8 data1, UInt8 data2, UInt32 offsetSampleFrame) override;
+    OSStatus HandleMidiEvent(UInt8 status, UInt8 channel, UInt8 data1, UInt8 data2,
+                             UInt32 offsetSampleFrame) override;
 
     // State (the class-info dictionary)
     OSStatus SaveState(CFPropertyListRef* outData) override;
@@ -93,7 +96,8 @@ public:
 
     // Parameters
     OSStatus GetParameterList(AudioUnitScope scope, AudioUnitParameterID* list, UInt32& count) override;
-    OSStatus GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id, AudioUnitParameterInfo& info) override;
+    OSStatus GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id,
+                              AudioUnitParameterInfo& info) override;
     OSStatus GetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
                           AudioUnitParameterValue& value) override;
     OSStatus SetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,

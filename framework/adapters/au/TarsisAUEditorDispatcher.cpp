@@ -16,6 +16,7 @@ bool TARSIS_AU_IPluginEditorDispatcher(Tarsis::TarsisOS* plugin, int32_t operati
         // Sizing, opening and closing need the toolkit's editor base (its rectangle, frame and
         // open/close), which the plug-in's editor does not offer yet: nothing is done.
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }

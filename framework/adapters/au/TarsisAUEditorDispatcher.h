@@ -16,8 +16,8 @@ enum TarsisAUEditorOperation : int32_t
     kAUEditorClose = 4,
 };
 
-typedef bool (*TarsisAUEditorDispatcherProc)(Tarsis::TarsisOS* plugin, int32_t operation, void* pointer, int32_t* a,
-                                             int32_t* b);
+typedef bool (*TarsisAUEditorDispatcherProc)(Tarsis::TarsisOS* plugin, int32_t operation, void* pointer,
+                                             int32_t* a, int32_t* b);
 
 // Main thread. False without a plug-in or an editor, and for unknown operations. The Audio Unit
 // hands its address to the view through custom property 70003.

@@ -14,9 +14,9 @@ OSStatus TarsisAUComponentEntry(ComponentParameters* params, void* storage);
 
 // Defines the exported entry, e.g. TARSIS_AU_COMPONENT_ENTRY(QUARVO_BEXEL2_SWEEPLING). The
 // product build generates one source with this line from the product's name.
-#define TARSIS_AU_COMPONENT_ENTRY(name)                                                                  \
-    extern "C" __attribute__((visibility("default"))) OSStatus name(ComponentParameters* params,        \
-                                                                     void* storage)                      \
-    {                                                                                                    \
-        return TarsisAUComponentEntry(params, storage);                                                  \
+#define TARSIS_AU_COMPONENT_ENTRY(name)                                                                      \
+    extern "C" __attribute__((visibility("default"))) OSStatus name(ComponentParameters* params,             \
+                                                                    void* storage)                           \
+    {                                                                                                        \
+        return TarsisAUComponentEntry(params, storage);                                                      \
     }

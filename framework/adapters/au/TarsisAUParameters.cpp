@@ -13,19 +13,29 @@ namespace {
 AudioUnitParameterUnit auUnit(ParameterUnitType type)
 {
     switch (type) {
-    case kUnitMilliseconds: return kAudioUnitParameterUnit_Milliseconds;
+    case kUnitMilliseconds:
+        return kAudioUnitParameterUnit_Milliseconds;
     case kUnitPercent:
-    case kUnitPercentPlain: return kAudioUnitParameterUnit_Percent;
+    case kUnitPercentPlain:
+        return kAudioUnitParameterUnit_Percent;
     case kUnitGainDb:
-    case kUnitDecibel: return kAudioUnitParameterUnit_Decibels;
-    case kUnitHertz: return kAudioUnitParameterUnit_Hertz;
-    case kUnitOnOff: return kAudioUnitParameterUnit_Boolean;
-    case kUnitPan: return kAudioUnitParameterUnit_Pan;
+    case kUnitDecibel:
+        return kAudioUnitParameterUnit_Decibels;
+    case kUnitHertz:
+        return kAudioUnitParameterUnit_Hertz;
+    case kUnitOnOff:
+        return kAudioUnitParameterUnit_Boolean;
+    case kUnitPan:
+        return kAudioUnitParameterUnit_Pan;
     case kUnitNumber:
-    case kUnitNoteName: return kAudioUnitParameterUnit_MIDINoteNumber;
-    case kUnitInteger: return kAudioUnitParameterUnit_Indexed;
-    case kUnitRatio: return kAudioUnitParameterUnit_Ratio;
-    default: return kAudioUnitParameterUnit_Generic;
+    case kUnitNoteName:
+        return kAudioUnitParameterUnit_MIDINoteNumber;
+    case kUnitInteger:
+        return kAudioUnitParameterUnit_Indexed;
+    case kUnitRatio:
+        return kAudioUnitParameterUnit_Ratio;
+    default:
+        return kAudioUnitParameterUnit_Generic;
     }
 }
 
@@ -53,7 +63,8 @@ void TarsisAU::createParameterSurface()
             source->AddListener(this, false);
             shortName = source->getParamShortName();
         }
-        CFStringRef name = CFStringCreateWithCString(kCFAllocatorDefault, shortName, kCFStringEncodingISOLatin1);
+        CFStringRef name =
+            CFStringCreateWithCString(kCFAllocatorDefault, shortName, kCFStringEncodingISOLatin1);
         mParameterNames.push_back(name != nullptr ? name : static_cast<CFStringRef>(CFRetain(CFSTR(""))));
     }
 }
@@ -72,7 +83,8 @@ OSStatus TarsisAU::GetParameterList(AudioUnitScope scope, AudioUnitParameterID* 
     return noErr;
 }
 
-OSStatus TarsisAU::GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id, AudioUnitParameterInfo& info)
+OSStatus TarsisAU::GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id,
+                                    AudioUnitParameterInfo& info)
 {
     if (scope != kAudioUnitScope_Global) {
         return MusicDeviceBase::GetParameterInfo(scope, id, info);
@@ -159,7 +171,8 @@ void TarsisAU::sendParameterEvent(AudioUnitEventType type, int index)
 {
     AudioUnitEvent event{};
     event.mEventType = type;
-    event.mArgument.mParameter = {GetComponentInstance(), AudioUnitParameterID(index), kAudioUnitScope_Global, 0};
+    event.mArgument.mParameter = {GetComponentInstance(), AudioUnitParameterID(index), kAudioUnitScope_Global,
+                                  0};
     AUEventListenerNotify(nullptr, nullptr, &event);
 }
 

@@ -80,25 +80,40 @@ OSStatus TarsisAU::GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope,
     return noErr;
 }
 
-OSStatus TarsisAU::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, void* outData)
+OSStatus TarsisAU::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                               void* outData)
 {
     if (findShape(id, scope) == nullptr) {
         return MusicDeviceBase::GetProperty(id, scope, element, outData);
     }
     switch (id) {
-    case kAudioUnitProperty_BypassEffect: *static_cast<UInt32*>(outData) = mBypass; return noErr;
-    case kAudioUnitProperty_RenderQuality: *static_cast<UInt32*>(outData) = mRenderQuality; return noErr;
-    case kAudioUnitProperty_OfflineRender: *static_cast<UInt32*>(outData) = mOfflineRender; return noErr;
-    case kAudioUnitProperty_CocoaUI: return cocoaViewInfo(*static_cast<AudioUnitCocoaViewInfo*>(outData));
+    case kAudioUnitProperty_BypassEffect:
+        *static_cast<UInt32*>(outData) = mBypass;
+        return noErr;
+    case kAudioUnitProperty_RenderQuality:
+        *static_cast<UInt32*>(outData) = mRenderQuality;
+        return noErr;
+    case kAudioUnitProperty_OfflineRender:
+        *static_cast<UInt32*>(outData) = mOfflineRender;
+        return noErr;
+    case kAudioUnitProperty_CocoaUI:
+        return cocoaViewInfo(*static_cast<AudioUnitCocoaViewInfo*>(outData));
     case kAudioUnitProperty_ParameterStringFromValue:
         return parameterText(*static_cast<AudioUnitParameterStringFromValue*>(outData));
-    case kMusicDeviceProperty_InstrumentCount: *static_cast<UInt32*>(outData) = 1; return noErr;
-    case kPropertyPluginInstance: *static_cast<TarsisOS**>(outData) = mPlugin; return noErr;
-    case kPropertyReservedPointer: std::memcpy(outData, &mReservedPointer, sizeof mReservedPointer); return noErr;
+    case kMusicDeviceProperty_InstrumentCount:
+        *static_cast<UInt32*>(outData) = 1;
+        return noErr;
+    case kPropertyPluginInstance:
+        *static_cast<TarsisOS**>(outData) = mPlugin;
+        return noErr;
+    case kPropertyReservedPointer:
+        std::memcpy(outData, &mReservedPointer, sizeof mReservedPointer);
+        return noErr;
     case kPropertyEditorDispatcher:
         *static_cast<TarsisAUEditorDispatcherProc*>(outData) = &TARSIS_AU_IPluginEditorDispatcher;
         return noErr;
-    default: return MusicDeviceBase::GetProperty(id, scope, element, outData);   // 18, 46
+    default:
+        return MusicDeviceBase::GetProperty(id, scope, element, outData);   // 18, 46
     }
 }
 
@@ -123,14 +138,19 @@ OSStatus TarsisAU::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, Aud
         mBypass = *static_cast<const UInt32*>(inData);
         mPlugin->setBypass(mBypass > 0);
         return noErr;
-    case kAudioUnitProperty_RenderQuality: mRenderQuality = *static_cast<const UInt32*>(inData); return noErr;
-    case kAudioUnitProperty_OfflineRender: mOfflineRender = *static_cast<const UInt32*>(inData); return noErr;
+    case kAudioUnitProperty_RenderQuality:
+        mRenderQuality = *static_cast<const UInt32*>(inData);
+        return noErr;
+    case kAudioUnitProperty_OfflineRender:
+        mOfflineRender = *static_cast<const UInt32*>(inData);
+        return noErr;
     case kPropertyReservedPointer:
         // The caller's value is kept, not the address it was handed over at (which dies with
         // the call).
         std::memcpy(&mReservedPointer, inData, sizeof mReservedPointer);
         return noErr;
-    default: return MusicDeviceBase::SetProperty(id, scope, element, inData, inDataSize);
+    default:
+        return MusicDeviceBase::SetProperty(id, scope, element, inData, inDataSize);
     }
 }
 
@@ -158,8 +178,8 @@ OSStatus TarsisAU::cocoaViewInfo(AudioUnitCocoaViewInfo& info)
     const std::string folder = bundleFolder();
     info.mCocoaAUViewBundleLocation = CFURLCreateFromFileSystemRepresentation(
         kCFAllocatorDefault, reinterpret_cast<const UInt8*>(folder.data()), CFIndex(folder.size()), true);
-    info.mCocoaAUViewClass[0] =
-        CFStringCreateWithCString(kCFAllocatorDefault, "Tarsis_AUCocoaUIBaseDispatched", kCFStringEncodingUTF8);
+    info.mCocoaAUViewClass[0] = CFStringCreateWithCString(
+        kCFAllocatorDefault, "Tarsis_AUCocoaUIBaseDispatched", kCFStringEncodingUTF8);
     if (info.mCocoaAUViewBundleLocation == nullptr || info.mCocoaAUViewClass[0] == nullptr) {
         CFRelease(info.mCocoaAUViewBundleLocation);
         CFRelease(info.mCocoaAUViewClass[0]);
@@ -196,7 +216,8 @@ int TarsisAU::CB_setOutputLatency(int samples)
     mLatencySeconds = samples / mSampleRate;
     AudioUnitEvent event{};
     event.mEventType = kAudioUnitEvent_PropertyChange;
-    event.mArgument.mProperty = {GetComponentInstance(), kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0};
+    event.mArgument.mProperty = {GetComponentInstance(), kAudioUnitProperty_Latency, kAudioUnitScope_Global,
+                                 0};
     AUEventListenerNotify(nullptr, nullptr, &event);
     CB_ioChanged();
     return 0;

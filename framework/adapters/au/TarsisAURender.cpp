@@ -40,7 +40,8 @@ void TarsisAU::refreshHostTime(CHostTimeInfo& time, bool storeTempo)
     Float64 sampleInTimeLine = 0.0;
     Float64 cycleStart = 0.0;
     Float64 cycleEnd = 0.0;
-    if (CallHostTransportState(&playing, &changed, &sampleInTimeLine, &cycling, &cycleStart, &cycleEnd) == noErr) {
+    if (CallHostTransportState(&playing, &changed, &sampleInTimeLine, &cycling, &cycleStart, &cycleEnd) ==
+        noErr) {
         time.playing = playing != 0;
         time.cycleActive = cycling != 0;
         time.transportChanged = changed != 0;
@@ -80,7 +81,8 @@ OSStatus TarsisAU::Render(AudioUnitRenderActionFlags& flags, const AudioTimeStam
         const int wanted = mHasSideChain ? 2 : 1;
         for (int bus = 0; bus < wanted; ++bus) {
             AUInputElement* input = GetInput(UInt32(bus));
-            if (input == nullptr || input->PullInput(flags, timeStamp, AudioUnitElement(bus), frames) != noErr) {
+            if (input == nullptr ||
+                input->PullInput(flags, timeStamp, AudioUnitElement(bus), frames) != noErr) {
                 break;
             }
             float* left = input->GetChannelData(0);

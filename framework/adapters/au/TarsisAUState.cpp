@@ -58,10 +58,17 @@ OSStatus TarsisAU::SaveState(CFPropertyListRef* outData)
     bool made = put(dictionary, kAUPresetVersionKey, makeInteger(kClassInfoVersion));
     OSType type = 0;
     switch (mDescription.pluginType) {
-    case kPluginTypeEffect: type = makeFourCharCode("aufx"); break;
-    case kPluginTypeMidiEffect: type = makeFourCharCode("aumf"); break;
-    case kPluginTypeInstrument: type = makeFourCharCode("aumu"); break;
-    default: break;
+    case kPluginTypeEffect:
+        type = makeFourCharCode("aufx");
+        break;
+    case kPluginTypeMidiEffect:
+        type = makeFourCharCode("aumf");
+        break;
+    case kPluginTypeInstrument:
+        type = makeFourCharCode("aumu");
+        break;
+    default:
+        break;
     }
     if (type != 0) {
         made = put(dictionary, kAUPresetTypeKey, makeInteger(SInt32(type))) && made;
@@ -70,9 +77,10 @@ OSStatus TarsisAU::SaveState(CFPropertyListRef* outData)
     made = put(dictionary, kAUPresetManufacturerKey, makeInteger(SInt32(kManufacturer))) && made;
     made = put(dictionary, kAUPresetNameKey, CFRetain(mPresetName)) && made;
     if (length > 0) {
-        made = put(dictionary, kAUPresetDataKey,
-                   CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(chunk), CFIndex(length))) &&
-               made;
+        made =
+            put(dictionary, kAUPresetDataKey,
+                CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(chunk), CFIndex(length))) &&
+            made;
     }
     made = put(dictionary, kAUPresetProgramKey, makeInteger(program)) && made;
     if (!made) {
@@ -100,7 +108,8 @@ OSStatus TarsisAU::RestoreState(CFPropertyListRef plist)
     if (!readInteger(dictionary, kAUPresetVersionKey, version) ||
         (version != kClassInfoVersion && version != kClassInfoVersionAlternative) ||
         !readInteger(dictionary, kAUPresetSubtypeKey, subtype) || subtype != SInt32(mDescription.pluginID) ||
-        !readInteger(dictionary, kAUPresetManufacturerKey, manufacturer) || manufacturer != SInt32(kManufacturer)) {
+        !readInteger(dictionary, kAUPresetManufacturerKey, manufacturer) ||
+        manufacturer != SInt32(kManufacturer)) {
         return kAudioUnitErr_InvalidPropertyValue;
     }
 
