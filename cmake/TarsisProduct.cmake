@@ -14,22 +14,27 @@ function(tarsis_adapter name)
   set_property(GLOBAL APPEND PROPERTY TARSIS_ADAPTERS ${name})
 endfunction()
 
-# tarsis_product(<Name> SOURCES <files or globs…> [LINK <targets…>])
-# Builds <Name>.so at ${CMAKE_BINARY_DIR}/bundles/<Name>.vst3/Contents/x86_64-linux/,
+# tarsis_product(<Name> [TEST] SOURCES <files or globs…> [LINK <targets…>])
+# Builds <Name>.so at ${CMAKE_BINARY_DIR}/bundles/<Name>.vst3/Contents/x86_64-linux/
+# (TEST: under test-bundles/ instead, which scripts/build-bundles does not install),
 # with every adapter, linked with --no-undefined and exporting only the format
 # entry points (TarsisExports.map). The target's BUNDLE_DIR property holds the
 # bundle folder for tests. Every product also gets a test that runs Ardour's VST 3
 # scanner on its bundle (skipped without Ardour; not registered in the sanitizer build,
 # whose libraries a host cannot load).
 function(tarsis_product name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "TEST" "" "SOURCES;LINK" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_SOURCES)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
     list(APPEND sources ${found})
   endforeach()
   get_property(adapters GLOBAL PROPERTY TARSIS_ADAPTERS)
-  set(bundle ${CMAKE_BINARY_DIR}/bundles/${name}.vst3)
+  if(ARG_TEST)
+    set(bundle ${CMAKE_BINARY_DIR}/test-bundles/${name}.vst3)
+  else()
+    set(bundle ${CMAKE_BINARY_DIR}/bundles/${name}.vst3)
+  endif()
   add_library(${name} MODULE ${sources})
   set_target_properties(${name} PROPERTIES
     PREFIX ""
