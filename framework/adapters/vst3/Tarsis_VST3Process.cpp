@@ -168,6 +168,20 @@ tresult PLUGIN_API Tarsis_VST3::process(ProcessData& data)
         return kResultFalse;
     }
 
+    if (frames == 0) {
+        // A block without samples is how hosts flush parameter changes while not playing:
+        // apply them now instead of dropping them with the empty block.
+        takeEvents(data.inputEvents);
+        Tarsis::CHostTimeInfo time;
+        double contextSampleRate = 44100.0;
+        fillHostTime(time, data.processContext, contextSampleRate);
+        mPlugin->prepareSyncParameterSet(time, 0);
+        int applyAll = 1;
+        mPlugin->syncSetParameters(applyAll);
+        mPlugin->clearSyncSetEvents();
+        return kResultOk;
+    }
+
     // Channels the host does not supply come from the scratch bus: a mono input's copy of its
     // first channel and missing input channels (silence) from its left half for the first
     // bus and its right half for the others, missing output channels from the right half.

@@ -187,6 +187,18 @@ TEST_F(Tarsis_VST3Test, RefusesABlockLongerThanTheSetUpAllowsAndTouchesNothing)
     EXPECT_EQ(setup(48000.0, 0), kInvalidArgument);
 }
 
+TEST_F(Tarsis_VST3Test, AnEmptyBlockAppliesItsChangesWithoutProcessing)
+{
+    CParameterChanges changes;
+    changes.add(TarsisProbe::kGain, 0, 0.25);
+    ASSERT_EQ(run(0, &changes), kResultOk);
+    EXPECT_EQ(probe()->mSubBlockCount, 0);
+    EXPECT_FLOAT_EQ(probe()->parameters().getProperty(TarsisProbe::kGain)->getCurrentValue(), 0.5f);
+    ASSERT_EQ(run(64), kResultOk);
+    EXPECT_EQ(subBlocks(), (std::vector<int>{64}));   // nothing left queued from the empty block
+    EXPECT_EQ(run(-1), kInvalidArgument);
+}
+
 TEST_F(Tarsis_VST3Test, MonoOrMissingInputFeedsBothChannels)
 {
     ASSERT_EQ(run(256, nullptr, nullptr, 1), kResultOk);
