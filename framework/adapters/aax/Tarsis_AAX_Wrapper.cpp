@@ -1,0 +1,276 @@
+// Tarsis_AAX_Wrapper: creation, host parameters, parameter changes and host callbacks.
+#include "Tarsis_AAX_Wrapper.h"
+
+#include "AAX_CParameter.h"
+#include "AAX_IController.h"
+#include "AAX_ITransport.h"
+#include "ParameterProperty.h"
+#include "TarsisAAXContext.h"
+#include "TarsisFactory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+bool isBypassID(const char* id)
+{
+    return strcasecmp(id, "kBypass") == 0 || strcasecmp(id, "Bypass") == 0;
+}
+
+}   // namespace
+
+Tarsis_AAX_Wrapper::Tarsis_AAX_Wrapper(const Tarsis::TarsisFX_Description& description)
+    : mDescription(description)
+{}
+
+Tarsis_AAX_Wrapper::~Tarsis_AAX_Wrapper()
+{
+    delete mPlugin;
+    mPlugin = nullptr;
+}
+
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::createForEntry(int index)
+{
+    Tarsis::TarsisPluginList list;
+    getTarsisPluginList(list);
+    if (index < 0 || index >= list.count()) {
+        return nullptr;
+    }
+    return new Tarsis_AAX_Wrapper(*list[index]);
+}
+
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_0()
+{
+    return createForEntry(0);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_1()
+{
+    return createForEntry(1);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_2()
+{
+    return createForEntry(2);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_3()
+{
+    return createForEntry(3);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_4()
+{
+    return createForEntry(4);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_5()
+{
+    return createForEntry(5);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_6()
+{
+    return createForEntry(6);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_7()
+{
+    return createForEntry(7);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_8()
+{
+    return createForEntry(8);
+}
+AAX_IEffectParameters* Tarsis_AAX_Wrapper::create_9()
+{
+    return createForEntry(9);
+}
+
+AAX_CCreateEffectParametersProc Tarsis_AAX_Wrapper::createProcedure(int index)
+{
+    static constexpr AAX_CCreateEffectParametersProc kProcedures[] = {
+        &create_0, &create_1, &create_2, &create_3, &create_4,
+        &create_5, &create_6, &create_7, &create_8, &create_9,
+    };
+    if (index < 0) {
+        index = 0;
+    }
+    return kProcedures[index > 9 ? 9 : index];
+}
+
+AAX_Result Tarsis_AAX_Wrapper::EffectInit()
+{
+    mPlugin = createTarsisInstance(this, static_cast<long>(mDescription.pluginID));
+    if (!mPlugin) {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    mParameterCount = mPlugin->getParameterCount_automateable();
+    if (mParameterCount < 0) {
+        mParameterCount = 0;
+    }
+    mParameterIDs.assign(static_cast<size_t>(mParameterCount), std::string());
+    for (int i = 0; i < mParameterCount; ++i) {
+        Tarsis::ParameterProperty* property = mPlugin->getParameterProperty_automateable(i);
+        if (!property) {
+            continue;
+        }
+        const char* id = property->getID();
+        if (isBypassID(id)) {
+            mBypassProperty = property;
+            mMasterBypassID = id;
+        }
+        mParameterIDs[static_cast<size_t>(i)] = id;
+        FilterParameterIDOnSave(id);
+        addHostParameter(property, id);
+    }
+    if (!mBypassProperty) {
+        mMasterBypassID = kDefaultMasterBypassID;
+        auto* bypass = new AAX_CParameter<bool>(kDefaultMasterBypassID, AAX_CString("Master Bypass"), false,
+                                                AAX_CBinaryTaperDelegate<bool>(),
+                                                AAX_CBinaryDisplayDelegate<bool>("bypass", "on"), true);
+        bypass->SetNumberOfSteps(2);
+        bypass->SetType(AAX_eParameterType_Discrete);
+        mParameterManager.AddParameter(bypass);
+    }
+    mPacketDispatcher.RegisterPacket(mMasterBypassID.c_str(), 0,
+                                     &AAX_CPacketDispatcher::GenerateSingleValuePacket);
+
+    AAX_CSampleRate sampleRate = 0.0f;
+    if (Controller() && Controller()->GetSampleRate(&sampleRate) == AAX_SUCCESS && sampleRate > 0.0f) {
+        mPlugin->setSampleRate(sampleRate);
+    }
+    mPlugin->setBlockSize(kInitialBlockSize);
+    mReceivesMidi = mDescription.pluginType == Tarsis::kPluginTypeMidiEffect ||
+                    mDescription.pluginType == Tarsis::kPluginTypeInstrument;
+    if (mReceivesMidi) {
+        mMidiEvents.reserve(kMidiEventsPerList);
+    }
+    mBaseChunkCount = 1;
+    return AAX_SUCCESS;
+}
+
+void Tarsis_AAX_Wrapper::addHostParameter(Tarsis::ParameterProperty* property, const char* id)
+{
+    auto* parameter = new AAX_CParameter<float>(id, AAX_CString(id), property->getCurrentValue_normalized(),
+                                                AAX_CLinearTaperDelegate<float>(0.0f, 1.0f),
+                                                AAX_CNumberDisplayDelegate<float>(), true);
+    parameter->SetType(AAX_eParameterType_Continuous);
+    mParameterManager.AddParameter(parameter);
+}
+
+const char* Tarsis_AAX_Wrapper::parameterIDAt(int index) const
+{
+    if (index < 0 || index >= mParameterCount || static_cast<size_t>(index) >= mParameterIDs.size()) {
+        return nullptr;
+    }
+    return mParameterIDs[static_cast<size_t>(index)].c_str();
+}
+
+AAX_Result Tarsis_AAX_Wrapper::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
+                                                              AAX_EUpdateSource source)
+{
+    // The value came from the plug-in itself, or comes with the plug-in's chunk.
+    if (source == AAX_eUpdateSource_Chunk || mPerformingEdit) {
+        return AAX_SUCCESS;
+    }
+    if (!id) {
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    }
+    Tarsis::ParameterProperty* property = mPlugin ? mPlugin->getParameterProperty(id) : nullptr;
+    if (property) {
+        property->setValue_Normalized(static_cast<float>(value));
+    } else if (mPlugin && !mBypassProperty && std::strcmp(id, kDefaultMasterBypassID) == 0) {
+        mPlugin->setBypass(value != 0.0);
+    }
+    return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
+}
+
+AAX_Result Tarsis_AAX_Wrapper::GetMasterBypassParameter(AAX_IString* id)
+{
+    if (mBypassProperty && id) {
+        id->Set(mMasterBypassID.c_str());
+        return AAX_SUCCESS;
+    }
+    return AAX_CEffectParameters::GetMasterBypassParameter(id);
+}
+
+AAX_Result Tarsis_AAX_Wrapper::ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size)
+{
+    if (field != kTarsisFieldWrapper) {
+        return AAX_CEffectParameters::ResetFieldData(field, data, size);
+    }
+    Tarsis_AAX_Wrapper* self = this;
+    if (!data || size < sizeof self) {
+        return AAX_ERROR_INVALID_FIELD_INDEX;
+    }
+    std::memset(data, 0, size);
+    std::memcpy(data, &self, sizeof self);
+    return AAX_SUCCESS;
+}
+
+AAX_Result Tarsis_AAX_Wrapper::GetNumberOfChanges(int32_t* changes)
+{
+    if (!changes) {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    *changes = ++mChangeCounter;
+    return AAX_SUCCESS;
+}
+
+int Tarsis_AAX_Wrapper::CB_getHostProductString(char* out)
+{
+    if (!out || !Controller()) {
+        return 0;
+    }
+    AAX_CString name;
+    if (Controller()->GetHostName(&name) != AAX_SUCCESS) {
+        name.Set("");
+    }
+    const size_t length = std::min<size_t>(name.Length(), kHostProductStringBytes - 1);
+    std::memcpy(out, name.Get(), length);
+    out[length] = '\0';
+    return 1;
+}
+
+int Tarsis_AAX_Wrapper::CB_setOutputLatency(int samples)
+{
+    if (Controller()) {
+        Controller()->SetSignalLatency(samples);
+    }
+    return 1;
+}
+
+int Tarsis_AAX_Wrapper::CB_beginEdit(int index)
+{
+    if (const char* id = parameterIDAt(index)) {
+        TouchParameter(id);
+    }
+    return 0;
+}
+
+int Tarsis_AAX_Wrapper::CB_endEdit(int index)
+{
+    if (const char* id = parameterIDAt(index)) {
+        ReleaseParameter(id);
+    }
+    return 0;
+}
+
+void Tarsis_AAX_Wrapper::CB_performEdit(int index, float normalized)
+{
+    const char* id = parameterIDAt(index);
+    if (!id) {
+        return;
+    }
+    // The host answers the request at once with UpdateParameterNormalizedValue; the flag keeps
+    // that echo away from the plug-in, which already holds the value.
+    mPerformingEdit = true;
+    SetParameterNormalizedValue(id, normalized);
+    mPerformingEdit = false;
+}
+
+float Tarsis_AAX_Wrapper::CB_getHostTempo()
+{
+    double tempo = 0.0;
+    AAX_ITransport* transport = Transport();
+    if (transport && transport->GetCurrentTempo(&tempo) == AAX_SUCCESS && tempo > 0.0) {
+        return static_cast<float>(tempo);
+    }
+    return 120.0f;
+}

@@ -1,0 +1,130 @@
+// Tarsis_AAX_Wrapper: the AAX face of one plug-in of the bundle.
+#pragma once
+
+#include "AAX_CEffectParameters.h"
+#include "AAX_IEffectDescriptor.h"
+#include "TarsisCallback.h"
+#include "TarsisMidiEvent.h"
+#include "TarsisOS.h"
+#include "TarsisPluginList.h"
+
+#include <string>
+#include <vector>
+
+class AAX_IMIDINode;
+struct TARSIS_AAX_PROCESS_CONTEXT;
+
+namespace Tarsis {
+class ParameterProperty;
+}
+
+// Owns one plug-in instance, made in EffectInit. Every automatable parameter of the plug-in
+// becomes a host parameter named by its ID text (continuous, linear over 0..1); a plug-in
+// without a "kBypass"/"Bypass" parameter gets the wrapper's own "MasterBypassID". The plug-in's
+// state is the extra chunk 'qAUD' ("TarsisOSChunk", version 1) after the base's own chunk,
+// which carries at most the wrapper's master bypass.
+//
+// Threads: everything but the process procedures runs on the host's main thread; the process
+// procedures run on its audio thread and reach the wrapper through context field 8, without a
+// lock (as with every host format).
+class Tarsis_AAX_Wrapper : public AAX_CEffectParameters, public Tarsis::TarsisCallback
+{
+public:
+    static constexpr AAX_CTypeID kChunkID = AAX_FourCC("qAUD");   // stored in hosts' sessions
+    static constexpr int32_t kChunkVersion = 1;
+    static constexpr const char* kChunkName = "TarsisOSChunk";
+    static constexpr long kInitialBlockSize = 1024;
+    // CB_getHostProductString gets no buffer size; hosts' product texts are kept to this many
+    // bytes with the NUL, as the VST 2 convention has them.
+    static constexpr int kHostProductStringBytes = 64;
+    // MIDI events handed to the plug-in per list; more in one call go in further lists.
+    static constexpr size_t kMidiEventsPerList = 256;
+
+    explicit Tarsis_AAX_Wrapper(const Tarsis::TarsisFX_Description& description);
+    ~Tarsis_AAX_Wrapper() override;
+
+    // One creation procedure per entry of the plug-in list; null when the list has no such entry.
+    static AAX_IEffectParameters* AAX_CALLBACK create_0();
+    static AAX_IEffectParameters* AAX_CALLBACK create_1();
+    static AAX_IEffectParameters* AAX_CALLBACK create_2();
+    static AAX_IEffectParameters* AAX_CALLBACK create_3();
+    static AAX_IEffectParameters* AAX_CALLBACK create_4();
+    static AAX_IEffectParameters* AAX_CALLBACK create_5();
+    static AAX_IEffectParameters* AAX_CALLBACK create_6();
+    static AAX_IEffectParameters* AAX_CALLBACK create_7();
+    static AAX_IEffectParameters* AAX_CALLBACK create_8();
+    static AAX_IEffectParameters* AAX_CALLBACK create_9();
+    // create_<index>, create_9 for every index above 9.
+    static AAX_CCreateEffectParametersProc createProcedure(int index);
+
+    // Process procedures: each processes the contexts in [begin, end) in order (audio thread).
+    static void AAX_CALLBACK static_process(void* const begin[], const void* end);
+    static void AAX_CALLBACK static_process_mono_to_stereo(void* const begin[], const void* end);
+    static void AAX_CALLBACK static_process_mono_to_mono(void* const begin[], const void* end);
+
+    // AAX_CEffectParameters
+    AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double value,
+                                              AAX_EUpdateSource source) override;
+    AAX_Result GetMasterBypassParameter(AAX_IString* id) override;
+    AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) override;
+    AAX_Result GetNumberOfChunks(int32_t* count) override;
+    AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* id) override;
+    AAX_Result GetChunkSize(AAX_CTypeID id, uint32_t* size) override;
+    AAX_Result GetChunk(AAX_CTypeID id, AAX_SPlugInChunk* chunk) override;
+    AAX_Result SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) override;
+    AAX_Result GetNumberOfChanges(int32_t* changes) override;
+
+    // Tarsis::TarsisCallback
+    void initCallback() override {}
+    void CB_giveHostIdleTime() override {}
+    int CB_sendMidiEventToHost(Tarsis::TarsisMidiEvent*) override { return 0; }
+    int CB_getHostVendorString(char*) override { return 0; }
+    int CB_getHostProductString(char* out) override;   // out holds kHostProductStringBytes
+    int CB_getHostVendorVersion() override { return -1; }
+    int CB_updateHostDisplay() override { return 0; }
+    int CB_ioChanged() override { return 0; }
+    int CB_setNumStereoInputs(int) override { return 0; }
+    int CB_setNumStereoOutputs(int) override { return 0; }
+    int CB_setOutputLatency(int samples) override;
+    int CB_beginEdit(int index) override;
+    int CB_endEdit(int index) override;
+    void CB_performEdit(int index, float normalized) override;
+    float CB_getHostTempo() override;   // 120 when the host's transport gives none
+    int CB_getHostedPluginType() const override { return 5; }
+    void CB_parameterInfoChanged(const char*) override {}
+
+    Tarsis::TarsisOS* getPlugin() const { return mPlugin; }
+    const Tarsis::TarsisFX_Description& getDescription() const { return mDescription; }
+
+protected:
+    AAX_Result EffectInit() override;
+
+private:
+    enum class Layout
+    {
+        kStereoToStereo,
+        kMonoToStereo,
+        kMonoToMono
+    };
+
+    static AAX_IEffectParameters* createForEntry(int index);
+    static void processContexts(void* const begin[], const void* end, Layout layout);
+    void processContext(const TARSIS_AAX_PROCESS_CONTEXT& context, Layout layout);
+    void deliverMidi(AAX_IMIDINode* node);
+    void addHostParameter(Tarsis::ParameterProperty* property, const char* id);
+    const char* parameterIDAt(int index) const;   // null outside 0 .. count - 1
+
+    Tarsis::TarsisOS* mPlugin = nullptr;
+    Tarsis::TarsisFX_Description mDescription;
+    Tarsis::ParameterProperty* mBypassProperty = nullptr;   // the plug-in's own, not owned
+    std::string mMasterBypassID = kDefaultMasterBypassID;
+    std::vector<std::string> mParameterIDs;   // automation order
+    int32_t mParameterCount = 0;
+    int64_t mChunkSize = 0;       // fetched by the last GetChunkSize
+    char* mChunkData = nullptr;   // owned by the plug-in
+    int32_t mChangeCounter = 0;
+    int32_t mBaseChunkCount = 0;
+    bool mReceivesMidi = false;
+    bool mPerformingEdit = false;
+    std::vector<Tarsis::TarsisMidiEvent> mMidiEvents;   // capacity set in EffectInit; audio thread
+};

@@ -1,0 +1,91 @@
+// Tarsis_AAX_Wrapper: the plug-in's state as the 'qAUD' chunk beside the base's own.
+#include "Tarsis_AAX_Wrapper.h"
+
+#include "AAX_SPlugInChunk.h"
+
+#include <cstring>
+#include <vector>
+
+AAX_Result Tarsis_AAX_Wrapper::GetNumberOfChunks(int32_t* count)
+{
+    if (!count) {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    *count = mBaseChunkCount + 1;
+    return AAX_SUCCESS;
+}
+
+AAX_Result Tarsis_AAX_Wrapper::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* id)
+{
+    if (index != mBaseChunkCount) {
+        return AAX_CEffectParameters::GetChunkIDFromIndex(index, id);
+    }
+    if (!id) {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    *id = kChunkID;
+    return AAX_SUCCESS;
+}
+
+AAX_Result Tarsis_AAX_Wrapper::GetChunkSize(AAX_CTypeID id, uint32_t* size)
+{
+    if (id != kChunkID) {
+        return AAX_CEffectParameters::GetChunkSize(id, size);
+    }
+    if (!mPlugin || !size) {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    char* data = nullptr;
+    const long bytes = mPlugin->getDataChunk(&data);
+    mChunkData = data;
+    mChunkSize = (bytes > 0 && bytes <= INT32_MAX) ? bytes : 0;
+    *size = static_cast<uint32_t>(mChunkSize);
+    return AAX_SUCCESS;
+}
+
+// Copies the chunk fetched by the last GetChunkSize, so the host gets exactly the size it was
+// told, and refuses a record that holds fewer data bytes than that (copying nothing).
+AAX_Result Tarsis_AAX_Wrapper::GetChunk(AAX_CTypeID id, AAX_SPlugInChunk* chunk)
+{
+    if (id != kChunkID) {
+        return AAX_CEffectParameters::GetChunk(id, chunk);
+    }
+    if (mChunkSize == 0 || !mChunkData) {
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+    }
+    if (!chunk) {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    if (chunk->fSize < mChunkSize) {
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+    }
+    chunk->fSize = static_cast<int32_t>(mChunkSize);
+    chunk->fVersion = kChunkVersion;
+    AAX_SetChunkName(chunk, kChunkName);
+    std::memcpy(AAX_ChunkData(chunk), mChunkData, static_cast<size_t>(mChunkSize));
+    return AAX_SUCCESS;
+}
+
+// Any version goes to the plug-in, whose chunk reader decides. The plug-in reads a copy: the
+// host's record stays untouched whatever the reader does with its buffer.
+AAX_Result Tarsis_AAX_Wrapper::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk)
+{
+    if (id != kChunkID) {
+        return AAX_CEffectParameters::SetChunk(id, chunk);
+    }
+    if (!chunk) {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    if (chunk->fSize < 0) {
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+    }
+    if (mPlugin) {
+        const char* data = AAX_ChunkData(chunk);
+        std::vector<char> copy(data, data + chunk->fSize);
+        // The plug-in may free or reuse the buffer of its last chunk while it reads a new one.
+        mChunkData = nullptr;
+        mChunkSize = 0;
+        mPlugin->setDataChunk(copy.data(), static_cast<long>(copy.size()));
+    }
+    return AAX_SUCCESS;
+}
