@@ -86,6 +86,22 @@ void PrototypeDesigner::setReferenceGain(double referenceGainDb)
     }
 }
 
+void PrototypeDesigner::setPassBandRipple(double rippleDb)
+{
+    if (rippleDb >= 0.0 && rippleDb != mPassBandRippleDb) {
+        mPassBandRippleDb = rippleDb;
+        mNeedsRecalculation = true;
+    }
+}
+
+void PrototypeDesigner::setStopBandRejection(double rejectionDb)
+{
+    if (rejectionDb >= 0.0 && rejectionDb != mStopBandRejectionDb) {
+        mStopBandRejectionDb = rejectionDb;
+        mNeedsRecalculation = true;
+    }
+}
+
 void PrototypeDesigner::getPolesAndZeros(Complex* poles, Complex* zeros)
 {
     if (mNeedsRecalculation) {

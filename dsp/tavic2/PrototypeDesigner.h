@@ -32,6 +32,9 @@ public:
     void setPrototypeMode(int mode);   // kLowPass or kLowShelving; others are ignored
     void setGain(double gainDb);
     void setReferenceGain(double referenceGainDb);   // minus infinity selects the low-pass forms
+    // Chebyshev pass-band ripple and inverse Chebyshev stop-band rejection; negative values are ignored.
+    void setPassBandRipple(double rippleDb);
+    void setStopBandRejection(double rejectionDb);
 
     int getOrder() const { return mOrder; }
     int getApproximationMethod() const { return mApproximationMethod; }

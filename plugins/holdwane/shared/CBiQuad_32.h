@@ -1,0 +1,52 @@
+// Second-order low-pass of the sample-rate converter, with a short cross-fade after a redesign.
+#pragma once
+
+namespace libFX {
+
+// Runs in single precision, direct form II (state w1, w2). A new filter passes its input unchanged.
+// design() runs on the main thread while no block is filtered; filterBlock() on the audio thread,
+// never allocating.
+class CBiQuad_32
+{
+public:
+    static constexpr int kCrossFadeLength = 40;
+
+    CBiQuad_32() = default;
+    virtual ~CBiQuad_32() = default;
+
+    // The anti-aliasing low-pass of a converter between a source and a destination rate: it runs
+    // at the higher rate with its cut-off at half the lower one (at most 0.499 of its own rate).
+    // The first block filtered afterwards fades from the previous coefficients to these.
+    void design(float sourceRate, float destinationRate);
+    // Zeroes the state, the saved old state and the old output; coefficients and pending fade stay.
+    void clearState();
+    // Filters k samples from in to out (which must not overlap), fading after a redesign, then
+    // flushes tiny states to 0.
+    void filterBlock(const float* in, float* out, int k);
+
+    bool isCrossFadePending() const { return mCrossFadePending != 0; }
+    float getCutoffHz() const { return mCutoffHz; }
+    float getSampleRate() const { return mSamplePeriod > 0.0f ? 1.0f / mSamplePeriod : 0.0f; }
+
+private:
+    float mW1 = 0.0f;
+    float mW2 = 0.0f;
+    float mSamplePeriod = 1.0f / 44100.0f;
+    float mB0 = 1.0f;
+    float mB1 = 0.0f;
+    float mB2 = 0.0f;
+    float mF1 = 0.0f;   // -a1: added in the recursion
+    float mF2 = 0.0f;   // -a2
+    int mCrossFadePending = 0;
+    float mOldOutput[kCrossFadeLength] = {};
+    float mOldB0 = 1.0f;
+    float mOldB1 = 0.0f;
+    float mOldB2 = 0.0f;
+    float mOldF1 = 0.0f;
+    float mOldF2 = 0.0f;
+    float mOldW1 = 0.0f;
+    float mOldW2 = 0.0f;
+    float mCutoffHz = 22050.0f;
+};
+
+}   // namespace libFX

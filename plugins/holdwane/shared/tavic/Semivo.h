@@ -1,0 +1,91 @@
+// Grain pitch stage: a two-tap delay-line transposer with squared-cosine windows.
+#pragma once
+
+#include "EllipticSubBandFilter.h"
+
+#include <memory>
+
+namespace tavic {
+
+// Two read taps half a grain apart move through a delay line at a speed set by the pitch factor;
+// each is faded by cos^2 of its distance so their sum stays level. A dry copy, delayed by half a
+// grain, serves the dry/wet mix. Optional per channel: an elliptic anti-aliasing low-pass on the
+// written signal (for upward transposition), feedback and a reverse mode.
+//
+// The lines (four of 2 MB) are allocated at construction only. Setters and processing run on the
+// owning engine's audio thread; nothing locks. The stage runs at a fixed 44100 Hz.
+class Semivo
+{
+public:
+    static constexpr int kLineLength = 262144;
+
+    Semivo();
+    ~Semivo();
+    Semivo(const Semivo&) = delete;
+    Semivo& operator=(const Semivo&) = delete;
+
+    // Accepted when ms >= 1, ms differs from the target, and the grain fits the line; the length in
+    // use glides towards it sample by sample.
+    void setGrainLength(double ms);
+    void setDetuneCoarse(double semitones);
+    void updateDistanceVariables();
+    // Recomputes the grain and the pitch from the stored (fixed) rate; the argument is not used.
+    void setSampleRate(double sampleRate);
+
+    void setFeedback(double feedback) { mFeedback = feedback; }
+    void setMix(double mix)
+    {
+        mMix = mix;
+        mDryShare = 1.0 - mix;
+    }
+    void setReverse(bool reverse) { mReverse = reverse; }
+    void setAntiAlias(bool antiAlias) { mAntiAlias = antiAlias; }
+
+    // Audio thread: one stereo sample in place.
+    void processSample(double& left, double& right);
+    // Audio thread: n stereo samples in place.
+    void processStereo(float* left, float* right, int n);
+
+    int getGrainSamples() const { return mGrainSamples; }
+    int getHalfGrain() const { return mHalfGrain; }
+    double getPitchFactor() const { return mPitchFactor; }
+    double getGrainLengthInUse() const { return mGrainLengthInUseMs; }
+    double getTargetGrainLength() const { return mTargetGrainLengthMs; }
+    const EllipticSubBandFilter& getFilter(int channel) const
+    {
+        return channel == 0 ? mFilterLeft : mFilterRight;
+    }
+
+private:
+    void updatePitch();
+    double readTap(const double* line, double distance) const;
+
+    int mLineLength = kLineLength;
+    std::unique_ptr<double[]> mWetLeft;
+    std::unique_ptr<double[]> mWetRight;
+    std::unique_ptr<double[]> mDryLeft;
+    std::unique_ptr<double[]> mDryRight;
+    int mWriteIndex = 1;
+    double mDistance1 = 0.0;
+    double mDistance2 = 0.0;
+    double mGrainReciprocal = 0.0;
+    int mGrainSamples = 882;   // always even
+    int mHalfGrain = 441;
+    double mDistanceIncrement = 0.0;   // 1 - pitch factor
+    double mPitchFactor = 1.0;
+    double mDetuneCoarse = 7.0;   // semitones
+    double mDetuneFine = 0.0;     // cents
+    double mSampleRate = 44100.0;
+    double mTargetGrainLengthMs = 20.0;
+    double mGrainLengthInUseMs = 20.0;
+    double mFeedback = 0.0;
+    double mDryShare = 0.0;
+    double mMix = 1.0;
+    double mPolarity = 1.0;
+    bool mReverse = false;
+    bool mAntiAlias = false;
+    EllipticSubBandFilter mFilterLeft;
+    EllipticSubBandFilter mFilterRight;
+};
+
+}   // namespace tavic
