@@ -4,6 +4,8 @@
 #include "AudioUnitUtilities.h"
 #include "TarsisAUEditorDispatcher.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
@@ -53,7 +55,8 @@ std::string bundleFolder()
     if (dladdr(reinterpret_cast<void*>(&bundleFolder), &info) == 0 || info.dli_fname == nullptr) {
         return {};
     }
-    std::string path = info.dli_fname;
+    char resolved[PATH_MAX];
+    std::string path = realpath(info.dli_fname, resolved) != nullptr ? resolved : info.dli_fname;
     auto parent = [](const std::string& p) {
         const size_t slash = p.find_last_of('/');
         return slash == std::string::npos ? std::string() : p.substr(0, slash);
