@@ -1,6 +1,8 @@
 // Platform strings over UTF-8, with ISO Latin 1 and ASCII conversion.
 #include "CFString.h"
 
+#include "PlatformStrings.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,48 +27,6 @@ const CFStringObject* constantString(const char* text)
 }   // namespace MacOS
 
 namespace {
-
-bool isValidUTF8(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        uint32_t codePoint = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            codePoint = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + size_t(extra) >= text.size()) {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        static const uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[extra] || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-            return false;
-        }
-        i += size_t(extra) + 1;
-    }
-    return true;
-}
 
 // Decodes the next code point of valid UTF-8.
 uint32_t nextCodePoint(const std::string& text, size_t& i)
@@ -109,7 +69,7 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFString
         }
     } else if (encoding == kCFStringEncodingUTF8) {
         utf8 = text;
-        if (!isValidUTF8(utf8)) {
+        if (!MacOS::isValidUTF8(text)) {
             return nullptr;
         }
     } else if (encoding == kCFStringEncodingASCII) {
