@@ -170,8 +170,8 @@ void CPropertyManager::setChunk(char* data, unsigned long length, int, const std
         if (std::find(skipIDs.begin(), skipIDs.end(), long(parameter->getNumericID())) != skipIDs.end())
             continue;
         const float value = readFloat(entry + kValueOffset);
-        if (std::isnan(value))
-            continue;   // no value was stored that could be set
+        if (!std::isfinite(value))
+            continue;   // no usable value was stored: the parameter keeps what it has
         parameter->setValue(value);
     }
 }

@@ -1,0 +1,293 @@
+// CBrimoral_TarsisPlugin: construction, shell parameters, rate and block size, program chunk.
+#include "CBrimoral_TarsisPlugin.h"
+
+#include "CInsertFX.h"
+#include "DspMemory.h"
+#include "InsertFXFactory.h"
+#include "PresetName.h"
+#include "ShellParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// 2 ms, shortened only where that would not fit the look-ahead delay (above 287.5 kHz), so the
+// limiter and the delay that stands in for it always delay by the same amount.
+float lookAheadMsFor(float rate)
+{
+    // Half a sample of margin: trunc(ms x rate / 1000 + 1) then lands on the maximum exactly.
+    const float longest = (CBrimoral_TarsisPlugin::kLookAheadDelayMaximum - 0.5f) * 1000.0f / rate;
+    return std::min(CBrimoral_TarsisPlugin::kLookAheadMs, longest);
+}
+
+}   // namespace
+
+CBrimoral_TarsisPlugin::CBrimoral_TarsisPlugin(Tarsis::TarsisCallback* callback) : TarsisOS(callback)
+{
+    mEffect = createFXInstance();
+    if (mEffect) {
+        mEffect->initialize(this);
+        mEffect->setTempo(120.0f);
+        mLatencyDelay.setDelay(mEffect->getLatencySamples());
+
+        Tarsis::CPropertyManager* manager = mEffect->getPropertyManager();
+        Tarsis::ParameterProperty** slots[Shell::kNumShellParams] = {
+            &mInputGainParameter, &mOutputGainParameter, &mLimiterEnableParameter, &mLimiterReleaseParameter,
+            &mBypassParameter};
+        for (int row = 0; row < Shell::kNumShellParams; ++row) {
+            *slots[row] = manager->CreateProperty(&Shell::gParams[row]);
+        }
+        mLimiterReleaseParameter->mValueRenderer = renderLimiterRelease;
+        for (Tarsis::ParameterProperty** slot : slots) {
+            (*slot)->AddListener(this, true);
+        }
+    }
+
+    mLimiter.setSampleRate(44100.0f);
+    mLimiter.setLookAhead(kLookAheadMs);
+    const int lookAhead = lookAheadSamples();
+    setOutputLatency(lookAhead + (mEffect ? mEffect->getLatencySamples() : 0));
+    mLookAheadDelay.setDelay(lookAhead);
+
+    setBlockSize(512);
+}
+
+CBrimoral_TarsisPlugin::~CBrimoral_TarsisPlugin()
+{
+    delete mEffect;   // deletes every parameter, the shell's included
+    mEffect = nullptr;
+    DSP::MEMORY::freeBuffer(mDryLeft);
+    DSP::MEMORY::freeBuffer(mDryRight);
+}
+
+int CBrimoral_TarsisPlugin::lookAheadSamples()
+{
+    return static_cast<int>(mLimiter.getLookAheadSamples());
+}
+
+// Parameters
+
+void CBrimoral_TarsisPlugin::parameterChanged(Tarsis::ParameterProperty* parameter)
+{
+    const float value = parameter->getCurrentValue();
+    switch (parameter->getNumericID()) {
+    case Shell::kInputGainID:
+        mInputGain.setGainCoeff(value);
+        break;
+    case Shell::kOutputGainID:
+        mOutputGain.setGainCoeff(value);
+        break;
+    case Shell::kLimiterEnableID: {
+        const bool off = !parameter->getCurrentValue_asBOOL();
+        if (mLimiterOff.exchange(off) != off) {
+            mLimiterResetRequested = true;
+        }
+        break;
+    }
+    case Shell::kLimiterReleaseID:
+        mLimiter.setParameter(FXLimiter::kReleaseMs, value);
+        break;
+    case Shell::kBypassID:
+        setBypass(value != 0.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+Tarsis::ParameterProperty* CBrimoral_TarsisPlugin::getParameterProperty(int index)
+{
+    return mEffect ? mEffect->getPropertyManager()->getProperty(index) : nullptr;
+}
+
+Tarsis::ParameterProperty* CBrimoral_TarsisPlugin::getParameterPropertyByID(int id)
+{
+    return mEffect ? mEffect->getPropertyManager()->getPropertyByID(id) : nullptr;
+}
+
+Tarsis::ParameterProperty* CBrimoral_TarsisPlugin::getParameterProperty_automateable(int index)
+{
+    return mEffect ? mEffect->getPropertyManager()->getProperty_automateable(index) : nullptr;
+}
+
+Tarsis::ParameterProperty* CBrimoral_TarsisPlugin::getParameterProperty(const char* id)
+{
+    return mEffect ? mEffect->getPropertyManager()->getProperty(id) : nullptr;
+}
+
+int CBrimoral_TarsisPlugin::getAutomationIndex(Tarsis::ParameterProperty*)
+{
+    // Edit gestures use the parameter's own automation index.
+    return 0;
+}
+
+int CBrimoral_TarsisPlugin::getParameterCount()
+{
+    return mEffect ? mEffect->getPropertyManager()->getPropertyCount() : 0;
+}
+
+int CBrimoral_TarsisPlugin::getParameterCount_automateable()
+{
+    return mEffect ? mEffect->getPropertyManager()->getAutomateAblePropertyCount() : 0;
+}
+
+void CBrimoral_TarsisPlugin::onParameterInfoChanged(const char* id)
+{
+    if (mCallback) {
+        mCallback->CB_parameterInfoChanged(id);
+    }
+}
+
+long CBrimoral_TarsisPlugin::getDesiredProcessBlockSize()
+{
+    return mEffect ? mEffect->getDesiredBlockSize() : -1;
+}
+
+// Bypass and reset
+
+void CBrimoral_TarsisPlugin::setBypass(bool bypass)
+{
+    TarsisOS::setBypass(bypass);
+    if (mEffect) {
+        mEffect->setBypass(bypass);
+    }
+    reset();
+}
+
+void CBrimoral_TarsisPlugin::reset()
+{
+    mResetRequested = true;
+}
+
+// Sample rate and block size
+
+void CBrimoral_TarsisPlugin::setSampleRate(float sampleRate)
+{
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) {
+        return;
+    }
+    mProcessLock.enter();
+    TarsisOS::setSampleRate(sampleRate);
+    mLimiter.setSampleRate(sampleRate);
+    mLimiter.setLookAhead(lookAheadMsFor(sampleRate));
+    if (mEffect) {
+        mEffect->setSampleRate(sampleRate);
+    }
+    const int lookAhead = lookAheadSamples();
+    setOutputLatency(lookAhead + (mEffect ? mEffect->getLatencySamples() : 0));
+    mLookAheadDelay.setDelay(lookAhead);
+    mProcessLock.leave();
+}
+
+void CBrimoral_TarsisPlugin::setBlockSize(long blockSize)
+{
+    if (blockSize < 1) {
+        return;
+    }
+    // New buffers are made first and swapped in; a display reading the meter buffer holds its
+    // lock, so the buffer is never freed under it.
+    mProcessLock.enter();
+    TarsisOS::setBlockSize(blockSize);
+    mLimiter.setBlocksize(blockSize);
+    if (mEffect) {
+        mEffect->setBlockSize(blockSize);
+    }
+    float* left = DSP::MEMORY::getEmptyBufferFloat(blockSize);
+    float* right = DSP::MEMORY::getEmptyBufferFloat(blockSize);
+    if (left && right) {
+        std::swap(left, mDryLeft);
+        std::swap(right, mDryRight);
+        mDryLength = blockSize;
+    }
+    DSP::MEMORY::freeBuffer(left);
+    DSP::MEMORY::freeBuffer(right);
+    mMeterInput.lockBuffer();
+    mMeterInput.alloc(static_cast<unsigned long>(blockSize), 2);
+    mMeterInput.unlockBuffer();
+    performReset();
+    mResetRequested = false;
+    mProcessLock.leave();
+}
+
+// Program chunk
+
+long CBrimoral_TarsisPlugin::getDataChunk(char** out)
+{
+    if (!out) {
+        return 0;
+    }
+    *out = nullptr;
+    mSettingStore.clearChunks();
+    if (!mEffect) {
+        return 0;
+    }
+    char* effectChunk = nullptr;
+    long effectLength = 0;
+    mEffect->getDataChunk(&effectChunk, effectLength);
+    if (effectChunk && effectLength > 0) {
+        mSettingStore.addData("FX_DATA", effectChunk, effectLength);
+    }
+    mSettingStore.addString("PRESET_NAME", mEffect->getPresetName());
+    long length = 0;
+    mSettingStore.getSettings(out, length);
+    return length;
+}
+
+void CBrimoral_TarsisPlugin::setDataChunk(char* data, long length)
+{
+    if (!data || length <= 0 || !mEffect) {
+        return;
+    }
+    mSettingStore.setSettings(data, length);
+    void* effectChunk = nullptr;
+    long effectLength = 0;
+    mSettingStore.getData("FX_DATA", &effectChunk, effectLength);
+    if (!effectChunk || effectLength <= 0) {
+        return;
+    }
+    mEffect->setDataChunk(static_cast<char*>(effectChunk), effectLength);
+    // A name from a host project may become a file name: keep it one path component.
+    char name[128];
+    copySafePresetName(name, sizeof(name), mSettingStore.getString("PRESET_NAME"));
+    mEffect->setPresetName(name);
+}
+
+// Editor wrapper
+
+Meruv::CFXGenericEditor* CBrimoral_TarsisPlugin::getInsertFXEditor()
+{
+    return mEffect ? mEffect->getEditor() : nullptr;
+}
+
+const char* CBrimoral_TarsisPlugin::getFXName()
+{
+    return mEffect ? mEffect->getEffectName() : "";
+}
+
+void CBrimoral_TarsisPlugin::onEditorOpen()
+{
+    mInputPeaks[0] = mInputPeaks[1] = 0.0f;
+    mOutputPeaks[0] = mOutputPeaks[1] = 0.0f;
+    mInputPeakHeld = false;
+    mOutputPeakHeld = false;
+}
+
+void CBrimoral_TarsisPlugin::getInputVUValues(float* leftRight)
+{
+    leftRight[0] = mInputPeaks[0];
+    leftRight[1] = mInputPeaks[1];
+    mInputPeakHeld = false;
+}
+
+void CBrimoral_TarsisPlugin::getOutputVUValues(float* leftRight)
+{
+    leftRight[0] = mOutputPeaks[0];
+    leftRight[1] = mOutputPeaks[1];
+    mOutputPeakHeld = false;
+}
+
+void CBrimoral_TarsisPlugin::getLimiterGR(float& gain)
+{
+    gain = mLimiterOff ? 1.0f : mLimiter.getCurrentGain();
+}

@@ -1,0 +1,172 @@
+// CBrimoral_TarsisPlugin: the audio path of one block, peaks and the reset taken at block start.
+#include "CBrimoral_TarsisPlugin.h"
+
+#include "CInsertFX.h"
+#include "CoreVectorHelpers.h"
+#include "DspMemory.h"
+#include "TarsisFactory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+void clearChannel(float* channel, int offset, int frames)
+{
+    if (channel && frames > 0) {
+        std::memset(channel + offset, 0, sizeof(float) * static_cast<size_t>(frames));
+    }
+}
+
+float* offsetChannel(float* channel, int offset)
+{
+    return channel ? channel + offset : nullptr;
+}
+
+}   // namespace
+
+void CBrimoral_TarsisPlugin::processAudio(Tarsis::AudioBusInformation& buses)
+{
+    const int frames = buses.frames;
+    float* outLeft = buses.outputs[0].left;
+    float* outRight = buses.outputs[0].right;
+    if (!mProcessLock.tryEnter()) {
+        // The block size or rate is being changed on another thread: this block is silent.
+        clearChannel(outLeft, 0, frames);
+        clearChannel(outRight, 0, frames);
+        return;
+    }
+    if (mResetRequested.exchange(false)) {
+        performReset();
+    }
+    if (mLimiterResetRequested.exchange(false)) {
+        mLimiter.reset();
+    }
+    if (!outLeft || !outRight || frames <= 0 || mDryLength <= 0) {
+        mProcessLock.leave();
+        return;
+    }
+
+    // Adapters never pass more than the block size; should one do so, the block runs in pieces.
+    Tarsis::CHostTimeInfo time = buses.hostTime;
+    for (int done = 0; done < frames;) {
+        const int count = static_cast<int>(std::min<long>(frames - done, mDryLength));
+        processChunk(buses, done, time, count);
+        time.advance(count, getSampleRate());
+        done += count;
+    }
+    mProcessLock.leave();
+}
+
+void CBrimoral_TarsisPlugin::processChunk(Tarsis::AudioBusInformation& buses, int offset,
+                                          Tarsis::CHostTimeInfo& time, int frames)
+{
+    const bool editorOpen = mEditor && mEditor->isOpen();
+    float* dry[2] = {mDryLeft, mDryRight};
+    float* out[2] = {buses.outputs[0].left + offset, buses.outputs[0].right + offset};
+    float* in[2] = {offsetChannel(buses.inputs[0].left, offset),
+                    offsetChannel(buses.inputs[0].right, offset)};
+
+    for (int c = 0; c < 2; ++c) {
+        if (in[c]) {
+            std::memcpy(dry[c], in[c], sizeof(float) * static_cast<size_t>(frames));
+        } else {
+            clearChannel(dry[c], 0, frames);
+        }
+    }
+    applyHostTempo(time.tempo);
+
+    if (getBypass()) {
+        // The unprocessed input, delayed by exactly the latency the host compensates.
+        mLatencyDelay.process(dry[0], dry[1], dry[0], dry[1], frames);
+        mLookAheadDelay.process(dry[0], dry[1], out[0], out[1], frames);
+        if (editorOpen) {
+            updatePeaks(out, frames, mOutputPeaks, mOutputPeakHeld);
+            mInputPeaks[0] = mOutputPeaks[0];
+            mInputPeaks[1] = mOutputPeaks[1];
+            mInputPeakHeld = mOutputPeakHeld;
+        }
+        return;
+    }
+
+    mInputGain.processReplace(dry, frames);
+
+    if (editorOpen) {
+        // The input meter sees the input aligned with the output it is compared with.
+        mMeterInput.lockBuffer();
+        float** meter = mMeterInput.getChannels();
+        if (meter && mMeterInput.getChannelCount() >= 2 &&
+            mMeterInput.getChannelLength() >= static_cast<unsigned long>(frames)) {
+            mLatencyDelay.process(dry[0], dry[1], meter[0], meter[1], frames);
+            updatePeaks(meter, frames, mInputPeaks, mInputPeakHeld);
+        }
+        mMeterInput.unlockBuffer();
+    }
+
+    if (mEffect) {
+        if (getPluginHasSidechain()) {
+            float* side[2] = {in[0], in[1]};
+            if (buses.inputCount > 1) {
+                side[0] = offsetChannel(buses.inputs[1].left, offset);
+                side[1] = offsetChannel(buses.inputs[1].right, offset);
+            }
+            mEffect->process(dry, side, out, time, frames);
+        } else {
+            mEffect->process(dry, out, time, frames);
+        }
+    }
+
+    if (mLimiterOff) {
+        mLookAheadDelay.process(out[0], out[1], out[0], out[1], frames);
+    } else {
+        mLookAheadDelay.process_no_output(out[0], out[1], frames);
+        mLimiter.process(out[0], out[1], frames);
+    }
+
+    mOutputGain.processReplace(out, frames);
+
+    if (editorOpen) {
+        updatePeaks(out, frames, mOutputPeaks, mOutputPeakHeld);
+    }
+}
+
+void CBrimoral_TarsisPlugin::applyHostTempo(float bpm)
+{
+    // Hosts without a transport report 0 (or worse): the last valid tempo stays.
+    if (!mEffect || !std::isfinite(bpm) || bpm <= 0.0f) {
+        return;
+    }
+    if (bpm != mEffect->getTempo()) {
+        mEffect->setTempo(bpm);
+    }
+}
+
+void CBrimoral_TarsisPlugin::updatePeaks(float** channels, int frames, float* peaks, bool& held)
+{
+    for (int c = 0; c < 2; ++c) {
+        float block = 0.0f;
+        Core::BufferAbsMax_32f(channels[c], frames, &block);
+        peaks[c] = held ? std::max(peaks[c], block) : block;
+    }
+    held = true;
+}
+
+void CBrimoral_TarsisPlugin::performReset()
+{
+    suspend();
+    resume();
+    mInputGain.reset();
+    mOutputGain.reset();
+    if (mEffect) {
+        mEffect->reset();
+    }
+    mInputPeaks[0] = mInputPeaks[1] = 0.0f;
+    mOutputPeaks[0] = mOutputPeaks[1] = 0.0f;
+    mInputPeakHeld = false;
+    mOutputPeakHeld = false;
+    mLimiter.reset();
+    mLimiterResetRequested = false;
+    DSP::MEMORY::clearBuffer(mDryLeft, mDryLength);
+    DSP::MEMORY::clearBuffer(mDryRight, mDryLength);
+}

@@ -1,0 +1,124 @@
+// The base class of every effect object that the shell hosts.
+#pragma once
+
+#include "CHostTimeInfo.h"
+#include "CPropertyManager.h"
+#include "IInsertFXHostCallback.h"
+#include "ParameterProperty.h"
+#include "ParameterPropertySetup.h"
+
+#include <cstdint>
+
+namespace Meruv {
+class CFXGenericEditor;
+}
+
+// Keeps the state every effect shares (rate, block size, tempo, bypass, tail) and the effect's
+// parameter registry, which later also holds the shell's five parameters.
+//
+// Construction order of an effect: this constructor, the effect creates its parameters in
+// getPropertyManager(), calls attachParameterToSlot(0, 0), then loadDefaultSettings(). The plug-in
+// class then calls initialize(), setTempo(120) and registers its own parameters.
+//
+// A preset is applied as beginSetPreset(), setDataChunk(), endSetPreset(): parameters whose IDs
+// start with "_" (the shell's gains and limiter) and the bypass state survive it; a host chunk
+// (setDataChunk alone) restores every parameter it holds.
+//
+// Threads: process on the audio thread; chunks, presets, default settings and slot attachment on
+// the main thread; setBypass, setTempo and reset on whichever thread changed the shell's parameter.
+// The base class takes no lock.
+class CInsertFX
+{
+public:
+    // Maps parameter IDs stored by older versions ("#FX#kPad…FX…") to current ones and drops the
+    // shell's IDs while a preset loads. Built for each chunk that is applied; effects that rename
+    // parameters derive from it and call its convertID first.
+    class CInserFXPPIDConverter : public Tarsis::CPropertyManager::IIDConverter
+    {
+    public:
+        CInserFXPPIDConverter(int firstSlot, int secondSlot, bool presetLoading);
+        virtual ~CInserFXPPIDConverter() = default;
+
+        const char* convertID(const char* storedID) override;
+
+    protected:
+        char mResult[128];
+        int mSecondSlot;
+        int mFirstSlot;
+        bool mPresetLoading;
+    };
+
+    CInsertFX();
+    virtual ~CInsertFX();
+
+    CInsertFX(const CInsertFX&) = delete;
+    CInsertFX& operator=(const CInsertFX&) = delete;
+
+    virtual void process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames);
+    virtual void process(float** in, float** sidechain, float** out, Tarsis::CHostTimeInfo& time,
+                         long frames);
+    virtual bool isActive() const { return false; }
+    virtual void resetTail() { mTailCounter = mTailLength; }
+    virtual void setSampleRate(float rate) { mSampleRate = rate; }
+    virtual float getSampleRate() const { return mSampleRate; }
+    virtual void setBlockSize(long frames) { mBlockSize = frames; }
+    virtual long getBlockSize() const { return static_cast<long>(mBlockSize); }
+    // The manager's 'ppCh' chunk; *out stays owned by the manager until its next chunk call.
+    virtual void getDataChunk(char** out, long& length);
+    // A chunk that cannot be read changes nothing; otherwise every parameter goes to its
+    // default (during a preset load only those whose ID does not start with "_"), the stored
+    // values are applied, listeners hear one notification each, then reset().
+    virtual void setDataChunk(char* data, long length);
+    virtual Meruv::CFXGenericEditor* getEditor() { return nullptr; }
+    virtual void setBypass(bool bypass);
+    virtual bool getBypass() const { return mBypass; }
+    virtual void reset() {}
+    virtual Tarsis::CPropertyManager* getPropertyManager() { return &mPropertyManager; }
+    virtual int getParameterCount() const { return 0; }
+    virtual const char* getEffectName() const { return "GenericFX"; }
+    // The effect-name field (64 characters) of a ".fxPreset" header names this effect.
+    virtual bool isPresetValid(const char* header) const;
+    virtual Tarsis::ParameterProperty* getParameterProperty(int index);
+    virtual float* getModValuePRT(int index) = 0;
+    virtual void updateParameter(long, Tarsis::ParameterProperty*) {}
+    virtual const Tarsis::ParameterPropertySetup* getPPSetup(int numericID) = 0;
+    virtual void setTempo(float bpm) { mTempo = bpm; }
+    // The default preset of the content folder when it exists, else every parameter's default.
+    virtual void loadDefaultSettings();
+    virtual void processMidiNoteEvent(bool, char, float, long) {}
+    virtual int getLatencySamples() const { return 0; }
+    virtual const char* getDefaultPresetName() const { return "Default Preset"; }
+    virtual bool canRestorePresets() { return true; }
+    virtual void beginSetPreset();
+    virtual void endSetPreset();
+    virtual long getDesiredBlockSize() const { return -1; }
+
+    void initialize(IInsertFXHostCallback* callback) { mHostCallback = callback; }
+    // Renames the effect's parameters from their setup rows ("%i" in the ID takes first + 1 and
+    // second, in the long name second) and notifies each parameter's listeners.
+    void attachParameterToSlot(int first, int second);
+    // The name kept by the effect's editor view; "" while there is none.
+    const char* getPresetName();
+    void setPresetName(const char* name);
+
+    float getTempo() const { return mTempo; }
+    bool isPresetLoading() const { return mPresetLoading; }
+
+protected:
+    IInsertFXHostCallback* getHostCallback() const { return mHostCallback; }
+
+    float mSampleRate = 44100.0f;
+    int64_t mBlockSize = 512;
+    bool mBypass = false;
+    float mTempo = 120.0f;
+    bool mSavedBypass = false;
+    int64_t mTailLength = 44100;
+    int64_t mTailCounter = 0;
+    Tarsis::CPropertyManager mPropertyManager;
+    bool mPresetLoading = false;
+    int32_t mFirstSlot = 0;
+    int32_t mSecondSlot = 0;
+
+private:
+    IInsertFXHostCallback* mHostCallback = nullptr;
+};

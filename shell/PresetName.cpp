@@ -1,0 +1,42 @@
+// Preset names made safe for use as one path component.
+#include "PresetName.h"
+
+namespace {
+
+bool isForbidden(unsigned char c)
+{
+    return c == '/' || c == '\\' || c < 0x20 || c == 0x7F;
+}
+
+}   // namespace
+
+bool isSafePresetName(const char* name)
+{
+    if (!name || !*name || *name == '.') {
+        return false;
+    }
+    for (const char* c = name; *c; ++c) {
+        if (isForbidden(static_cast<unsigned char>(*c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void copySafePresetName(char* out, size_t capacity, const char* name)
+{
+    if (!out || capacity == 0) {
+        return;
+    }
+    size_t used = 0;
+    if (name) {
+        while (*name == '.' || *name == ' ') {
+            ++name;
+        }
+        for (; *name && used + 1 < capacity; ++name) {
+            const unsigned char c = static_cast<unsigned char>(*name);
+            out[used++] = isForbidden(c) ? '_' : static_cast<char>(c);
+        }
+    }
+    out[used] = '\0';
+}

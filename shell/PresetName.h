@@ -1,0 +1,15 @@
+// Preset names as they may become file names.
+#pragma once
+
+#include <cstddef>
+
+// A preset name ends up as the base name of a ".fxPreset" file, so a name typed by the user or
+// read from a host project or a preset file must be one path component: no "/", no "\", no
+// control characters and no leading ".". Any thread; never allocates.
+
+// True when name is non-empty and one harmless path component.
+bool isSafePresetName(const char* name);
+
+// Copies name into out (capacity bytes, always terminated, cut to fit), turning "/", "\" and
+// control characters into "_" and dropping leading dots and spaces. A null name gives "".
+void copySafePresetName(char* out, size_t capacity, const char* name);

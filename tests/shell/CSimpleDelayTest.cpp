@@ -1,0 +1,58 @@
+// CSimpleDelay: exact whole-sample delays, pass-through at 0, the maximum and the ring kept current.
+#include "CSimpleDelay.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(CSimpleDelayTest, DelaysByExactlyTheDelay)
+{
+    struct Case
+    {
+        int delay;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {3, {0, 0, 0, 1, 2}},
+        {0, {1, 2, 3, 4, 5}},
+        {1, {0, 1, 2, 3, 4}},
+        {-2, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        CSimpleDelay delay(32);
+        delay.setDelay(c.delay);
+        std::vector<float> left = {1, 2, 3, 4, 5};
+        std::vector<float> right = {1, 2, 3, 4, 5};
+        std::vector<float> outLeft(5, -1.0f);
+        std::vector<float> outRight(5, -1.0f);
+        delay.process(left.data(), right.data(), outLeft.data(), outRight.data(), 5);
+        EXPECT_EQ(outLeft, c.expected);
+        EXPECT_EQ(outRight, c.expected);
+        // The same in place, continuing: the delay runs across blocks.
+        delay.process(left.data(), right.data(), left.data(), right.data(), 5);
+        if (c.delay == 3) {
+            EXPECT_EQ(left, (std::vector<float>{3, 4, 5, 1, 2}));
+        }
+    }
+}
+
+TEST(CSimpleDelayTest, DelayIsLimitedToTheMaximum)
+{
+    CSimpleDelay delay(32000);
+    delay.setDelay(40000);
+    EXPECT_EQ(delay.getDelay(), 32000);
+}
+
+TEST(CSimpleDelayTest, TakingInputWithoutOutputKeepsTheRingCurrent)
+{
+    CSimpleDelay delay(8);
+    delay.setDelay(2);
+    std::vector<float> first = {1, 2, 3};
+    delay.process_no_output(first.data(), first.data(), 3);
+    std::vector<float> second = {4, 5, 6};
+    std::vector<float> out(3);
+    std::vector<float> outRight(3);
+    delay.process(second.data(), second.data(), out.data(), outRight.data(), 3);
+    EXPECT_EQ(out, (std::vector<float>{2, 3, 4}));
+}

@@ -1,0 +1,55 @@
+// A small effect for the shell's tests and test bundle: gain, a whole-sample latency, a
+// slot-numbered parameter and counters that show how the shell drove it.
+#pragma once
+
+#include "CInsertFX.h"
+#include "ParameterChangeListener.h"
+
+#include <atomic>
+#include <vector>
+
+namespace ShellTest {
+
+enum : int
+{
+    kGain,   // "kGain": linear gain 0..2, automatable
+    kMix,    // "#FX#kPad%iFX%i_Mix": slot-numbered, automatable
+    kMode,   // "kMode": 0..3, not automatable
+    kNumParams
+};
+
+// The latency that the next createFXInstance gives its effect (tests set it first).
+extern int gNextEffectLatency;
+
+class CTestEffect : public CInsertFX, public Tarsis::ParameterChangeListener
+{
+public:
+    static constexpr int kMaximumLatency = 4096;
+
+    explicit CTestEffect(int latencySamples = 0);
+
+    // Audio thread: out = in x gain, delayed by the latency.
+    void process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames) override;
+    void reset() override;
+    void setTempo(float bpm) override;
+    int getParameterCount() const override { return kNumParams; }
+    const char* getEffectName() const override { return "ShellTestFX"; }
+    float* getModValuePRT(int) override { return nullptr; }
+    const Tarsis::ParameterPropertySetup* getPPSetup(int numericID) override;
+    int getLatencySamples() const override { return mLatency; }
+    Tarsis::ParameterProperty* getParameterProperty(int index) override;
+    void parameterChanged(Tarsis::ParameterProperty* parameter) override;
+
+    std::atomic<int> resetCount{0};
+    std::atomic<int> tempoChanges{0};
+    std::atomic<long> processedFrames{0};
+
+private:
+    int mLatency;
+    std::atomic<float> mGain{1.0f};
+    std::vector<float> mRingLeft;
+    std::vector<float> mRingRight;
+    int mRingPosition = 0;
+};
+
+}   // namespace ShellTest
