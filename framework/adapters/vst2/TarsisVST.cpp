@@ -33,6 +33,8 @@ AEffect* TarsisVST::pluginMain(audioMasterCallback audioMaster)
 TarsisVST::TarsisVST(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : AudioEffectX(audioMaster, numPrograms, numParams)
 {
+    mDefaultTime.sampleRate = 44100.0;   // every other field 0
+    mDefaultTime.tempo = 120.0;
     getTarsisPluginList(mPluginList);
     mMidiEvents.reserve(kMidiListReserve);
     choosePlugin();
@@ -116,9 +118,6 @@ void TarsisVST::announcePlugin(long pluginID)
     canDoubleReplacing(false);
     setNumParams(parameterCount);
     setNumPrograms(mDescription.numPrograms);
-    std::memset(&mDefaultTime, 0, sizeof(mDefaultTime));
-    mDefaultTime.sampleRate = 44100.0;
-    mDefaultTime.tempo = 120.0;
     // The plug-in's editor is wrapped for the host once the toolkit's editor hosting exists.
     mPlugin->setSampleRate(sampleRate);
     mPlugin->setBlockSize(blockSize);
