@@ -27,6 +27,7 @@ protected:
     {
         stop();
         TarsisProbe::gProbeHasBypass = false;
+        TarsisProbe::gProbeHasSidechain = false;
     }
 
     void start()
@@ -210,6 +211,41 @@ TEST_F(Tarsis_VST3Test, MonoOrMissingInputFeedsBothChannels)
     EXPECT_EQ(outLeft[10], 0.0f);
     EXPECT_EQ(outRight[10], 0.0f);
     EXPECT_EQ(inRight[10], -0.001f * 11);   // the host's buffers are never written
+}
+
+TEST_F(Tarsis_VST3Test, MonoMainAndSideChainEachKeepTheirOwnCopy)
+{
+    stop();
+    TarsisProbe::gProbeHasSidechain = true;
+    start();
+    ASSERT_EQ(vst->getBusCount(kAudio, kInput), 2);
+    BusInfo info{};
+    vst->getBusInfo(kAudio, kInput, 1, info);
+    EXPECT_EQ(utf16ToUtf8(info.name), "Sidechain");
+    EXPECT_EQ(info.busType, kAux);
+
+    float* mainChannels[1] = {inLeft};
+    float* sideChannels[1] = {inRight};
+    AudioBusBuffers inputs[2] = {};
+    inputs[0].numChannels = 1;
+    inputs[0].channelBuffers32 = mainChannels;
+    inputs[1].numChannels = 1;
+    inputs[1].channelBuffers32 = sideChannels;
+    float* out[2] = {outLeft, outRight};
+    AudioBusBuffers output{};
+    output.numChannels = 2;
+    output.channelBuffers32 = out;
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 256;
+    data.numInputs = 2;
+    data.numOutputs = 1;
+    data.inputs = inputs;
+    data.outputs = &output;
+    ASSERT_EQ(vst->process(data), kResultOk);
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(outRight[i], inLeft[i]) << i;   // the main bus's copy, not the side chain's
+    }
 }
 
 TEST_F(Tarsis_VST3Test, HostTimeWithAndWithoutAContext)

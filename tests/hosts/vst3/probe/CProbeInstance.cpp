@@ -9,6 +9,7 @@
 namespace TarsisProbe {
 
 bool gProbeHasBypass = false;
+bool gProbeHasSidechain = false;
 
 namespace {
 
@@ -140,7 +141,7 @@ long getPluginID()
 
 bool getPluginHasSidechain()
 {
-    return false;
+    return TarsisProbe::gProbeHasSidechain;
 }
 
 Tarsis::TarsisOS* createTarsisInstance(Tarsis::TarsisCallback* callback, long)

@@ -17,6 +17,8 @@ enum : int
 
 // When set before an instance is created, the instance has a "kBypass" parameter.
 extern bool gProbeHasBypass;
+// When set before the description is read, the probe describes itself with a side chain.
+extern bool gProbeHasSidechain;
 
 // Processing: output = input x gain while resumed, output = input while suspended, so a
 // host-side bypass shows in the audio. Program 1 sets the gain to 0.25 (a program switch
