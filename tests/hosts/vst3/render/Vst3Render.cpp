@@ -23,10 +23,10 @@ int fail(const std::string& message)
     return 1;
 }
 
-bool makeSine(const std::string& spec, CWavFile& wav)
+bool makeSine(const std::string& request, CWavFile& wav)
 {
     double hz = 0.0, seconds = 0.0;
-    if (std::sscanf(spec.c_str(), "sine:%lf:%lf", &hz, &seconds) != 2 || hz <= 0.0 || seconds <= 0.0 ||
+    if (std::sscanf(request.c_str(), "sine:%lf:%lf", &hz, &seconds) != 2 || hz <= 0.0 || seconds <= 0.0 ||
         seconds > 3600.0) {
         return false;
     }
