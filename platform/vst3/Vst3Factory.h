@@ -63,6 +63,25 @@ static_assert(offsetof(PClassInfo2, classFlags) == 116 && offsetof(PClassInfo2, 
 static_assert(offsetof(PClassInfo2, vendor) == 248 && offsetof(PClassInfo2, version) == 312);
 static_assert(offsetof(PClassInfo2, sdkVersion) == 376);
 
+// The class record with UTF-16 texts that the third factory interface hands out. Our
+// factory answers the first two interfaces only; hosts fall back to PClassInfo2.
+struct PClassInfoW
+{
+    TUID cid;
+    int32 cardinality;
+    char8 category[32];
+    char16 name[64];
+    uint32 classFlags;
+    char8 subCategories[128];
+    char16 vendor[64];
+    char16 version[64];
+    char16 sdkVersion[64];
+};
+static_assert(sizeof(PClassInfoW) == 696);
+static_assert(offsetof(PClassInfoW, name) == 52 && offsetof(PClassInfoW, classFlags) == 180);
+static_assert(offsetof(PClassInfoW, subCategories) == 184 && offsetof(PClassInfoW, vendor) == 312);
+static_assert(offsetof(PClassInfoW, version) == 440 && offsetof(PClassInfoW, sdkVersion) == 568);
+
 // Main thread. The module's one factory, answered by GetPluginFactory.
 class IPluginFactory : public FUnknown
 {
