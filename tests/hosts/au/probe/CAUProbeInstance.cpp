@@ -43,6 +43,9 @@ void CAUProbeInstance::processAudio(Tarsis::AudioBusInformation& buses)
         out.left[i] = buses.inputCount > 0 ? buses.inputs[0].left[i] * gain : 0.25f;
         out.right[i] = buses.inputCount > 0 ? buses.inputs[0].right[i] * gain : 0.25f;
     }
+    if (!gProbe.records) {
+        return;
+    }
     const float sideChain = buses.inputCount > 1 ? buses.inputs[1].left[0] : 0.0f;
     mBlocks.push_back({buses.frames, buses.inputCount, buses.hostTime, sideChain});
     mCalls.push_back("process " + std::to_string(buses.frames));

@@ -28,6 +28,7 @@ struct ProbeSettings
     std::string chunk = "probe-chunk";
     long chunkLengthOverride = 0;   // used instead of the chunk's length when not 0
     int tailSamples = 0;
+    bool records = true;   // false: process and MIDI keep no log (they then allocate nothing)
 
     void reset();
 };
@@ -70,7 +71,12 @@ public:
     int getParameterCount_automateable() override { return mParameters.getAutomateAblePropertyCount(); }
 
     void processAudio(Tarsis::AudioBusInformation& buses) override;
-    void processMidiEvent(Tarsis::TarsisMidiEvent* event) override { mMidi.push_back(*event); }
+    void processMidiEvent(Tarsis::TarsisMidiEvent* event) override
+    {
+        if (gProbe.records) {
+            mMidi.push_back(*event);
+        }
+    }
     void setSampleRate(float sampleRate) override;
     void setBlockSize(long blockSize) override;
     void suspend() override { mCalls.push_back("suspend"); }
