@@ -30,7 +30,7 @@ void copySafePresetName(char* out, size_t capacity, const char* name)
     }
     size_t used = 0;
     if (name) {
-        while (*name == '.' || *name == ' ') {
+        while (*name == '.') {
             ++name;
         }
         for (; *name && used + 1 < capacity; ++name) {

@@ -11,5 +11,5 @@
 bool isSafePresetName(const char* name);
 
 // Copies name into out (capacity bytes, always terminated, cut to fit), turning "/", "\" and
-// control characters into "_" and dropping leading dots and spaces. A null name gives "".
+// control characters into "_" and dropping leading dots. A null name gives "".
 void copySafePresetName(char* out, size_t capacity, const char* name);
