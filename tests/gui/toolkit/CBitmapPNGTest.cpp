@@ -10,10 +10,10 @@
 namespace Meruv {
 namespace {
 
-using Test::encodePNG;
-using Test::MemoryPNGStream;
-using Test::Pixel;
-using Test::PNGImage;
+using ToolkitTest::encodePNG;
+using ToolkitTest::MemoryPNGStream;
+using ToolkitTest::Pixel;
+using ToolkitTest::PNGImage;
 
 std::vector<Pixel> decode(const std::vector<unsigned char>& bytes, CBitmap& bitmap, bool& ok)
 {
@@ -23,7 +23,7 @@ std::vector<Pixel> decode(const std::vector<unsigned char>& bytes, CBitmap& bitm
     IOSBitmap* buffer = bitmap.getPixelBuffer();
     for (int y = 0; y < int(bitmap.height); ++y)
         for (int x = 0; x < int(bitmap.width); ++x)
-            pixels.push_back(Test::pixelAt(buffer->getPixelPtr(), buffer->getBytesPerRow(), x, y));
+            pixels.push_back(ToolkitTest::pixelAt(buffer->getPixelPtr(), buffer->getBytesPerRow(), x, y));
     return pixels;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace Meruv::Test {
+namespace Meruv::ToolkitTest {
 namespace {
 
 void appendBytes(png_structp png, png_bytep data, size_t length)
@@ -102,6 +102,8 @@ bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
 void MemoryPNGStream::read(unsigned char* data, size_t length)
 {
     const size_t available = std::min(length, mBytes.size() - mPosition);
+    if (available == 0)
+        return;
     std::memcpy(data, mBytes.data() + mPosition, available);
     mPosition += available;
 }
@@ -145,4 +147,4 @@ std::vector<std::pair<int, int>> inkBands(const unsigned char* pixels, uint32_t 
     return bands;
 }
 
-}   // namespace Meruv::Test
+}   // namespace Meruv::ToolkitTest

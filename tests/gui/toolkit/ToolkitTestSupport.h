@@ -8,7 +8,7 @@
 #include "CRect.h"
 #include "IMeruvPNGStream.h"
 
-namespace Meruv::Test {
+namespace Meruv::ToolkitTest {
 
 // What to write: samples row by row, as libpng expects them for the colour type and bit depth
 // (16-bit samples big-endian, sub-byte samples packed).
@@ -55,4 +55,4 @@ CRect inkBounds(const unsigned char* pixels, uint32_t bytesPerRow, const CRect& 
 std::vector<std::pair<int, int>> inkBands(const unsigned char* pixels, uint32_t bytesPerRow,
                                           const CRect& area);
 
-}   // namespace Meruv::Test
+}   // namespace Meruv::ToolkitTest
