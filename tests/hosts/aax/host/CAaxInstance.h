@@ -1,0 +1,120 @@
+// One plug-in instance as our AAX test host runs it: controller, context record and state.
+#pragma once
+
+#include "AAX_IAutomationDelegate.h"
+#include "AAX_IController.h"
+#include "AAX_IEffectGUI.h"
+#include "AAX_IEffectParameters.h"
+#include "AAX_SPlugInChunk.h"
+#include "AaxRecords.h"
+#include "CHostNodes.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TarsisAaxHost {
+
+// A chunk record as the host keeps it: header and data in one buffer.
+struct ChunkRecord
+{
+    AAX_CTypeID id = 0;
+    std::vector<uint64_t> storage;   // 8-byte aligned
+
+    static ChunkRecord make(AAX_CTypeID id, int32_t version, const char* name, const std::vector<char>& data);
+    static ChunkRecord withCapacity(AAX_CTypeID id, uint32_t dataBytes);
+    AAX_SPlugInChunk* get() { return reinterpret_cast<AAX_SPlugInChunk*>(storage.data()); }
+    const AAX_SPlugInChunk* get() const { return reinterpret_cast<const AAX_SPlugInChunk*>(storage.data()); }
+    std::vector<char> data() const;   // fSize bytes (none when negative)
+    std::string name() const;         // up to 32 bytes, to the first NUL
+};
+
+// Creates the effect through its description, initialises it with itself as controller,
+// automation delegate and transport, and lays out the component's context record: every
+// declared field gets host storage and every private field is filled by ResetFieldData.
+// Host set requests are answered at once, like a host that applies them synchronously.
+// Main thread, except process, which stands for the host's audio thread.
+class CAaxInstance : public AAX_IController, public AAX_IAutomationDelegate
+{
+public:
+    CAaxInstance(const EffectRecord& effect, const ComponentRecord& component, float sampleRate = 48000.0f);
+    ~CAaxInstance() override;
+
+    CAaxInstance(const CAaxInstance&) = delete;
+    CAaxInstance& operator=(const CAaxInstance&) = delete;
+
+    bool isReady() const { return mEffect && mInitializeResult == AAX_SUCCESS; }
+    AAX_Result initializeResult() const { return mInitializeResult; }
+    AAX_IEffectParameters* effect() const { return mEffect; }
+
+    // Audio. Channels follow the component's stem formats; a declared side chain adds one
+    // input channel after them, connected (its index in the side-chain field) by default.
+    int inputChannels() const { return static_cast<int>(mInputs.size()); }
+    int outputChannels() const { return static_cast<int>(mOutputs.size()); }
+    std::vector<float>& input(int channel) { return mInputs[static_cast<size_t>(channel)]; }
+    std::vector<float>& output(int channel) { return mOutputs[static_cast<size_t>(channel)]; }
+    void setSideChainIndex(int32_t index) { mSideChainIndex = index; }
+    // Sizes every channel to frames (outputs zeroed) and runs the process procedure once.
+    void process(int frames);
+    // One call of the component's procedure over several instances of the same component.
+    static void processTogether(const std::vector<CAaxInstance*>& instances, int frames);
+    void* contextField(AAX_CFieldIndex index) const;
+
+    // Parameters: what the host's automation does.
+    AAX_Result setParameter(const char* id, double normalized,
+                            AAX_EUpdateSource source = AAX_eUpdateSource_Unspecified);
+    double parameter(const char* id) const;   // -1 when unknown
+    std::vector<std::string> parameterIDs() const;
+
+    // State.
+    std::vector<ChunkRecord> saveState();   // every chunk, in index order
+    AAX_Result restoreState(const std::vector<ChunkRecord>& chunks);
+
+    // Editor.
+    AAX_IEffectGUI* createEditor();   // made and initialised once; owned here
+
+    // AAX_IController
+    AAX_Result GetSampleRate(AAX_CSampleRate* sampleRate) const override;
+    AAX_Result GetHostName(AAX_IString* name) const override;
+    AAX_Result SetSignalLatency(int32_t samples) override;
+    AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) override;
+    AAX_IAutomationDelegate* GetAutomationDelegate() override { return this; }
+    AAX_ITransport* GetTransport() override { return &mTransport; }
+    AAX_IEffectParameters* GetEffectParameters() override { return mEffect; }
+
+    // AAX_IAutomationDelegate
+    AAX_Result PostSetValueRequest(AAX_CParamID id, double normalizedValue) override;
+    AAX_Result PostTouchRequest(AAX_CParamID id) override;
+    AAX_Result PostReleaseRequest(AAX_CParamID id) override;
+
+    CHostTransport mTransport;
+    CHostMidiNode mMidiInput;
+    std::string mHostName = "Tarsis AAX Test Host";
+    int32_t mLatency = -1;
+    std::vector<std::string> mRequests;   // "set kGain 0.5", "touch kGain", "release kGain"
+    std::vector<std::pair<AAX_CFieldIndex, std::vector<unsigned char>>> mPackets;
+
+private:
+    void layOutContext();
+
+    EffectRecord mEffectRecord;
+    ComponentRecord mComponent;
+    float mSampleRate;
+    AAX_IEffectParameters* mEffect = nullptr;
+    AAX_IEffectGUI* mEditor = nullptr;
+    AAX_Result mInitializeResult = AAX_ERROR_NULL_OBJECT;
+    CHostMidiNode mTransportNode{&mTransport};
+
+    std::vector<void*> mContext;
+    std::vector<std::vector<float>> mInputs;
+    std::vector<std::vector<float>> mOutputs;
+    std::vector<float*> mInputPointers;
+    std::vector<float*> mOutputPointers;
+    int32_t mSideChainIndex = 0;
+    int32_t mBufferLength = 0;
+    AAX_CSampleRate mContextSampleRate = 0.0f;
+    std::map<AAX_CFieldIndex, std::vector<uint64_t>> mFieldBlocks;   // private data and ports
+};
+
+}   // namespace TarsisAaxHost
