@@ -37,8 +37,11 @@ void CBrimoral_TarsisPlugin::processAudio(Tarsis::AudioBusInformation& buses)
         clearChannel(outRight, 0, frames);
         return;
     }
+    const bool effectReset = mEffect && mEffect->takeResetRequest();
     if (mResetRequested.exchange(false)) {
-        performReset();
+        performReset();   // resets the effect too
+    } else if (effectReset) {
+        mEffect->reset();
     }
     if (mLimiterResetRequested.exchange(false)) {
         mLimiter.reset();
@@ -159,6 +162,7 @@ void CBrimoral_TarsisPlugin::performReset()
     mInputGain.reset();
     mOutputGain.reset();
     if (mEffect) {
+        mEffect->takeResetRequest();
         mEffect->reset();
     }
     mInputPeaks[0] = mInputPeaks[1] = 0.0f;

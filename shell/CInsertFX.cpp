@@ -86,13 +86,22 @@ void CInsertFX::setDataChunk(char* data, long length)
     CInserFXPPIDConverter converter(mFirstSlot, mSecondSlot, mPresetLoading);
     mPropertyManager.setChunkWithConverter(data, static_cast<unsigned long>(length), &converter);
     mPropertyManager.endSetProgram();
-    reset();
+    requestReset();
 }
 
 void CInsertFX::setBypass(bool bypass)
 {
     mBypass = bypass;
     if (bypass) {
+        requestReset();
+    }
+}
+
+void CInsertFX::requestReset()
+{
+    if (mHostCallback) {
+        mResetRequested = true;
+    } else {
         reset();
     }
 }

@@ -7,6 +7,7 @@
 #include "ParameterProperty.h"
 #include "ParameterPropertySetup.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Meruv {
@@ -26,7 +27,10 @@ class CFXGenericEditor;
 //
 // Threads: process on the audio thread; chunks, presets, default settings and slot attachment on
 // the main thread; setBypass, setTempo and reset on whichever thread changed the shell's parameter.
-// The base class takes no lock.
+// The base class takes no lock. Once hosted (after initialize), the resets that a chunk load or
+// switching bypass on ask for are requests: the host takes them at the start of its next block
+// (takeResetRequest) and calls reset() there, so the effect's state is never cleared under a
+// running block. A free-standing effect resets at once.
 class CInsertFX
 {
 public:
@@ -94,6 +98,10 @@ public:
     virtual long getDesiredBlockSize() const { return -1; }
 
     void initialize(IInsertFXHostCallback* callback) { mHostCallback = callback; }
+    // Any thread: reset() now when free-standing, else at the host's next block start.
+    void requestReset();
+    // Audio thread, block start: true once for every run of requests.
+    bool takeResetRequest() { return mResetRequested.exchange(false); }
     // Renames the effect's parameters from their setup rows ("%i" in the ID takes first + 1 and
     // second, in the long name second) and notifies each parameter's listeners.
     void attachParameterToSlot(int first, int second);
@@ -121,4 +129,5 @@ protected:
 
 private:
     IInsertFXHostCallback* mHostCallback = nullptr;
+    std::atomic<bool> mResetRequested{false};
 };

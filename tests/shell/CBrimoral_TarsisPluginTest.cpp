@@ -189,10 +189,22 @@ TEST(CBrimoral_TarsisPluginTest, ResetAskedForOnTheMainThreadIsTakenAtTheNextBlo
     run(*shell, sine(1024, 100.0f, 0.5f, 44100.0f));
     const int before = effect->resetCount;
     shell->reset();
-    setParameter(*shell, "kBypass", 1.0f);
-    EXPECT_EQ(effect->resetCount, before + 1);   // only the effect's own bypass reset so far
+    setParameter(*shell, "kBypass", 1.0f);   // the effect's own bypass reset is a request too
+    EXPECT_EQ(effect->resetCount, before);
     run(*shell, StereoSignal(64));
-    EXPECT_EQ(effect->resetCount, before + 2);   // the shell's requests, taken once
+    EXPECT_EQ(effect->resetCount, before + 1);   // every request, taken once
+    run(*shell, StereoSignal(64));
+    EXPECT_EQ(effect->resetCount, before + 1);
+
+    // A chunk or preset load asks the effect alone for a reset: taken at the next block too.
+    char* data = nullptr;
+    long length = 0;
+    effect->getDataChunk(&data, length);
+    std::vector<char> chunk(data, data + length);
+    effect->beginSetPreset();
+    effect->setDataChunk(chunk.data(), length);
+    effect->endSetPreset();
+    EXPECT_EQ(effect->resetCount, before + 1);
     run(*shell, StereoSignal(64));
     EXPECT_EQ(effect->resetCount, before + 2);
 }
