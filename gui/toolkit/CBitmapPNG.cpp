@@ -77,8 +77,10 @@ bool CBitmap::loadFromStream(IMeruvPNGStream* stream)
     }
 
     if (!decoded) {
-        // Half-decoded pixels are neither complete nor premultiplied: nothing of them is shown.
+        // Half-decoded pixels are neither complete nor premultiplied: nothing of them is shown. The
+        // decoder may have replaced the pixel memory, so the renderer lets go of the old one.
         dispose();
+        attachImg(nullptr);
         return false;
     }
     mLoaded = true;

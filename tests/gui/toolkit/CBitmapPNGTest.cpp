@@ -188,6 +188,17 @@ TEST(CBitmapPNGTest, DamagedOrTruncatedDataFailsCleanly)
 
     CBitmap bitmap;
     EXPECT_FALSE(bitmap.loadFromStream(nullptr));
+
+    // A failure after the pixel memory was replaced leaves the bitmap's own context drawing nowhere,
+    // not into the memory of the image before (the sanitiser build checks).
+    bool ok = false;
+    decode(good, bitmap, ok);
+    ASSERT_TRUE(ok);
+    decode(truncated(good.size() / 2), bitmap, ok);
+    EXPECT_FALSE(ok);
+    bitmap.getDrawContext()->setFillColor(kRedCColor);
+    bitmap.getDrawContext()->drawRect(CRect(0, 0, 16, 16), kDrawFilled);
+    EXPECT_EQ(bitmap.getImage().data, nullptr);
 }
 
 }   // namespace

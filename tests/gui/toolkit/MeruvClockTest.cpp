@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -25,23 +26,27 @@ TEST(MeruvClockTest, FPSCoeffIsElapsedOverSixtyTimesFactorClamped)
 {
     struct Case
     {
-        int64_t elapsedMs;
-        float expected;
-        float tolerance;
+        int64_t elapsedMs;   // how long ago the stored stamp lies
+        float lowest;
+        float highest;
     };
     const Case cases[] = {
-        {180, 0.5f, 0.06f},    // 180 / 360, within a tick or two
-        {400, 1.0f, 0.0f},     // clamped
-        {-5000, 0.0f, 0.0f},   // stamp in the future
+        {180, 0.5f, 1.0f},     // 180 / 360, plus whatever passed meanwhile
+        {400, 1.0f, 1.0f},     // clamped
+        {-5000, 0.0f, 0.0f},   // a stamp in the future gives no step
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsedMs);
-        int64_t lastTime = Meruv_getTicks() - c.elapsedMs;
+        const int64_t before = Meruv_getTicks() - c.elapsedMs;
+        int64_t lastTime = before;
         const float step = getFPSCoeff(lastTime, 6.0f);
-        EXPECT_NEAR(step, c.expected, c.tolerance);
-        const int64_t now = Meruv_getTicks();
-        EXPECT_LE(lastTime, now);
-        EXPECT_GE(lastTime, now - 50);
+        // The clock reading the step was computed from is the one stored back.
+        EXPECT_GE(lastTime, before + c.elapsedMs);
+        EXPECT_LE(lastTime, Meruv_getTicks());
+        const float expected = std::clamp(float(lastTime - before) / 360.0f, 0.0f, 1.0f);
+        EXPECT_FLOAT_EQ(step, expected);
+        EXPECT_GE(step, c.lowest);
+        EXPECT_LE(step, c.highest);
     }
 }
 
