@@ -3,6 +3,7 @@
 
 set(TARSIS_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/TarsisExports.map)
 set(TARSIS_VST3_SCAN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../tests/hosts/vst3/ardour/ardour-vst3-scan.sh)
+set(TARSIS_VST2_SCAN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../tests/hosts/vst2/ardour-vst-scan.sh)
 
 # tarsis_adapter(<name> DIRS <folders…> [PUBLIC_INCLUDES <dirs…>] [LINK <targets…>])
 # A format adapter: an OBJECT library, so its entry points always reach the
@@ -47,6 +48,8 @@ function(tarsis_product name)
   if(NOT TARSIS_SANITIZE)
     add_test(NAME ArdourVst3Scan.${name} COMMAND ${TARSIS_VST3_SCAN_SCRIPT} ${bundle})
     set_tests_properties(ArdourVst3Scan.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+    add_test(NAME ArdourVst2Scan.${name} COMMAND ${TARSIS_VST2_SCAN_SCRIPT} $<TARGET_FILE:${name}>)
+    set_tests_properties(ArdourVst2Scan.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
   endif()
   # The Audio Unit entry is named after the product (framework/adapters/au).
   if(COMMAND tarsis_au_entry)

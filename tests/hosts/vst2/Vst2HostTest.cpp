@@ -1,19 +1,11 @@
-// The probe bundle's library loaded the way Linux VST 2 hosts load it, and Ardour's scanner.
+// The probe bundle's library loaded the way Linux VST 2 hosts load it.
 #include "CVst2Host.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-extern char** environ;
 
 using Vst2TestHost::CVst2Host;
 using Vst2TestHost::EntryFunction;
@@ -215,78 +207,4 @@ TEST_F(Vst2HostTest, ProgramAndBankChunksRoundTrip)
     char name[kVstMaxProgNameLen];
     EXPECT_EQ(host.dispatch(effGetProgramNameIndexed, 1, 0, name), 1);
     EXPECT_STREQ(name, "Probe Program 1");
-}
-
-namespace {
-
-// Runs argv with the environment additions; answers the exit status and the joined output.
-int runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               std::string& output)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    std::vector<std::string> envStrings = environment;
-    for (char** variable = environ; *variable; ++variable) {
-        envStrings.emplace_back(*variable);   // later duplicates lose to the earlier ones
-    }
-    std::vector<char*> env;
-    for (std::string& variable : envStrings) {
-        env.push_back(variable.data());
-    }
-    env.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0) {
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    if (spawned != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
-
-}   // namespace
-
-TEST(Vst2ArdourScannerTest, FindsTheProbeAsAVst2Plugin)
-{
-    const std::string scanner = "/usr/lib/ardour7/ardour-vst-scanner";
-    if (access(scanner.c_str(), X_OK) != 0) {
-        GTEST_SKIP() << "Ardour is not installed";
-    }
-    if (TARSIS_SANITIZED) {
-        GTEST_SKIP() << "a sanitized library cannot load into the scanner";
-    }
-    const std::filesystem::path home =
-        std::filesystem::path(TARSIS_TEST_BINARY_DIR) / ("ardour-vst2-" + std::to_string(getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home / "cache");
-    std::string output;
-    runProgram({scanner, "-f", TARSIS_PROBE_LIBRARY},
-               {"LD_LIBRARY_PATH=/usr/lib/ardour7", "HOME=" + home.string(),
-                "XDG_CACHE_HOME=" + (home / "cache").string(),
-                "XDG_CONFIG_HOME=" + (home / "config").string()},
-               output);
-    std::filesystem::remove_all(home);
-    EXPECT_NE(output.find("Found Plugin:"), std::string::npos) << output;
-    EXPECT_EQ(output.find("[ERROR]"), std::string::npos) << output;
-    EXPECT_NE(output.find("Tarsis Probe"), std::string::npos) << output;
 }

@@ -7,9 +7,12 @@
 -- (Closing a session that was loaded into the process that also created one hangs
 -- Ardour 7.3's dummy backend, so the reload happens in a second process.)
 -- The bundle must be in Ardour's scan cache (ardour-vst3-scanner -f) and on VST3_PATH.
+-- An optional sixth argument "LXVST" loads the bundle's library as a VST 2 plug-in instead
+-- (cached by ardour-vst-scanner -f, found on LXVST_PATH; VST 2 values are normalised).
 -- Prints "TARSIS-SESSION-OK <value>" on success; any failure ends the script with an error.
 
 local mode, folder, pluginName, parameterName, wanted = arg[1], arg[2], arg[3], arg[4], tonumber(arg[5])
+local pluginType = arg[6] == "LXVST" and ARDOUR.PluginType.LXVST or ARDOUR.PluginType.VST3
 
 -- error() ends the script: quit() only asks the interpreter to stop after it.
 local function fail(message)
@@ -61,7 +64,7 @@ local function save()
                                            ARDOUR.TrackMode.Normal, true)
     if tracks:size() ~= 1 then fail("cannot add a stereo track") end
     local track = tracks:front()
-    local plugin = ARDOUR.LuaAPI.new_plugin(session, pluginName, ARDOUR.PluginType.VST3, "")
+    local plugin = ARDOUR.LuaAPI.new_plugin(session, pluginName, pluginType, "")
     if plugin:isnil() then fail("Ardour does not know the plug-in " .. pluginName) end
     if not track:to_route():add_processor_by_index(plugin, 0, nil, true) then fail("cannot insert the plug-in") end
 
