@@ -32,11 +32,13 @@ EllipticSubBandFilter::~EllipticSubBandFilter() = default;
 void EllipticSubBandFilter::reset()
 {
     mCurrentFactor = mPendingFactor;
+    mHasDesign = false;
     BiquadCascade::reset();
 }
 
 void EllipticSubBandFilter::__update_coefs(double factor)
 {
+    mHasDesign = true;
     if (factor <= 1.0) {
         initBiquadCoeffs();
         return;

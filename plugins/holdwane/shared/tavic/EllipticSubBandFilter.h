@@ -25,18 +25,23 @@ public:
 
     // Stores the factor the glide moves towards; nothing else.
     void setSubDivision(double factor) { mPendingFactor = factor; }
-    // Current factor = pending factor; clears the states; the coefficients stay.
+    // Current factor = pending factor; clears the states; the coefficients stay until the next
+    // processGliding designs them for the new factor.
     void reset() override;
     // Coefficients for factor f; f <= 1 makes every stage pass-through and keeps the current factor.
     void __update_coefs(double factor);
 
     // Audio thread, per sample: moves the current factor 10 % towards the pending one (redesigning)
-    // while they differ by more than 0.00001, then filters the sample plus a denormal guard.
+    // while they differ by more than 0.00001, then filters the sample plus a denormal guard. A filter
+    // whose coefficients were never computed for its current factor (after construction or reset)
+    // designs them here first, so a factor that never changes still filters.
     double processGliding(double x)
     {
         if (mCurrentFactor - mPendingFactor > kGlideThreshold ||
             mPendingFactor - mCurrentFactor > kGlideThreshold) {
             mCurrentFactor += (mPendingFactor - mCurrentFactor) * 0.1;
+            __update_coefs(mCurrentFactor);
+        } else if (!mHasDesign) {
             __update_coefs(mCurrentFactor);
         }
         return process(x + kDenormalGuard);
@@ -51,6 +56,7 @@ private:
 
     double mCurrentFactor = 2.0;
     double mPendingFactor = 2.0;
+    bool mHasDesign = false;   // coefficients computed for the current factor since construction or reset
     Complex mPrototypePoles[kStages];
     Complex mPrototypeZeros[kStages];
 };

@@ -63,10 +63,14 @@ double delayByCorrelation(const std::vector<T>& input, const std::vector<U>& out
     return phase / (2.0 * M_PI) * sampleRate / hz;
 }
 
-// Frequency of the strongest FFT bin of 2^order Hann-windowed samples from begin, refined by a
-// parabola through the log magnitudes of the peak bin and its neighbours. 0 when the set-up fails.
+// Frequency of the peak of the power spectrum averaged over Hann-windowed frames of 2^order samples
+// (half overlapping) in [begin, end), refined by a parabola through the log powers of the peak bin
+// and its neighbours. Frames shorter than a grain smooth the line comb that grains of a fixed
+// length put around a transposed tone, so the peak shows where its energy lies. 0 when the set-up
+// fails.
 template <typename T>
-double fftPeakHz(const std::vector<T>& samples, size_t begin, int order, double sampleRate)
+double averagedFftPeakHz(const std::vector<T>& samples, size_t begin, size_t end, int order,
+                         double sampleRate)
 {
     const int size = 1 << order;
     Core::FFTSpec_R_32f* spec = nullptr;
@@ -75,30 +79,36 @@ double fftPeakHz(const std::vector<T>& samples, size_t begin, int order, double 
         ippStsNoErr) {
         return 0.0;
     }
+    std::vector<double> power(static_cast<size_t>(size / 2 + 1), 0.0);
     std::vector<float> frame(static_cast<size_t>(size));
-    for (int i = 0; i < size; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / size);
-        frame[static_cast<size_t>(i)] =
-            static_cast<float>(static_cast<double>(samples[begin + static_cast<size_t>(i)]) * w);
-    }
     std::vector<float> spectrum(static_cast<size_t>(size) + 2);
-    ippsFFTFwd_RToCCS_32f(frame.data(), spectrum.data(), spec, work);
+    for (size_t start = begin; start + static_cast<size_t>(size) <= end;
+         start += static_cast<size_t>(size / 2)) {
+        for (int i = 0; i < size; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / size);
+            frame[static_cast<size_t>(i)] =
+                static_cast<float>(static_cast<double>(samples[start + static_cast<size_t>(i)]) * w);
+        }
+        ippsFFTFwd_RToCCS_32f(frame.data(), spectrum.data(), spec, work);
+        for (int bin = 0; bin <= size / 2; ++bin) {
+            const double re = spectrum[static_cast<size_t>(2 * bin)];
+            const double im = spectrum[static_cast<size_t>(2 * bin + 1)];
+            power[static_cast<size_t>(bin)] += re * re + im * im;
+        }
+    }
     ippFree(spec);
     ippFree(work);
-    auto magnitude = [&](int bin) {
-        return std::hypot(spectrum[static_cast<size_t>(2 * bin)], spectrum[static_cast<size_t>(2 * bin + 1)]);
-    };
-    int peak = 1;
-    for (int bin = 1; bin < size / 2; ++bin) {
-        if (magnitude(bin) > magnitude(peak)) {
+    size_t peak = 1;
+    for (size_t bin = 1; bin < power.size() - 1; ++bin) {
+        if (power[bin] > power[peak]) {
             peak = bin;
         }
     }
-    const double left = std::log(magnitude(peak - 1) + 1e-30);
-    const double centre = std::log(magnitude(peak) + 1e-30);
-    const double right = std::log(magnitude(peak + 1) + 1e-30);
+    const double left = std::log(power[peak - 1] + 1e-30);
+    const double centre = std::log(power[peak] + 1e-30);
+    const double right = std::log(power[peak + 1] + 1e-30);
     const double offset = 0.5 * (left - right) / (left - 2.0 * centre + right);
-    return (peak + offset) * sampleRate / size;
+    return (static_cast<double>(peak) + offset) * sampleRate / size;
 }
 
 }   // namespace HoldwaneTest

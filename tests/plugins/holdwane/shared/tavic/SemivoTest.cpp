@@ -1,0 +1,151 @@
+// Grain pitch stage: octave shifts by FFT peak, a clean half-grain delay at unity pitch, level
+// windows, the dry path across the line wrap, grain-length limits and the anti-aliasing filter.
+#include "tavic/Semivo.h"
+#include "../SignalHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using tavic::Semivo;
+
+namespace {
+
+std::vector<double> runMono(Semivo& stage, const std::vector<float>& input)
+{
+    std::vector<double> output(input.size());
+    for (size_t i = 0; i < input.size(); ++i) {
+        double left = input[i];
+        double right = input[i];
+        stage.processSample(left, right);
+        output[i] = left;
+    }
+    return output;
+}
+
+}   // namespace
+
+TEST(SemivoTest, OctaveShiftsMoveTheSpectralPeak)
+{
+    // Grains of a fixed length G put a transposed tone on a comb of lines f + n / G. With G = 4410
+    // samples (100 ms) the comb is 10 Hz apart, so 880 Hz and 220 Hz are lines of it and the peak
+    // shows the transposition itself. A target of 100.51 ms makes the glide stop just above 100 ms.
+    struct Case
+    {
+        double semitones;
+        double expectedHz;
+    };
+    const Case cases[] = {{12.0, 880.0}, {-12.0, 220.0}, {0.0, 440.0}, {24.0, 1760.0}};
+    std::printf("semitones | peak Hz | expected Hz\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.semitones);
+        auto stage = std::make_unique<Semivo>();
+        stage->setGrainLength(100.51);
+        stage->setDetuneCoarse(c.semitones);
+        const std::vector<double> output = runMono(*stage, HoldwaneTest::sine(440.0, 44100.0, 3 * 44100));
+        EXPECT_EQ(stage->getGrainSamples(), 4410);
+        const double peak = HoldwaneTest::averagedFftPeakHz(output, 44100, output.size(), 15, 44100.0);
+        std::printf("%9.0f | %7.2f | %7.2f\n", c.semitones, peak, c.expectedHz);
+        EXPECT_NEAR(peak, c.expectedHz, 0.5);
+    }
+}
+
+TEST(SemivoTest, UnityPitchIsAHalfGrainDelay)
+{
+    auto stage = std::make_unique<Semivo>();
+    stage->setDetuneCoarse(0.0);
+    EXPECT_EQ(stage->getGrainSamples(), 882);   // 20 ms
+    EXPECT_EQ(stage->getHalfGrain(), 441);
+    std::vector<float> noise(20000);
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<float>((i * 7919 + 13) % 2003) / 1001.5f - 1.0f;
+    }
+    const std::vector<double> output = runMono(*stage, noise);
+    for (size_t i = 441; i < noise.size(); ++i) {
+        ASSERT_NEAR(output[i], noise[i - 441], 1e-9) << i;
+    }
+}
+
+TEST(SemivoTest, WindowsKeepASteadyLevel)
+{
+    // A constant input comes out constant at any pitch once the line is filled: the two windows
+    // always sum to one.
+    for (double semitones : {12.0, -12.0, 5.0, -36.0, 36.0}) {
+        SCOPED_TRACE(semitones);
+        auto stage = std::make_unique<Semivo>();
+        stage->setDetuneCoarse(semitones);
+        const std::vector<double> output = runMono(*stage, std::vector<float>(20000, 0.5f));
+        for (size_t i = 5000; i < output.size(); ++i) {
+            // A tap half a sample from the write position reads the slot written next, at a
+            // window weight of about 3e-6: a deviation near -120 dB.
+            ASSERT_NEAR(output[i], 0.5, 1e-6) << i;
+        }
+    }
+}
+
+TEST(SemivoTest, DryPathStaysAHalfGrainBehindAcrossTheLineWrap)
+{
+    auto stage = std::make_unique<Semivo>();
+    stage->setMix(0.0);
+    stage->setDetuneCoarse(12.0);
+    const size_t length = Semivo::kLineLength + 20000;
+    std::vector<float> input(length);
+    for (size_t i = 0; i < length; ++i) {
+        input[i] = static_cast<float>(i % 1000) / 1000.0f;
+    }
+    const std::vector<double> output = runMono(*stage, input);
+    for (size_t i = 441; i < length; ++i) {
+        ASSERT_EQ(output[i], static_cast<double>(input[i - 441])) << i;
+    }
+}
+
+TEST(SemivoTest, GrainLengthLimitsAndGlide)
+{
+    auto stage = std::make_unique<Semivo>();
+    const double tooLongMs = 262134.0 / 44.1;   // needs 262134 samples: no room in the line
+    for (double ms : {0.5, 0.0, -3.0, tooLongMs}) {
+        SCOPED_TRACE(ms);
+        stage->setGrainLength(ms);
+        EXPECT_EQ(stage->getTargetGrainLength(), 20.0);
+    }
+    stage->setGrainLength(5943.0);   // 262086 samples: fits
+    EXPECT_EQ(stage->getTargetGrainLength(), 5943.0);
+
+    // The length in use glides and stops within 0.5 ms of the target.
+    auto gliding = std::make_unique<Semivo>();
+    gliding->setGrainLength(25.0);
+    EXPECT_EQ(gliding->getHalfGrain(), 441);   // nothing moves before processing
+    runMono(*gliding, std::vector<float>(44100, 0.0f));
+    EXPECT_NEAR(gliding->getGrainLengthInUse(), 24.5, 0.01);
+    EXPECT_EQ(gliding->getGrainSamples() % 2, 0);
+    EXPECT_EQ(gliding->getHalfGrain(), gliding->getGrainSamples() / 2);
+}
+
+TEST(SemivoTest, AntiAliasingFilterRemovesWhatWouldFoldBack)
+{
+    // One octave up, 15 kHz would land at 30 kHz and fold back to 14.1 kHz; the filter removes it.
+    std::printf("anti-alias | output level dB\n");
+    double levels[2] = {0.0, 0.0};
+    for (int antiAlias = 0; antiAlias < 2; ++antiAlias) {
+        auto stage = std::make_unique<Semivo>();
+        stage->setAntiAlias(antiAlias != 0);
+        stage->setDetuneCoarse(12.0);
+        const std::vector<double> output = runMono(*stage, HoldwaneTest::sine(15000.0, 44100.0, 44100));
+        levels[antiAlias] = HoldwaneTest::rmsDb(output, 22050, 44100);
+        std::printf("%10d | %8.2f\n", antiAlias, levels[antiAlias]);
+    }
+    EXPECT_GT(levels[0], -12.0);
+    EXPECT_LT(levels[1], -80.0);
+    // A low tone comes out as it does without the filter: its octave lies in the pass band.
+    const std::vector<float> input = HoldwaneTest::sine(440.0, 44100.0, 44100);
+    double lowLevels[2] = {0.0, 0.0};
+    for (int antiAlias = 0; antiAlias < 2; ++antiAlias) {
+        auto stage = std::make_unique<Semivo>();
+        stage->setAntiAlias(antiAlias != 0);
+        stage->setDetuneCoarse(12.0);
+        lowLevels[antiAlias] = HoldwaneTest::rmsDb(runMono(*stage, input), 22050, 44100);
+    }
+    EXPECT_NEAR(lowLevels[1], lowLevels[0], 0.1);
+}
