@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-// Counts allocations on the thread that asks for it. The replacement pair below is matched;
+// Counts allocations on the thread that asks for it. The replacements below are matched;
 // GCC cannot see that through inlined library code.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -23,6 +23,14 @@ void* operator new(std::size_t size)
         return block;
     }
     throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (gCountAllocations) {
+        ++gAllocationCount;
+    }
+    return std::malloc(size ? size : 1);
 }
 
 void operator delete(void* block) noexcept
