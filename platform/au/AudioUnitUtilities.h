@@ -48,7 +48,9 @@ typedef void (*AUParameterListenerProc)(void* userData, void* object, const Audi
 
 // Our listeners are called at once, on the notifying thread, in the order they were created;
 // a listener is never called for a notification it sent itself. Creation and disposal take a
-// lock that notification also takes (briefly), so they are safe from any thread.
+// lock that notification also takes (briefly), so they are safe from any thread. The list
+// belongs to the library that links this layer: a host hears the units linked into its own
+// program, not those inside a product library it loads (each has its own copy).
 OSStatus AUEventListenerCreate(AUEventListenerProc proc, void* userData, AUEventListenerRef* out);
 OSStatus AUListenerCreate(AUParameterListenerProc proc, void* userData, AUParameterListenerRef* out);
 OSStatus AUListenerDispose(OpaqueAUListener* listener);
