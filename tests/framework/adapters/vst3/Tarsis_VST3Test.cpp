@@ -535,6 +535,37 @@ TEST_F(Tarsis_VST3Test, TerminateLeavesNothingPointingAtTheOldInstance)
     EXPECT_FLOAT_EQ(outLeft[1], inLeft[1] * 0.5f);
 }
 
+TEST_F(Tarsis_VST3Test, TerminateTellsOpenViewsBeforeThePluginGoes)
+{
+    // A view must drop its editor while the plug-in still exists.
+    struct FakeView : ITarsisVST3View
+    {
+        Tarsis_VST3* component = nullptr;
+        bool pluginAliveWhenTold = false;
+        int told = 0;
+        void componentTerminated() override
+        {
+            ++told;
+            pluginAliveWhenTold = component->getPlugin() != nullptr;
+        }
+    };
+    FakeView open;
+    open.component = vst;
+    FakeView closed;
+    closed.component = vst;
+    vst->addOpenView(&open);
+    vst->addOpenView(&closed);
+    vst->removeOpenView(&closed);
+    ASSERT_EQ(vst->terminate(), kResultOk);
+    EXPECT_EQ(open.told, 1);
+    EXPECT_TRUE(open.pluginAliveWhenTold);
+    EXPECT_EQ(closed.told, 0);
+    ASSERT_EQ(vst->initialize(&application), kResultOk);
+    vst->setComponentHandler(&handler);
+    ASSERT_EQ(vst->terminate(), kResultOk);
+    EXPECT_EQ(open.told, 1);   // forgotten after the first terminate
+}
+
 TEST(Tarsis_VST3LifecycleTest, ReleasedWithoutInitializeFreesItsPlugin)
 {
     // Scanners create an instance, read its class and release it without initialising.
