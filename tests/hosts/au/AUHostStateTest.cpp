@@ -79,8 +79,8 @@ protected:
         return host->set(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, state);
     }
 
-    // A dictionary as this unit saves it: version 0, name "Bright", data "mix50", program 3.
-    CFMutableDictionaryRef valid()
+    // A dictionary as this unit saves it: version 0, the name, data "mix50", program 3.
+    CFMutableDictionaryRef valid(const char* name = "Bright")
     {
         CFMutableDictionaryRef dictionary = CFDictionaryCreateMutable(
             kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
@@ -88,7 +88,7 @@ protected:
         put(dictionary, "type", number(SInt32(makeFourCharCode("aufx"))));
         put(dictionary, "subtype", number(SInt32(getPluginID())));
         put(dictionary, "manufacturer", number(SInt32(makeFourCharCode("qAud"))));
-        put(dictionary, "name", text("Bright"));
+        put(dictionary, "name", text(name));
         put(dictionary, "data", data("mix50"));
         put(dictionary, "program", number(3));
         return dictionary;
@@ -186,19 +186,19 @@ TEST_F(AUHostStateTest, MissingAndMistypedKeys)
         {"version 4097", [](CFMutableDictionaryRef d) { put(d, "version", number(4097)); }, noErr, all,
          "Bright"},
         {"version 1", [](CFMutableDictionaryRef d) { put(d, "version", number(1)); }, -10851, none,
-         "untitled"},
+         "Earlier"},
         {"version missing", [](CFMutableDictionaryRef d) { put(d, "version", nullptr); }, -10851, none,
-         "untitled"},
+         "Earlier"},
         {"version as text", [](CFMutableDictionaryRef d) { put(d, "version", text("0")); }, -10851, none,
-         "untitled"},
+         "Earlier"},
         {"another subtype", [](CFMutableDictionaryRef d) { put(d, "subtype", number(0x41424344)); }, -10851,
-         none, "untitled"},
+         none, "Earlier"},
         {"subtype as data", [](CFMutableDictionaryRef d) { put(d, "subtype", data("Qprb")); }, -10851, none,
-         "untitled"},
+         "Earlier"},
         {"another manufacturer", [](CFMutableDictionaryRef d) { put(d, "manufacturer", number(1)); }, -10851,
-         none, "untitled"},
+         none, "Earlier"},
         {"manufacturer missing", [](CFMutableDictionaryRef d) { put(d, "manufacturer", nullptr); }, -10851,
-         none, "untitled"},
+         none, "Earlier"},
         {"type missing", [](CFMutableDictionaryRef d) { put(d, "type", nullptr); }, noErr, all, "Bright"},
         {"name missing", [](CFMutableDictionaryRef d) { put(d, "name", nullptr); }, noErr, all, "untitled"},
         {"name as number", [](CFMutableDictionaryRef d) { put(d, "name", number(7)); }, noErr, all,
@@ -217,6 +217,10 @@ TEST_F(AUHostStateTest, MissingAndMistypedKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openUnit();
+        // A refused dictionary leaves the state restored before it.
+        CFMutableDictionaryRef earlier = valid("Earlier");
+        ASSERT_EQ(restore(earlier), noErr);
+        CFRelease(earlier);
         CFMutableDictionaryRef state = valid();
         c.damage(state);
         probe().takeCalls();
