@@ -49,6 +49,10 @@ public:
     int getGrainSamples() const { return mGrainSamples; }
     int getHalfGrain() const { return mHalfGrain; }
     double getPitchFactor() const { return mPitchFactor; }
+    double getPolarity() const
+    {
+        return mPolarity;
+    }   // kept for the stage's other users; the step ignores it
     double getGrainLengthInUse() const { return mGrainLengthInUseMs; }
     double getTargetGrainLength() const { return mTargetGrainLengthMs; }
     const EllipticSubBandFilter& getFilter(int channel) const

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -89,6 +90,43 @@ TEST(libFXToolSampleRateConverterTest, RoundTripKeepsLevelAndKnownDelay)
                     delay, expected, lowPass);
         EXPECT_NEAR(levelDb, 0.0, 0.1);
         EXPECT_NEAR(delay, expected, 0.05);
+    }
+}
+
+TEST(libFXToolSampleRateConverterTest, VaryingBlockSizesGiveTheSameResult)
+{
+    // Hosts send blocks of any length up to the announced size; the result must not depend on how
+    // the signal was cut. Compared with the same signal in blocks of the full size.
+    const float rate = 96000.0f;
+    const std::vector<float> input = HoldwaneTest::sine(1000.0, rate, 48000);
+    libFXToolSampleRateConverter whole(2);
+    whole.setSampleRate(rate);
+    whole.setBlockSize(512);
+    const RoundTrip reference = roundTrip(whole, input, 512);
+
+    libFXToolSampleRateConverter pieces(2);
+    pieces.setSampleRate(rate);
+    pieces.setBlockSize(512);
+    std::vector<float> output(input.size(), 0.0f);
+    std::vector<float> scratch(512);
+    const int lengths[] = {1, 512, 7, 300, 64, 511, 2, 129};
+    size_t start = 0;
+    for (int piece = 0; start + 512 <= input.size(); ++piece) {
+        const int n = lengths[piece % 8];
+        float* in[2] = {const_cast<float*>(input.data() + start), const_cast<float*>(input.data() + start)};
+        const int m = pieces.processForward(in, n);
+        for (int channel = 0; channel < 2; ++channel) {
+            std::memcpy(pieces.getOutputChannels()[channel], pieces.getInputChannels()[channel],
+                        static_cast<size_t>(m) * sizeof(float));
+        }
+        float* out[2] = {output.data() + start, scratch.data()};
+        pieces.processBackward(out);
+        start += static_cast<size_t>(n);
+    }
+    const size_t end = std::min(start, input.size() / 512 * 512);   // where the reference stops
+    ASSERT_GT(end, 40000u);
+    for (size_t i = 1000; i < end; ++i) {
+        ASSERT_NEAR(output[i], reference.output[i], 1e-5) << i;
     }
 }
 
