@@ -145,7 +145,7 @@ void CAaxInstance::processTogether(const std::vector<CAaxInstance*>& instances, 
             channel.resize(static_cast<size_t>(frames), 0.0f);
         }
         for (std::vector<float>& channel : instance->mOutputs) {
-            channel.assign(static_cast<size_t>(frames), 0.0f);
+            channel.assign(static_cast<size_t>(frames), instance->mOutputFill);
         }
         instance->mInputPointers.clear();
         instance->mOutputPointers.clear();

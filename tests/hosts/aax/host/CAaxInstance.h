@@ -55,7 +55,8 @@ public:
     std::vector<float>& input(int channel) { return mInputs[static_cast<size_t>(channel)]; }
     std::vector<float>& output(int channel) { return mOutputs[static_cast<size_t>(channel)]; }
     void setSideChainIndex(int32_t index) { mSideChainIndex = index; }
-    // Sizes every channel to frames (outputs zeroed) and runs the process procedure once.
+    // Sizes every channel to frames (outputs filled with mOutputFill) and runs the process
+    // procedure once.
     void process(int frames);
     // One call of the component's procedure over several instances of the same component.
     static void processTogether(const std::vector<CAaxInstance*>& instances, int frames);
@@ -92,6 +93,7 @@ public:
     CHostMidiNode mMidiInput;
     std::string mHostName = "Tarsis AAX Test Host";
     int32_t mLatency = -1;
+    float mOutputFill = 0.0f;
     std::vector<std::string> mRequests;   // "set kGain 0.5", "touch kGain", "release kGain"
     std::vector<std::pair<AAX_CFieldIndex, std::vector<unsigned char>>> mPackets;
 

@@ -1,0 +1,214 @@
+// Tarsis_AAX_Wrapper: host parameters, bypass, chunks, change counts and host callbacks.
+#include "AAX_CEffectParameters.h"
+#include "AaxAdapterFixture.h"
+#include "ParameterProperty.h"
+
+#include <cstring>
+#include <string>
+
+using namespace TarsisAaxHost;
+using namespace TarsisAaxTest;
+
+namespace {
+
+constexpr AAX_CTypeID kChunkID = AAX_FourCC("qAUD");
+
+}   // namespace
+
+TEST_F(AaxAdapterTest, HostParametersFollowTheAutomatableParameters)
+{
+    auto instance = makeInstance(kStereoToStereo, 44100.0f);
+    EXPECT_EQ(instance->parameterIDs(), (std::vector<std::string>{"kGain", "kDepth", "MasterBypassID"}));
+    AAX_IEffectParameters* effect = instance->effect();
+    for (const char* id : {"kGain", "kDepth"}) {
+        SCOPED_TRACE(id);
+        AAX_CString name;
+        effect->GetParameterName(id, &name);
+        EXPECT_EQ(name.StdString(), id);
+        AAX_EParameterType type = AAX_eParameterType_Discrete;
+        effect->GetParameterType(id, &type);
+        EXPECT_EQ(type, AAX_eParameterType_Continuous);
+        int32_t steps = 0;
+        effect->GetParameterNumberOfSteps(id, &steps);
+        EXPECT_EQ(steps, 128);
+        bool automatable = false;
+        effect->GetParameterIsAutomatable(id, &automatable);
+        EXPECT_TRUE(automatable);
+    }
+    double value = 0.0;
+    effect->GetParameterDefaultNormalizedValue("kDepth", &value);
+    EXPECT_DOUBLE_EQ(value, 0.25);
+    effect->GetParameterDefaultNormalizedValue("MasterBypassID", &value);
+    EXPECT_DOUBLE_EQ(value, 0.0);
+
+    CAaxTestInstance* plugin = pluginOf(*instance);
+    EXPECT_FLOAT_EQ(plugin->getSampleRate(), 44100.0f);
+    EXPECT_EQ(plugin->getBlockSize(), 1024);
+
+    // A host value reaches the plug-in; a parameter the host does not show is found by ID too.
+    instance->setParameter("kDepth", 0.75);
+    EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kDepth)->getCurrentValue(), 0.75f);
+    EXPECT_EQ(instance->setParameter("kHidden", 1.0), -20001);
+    EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kHidden)->getCurrentValue(), 1.0f);
+}
+
+TEST_F(AaxAdapterTest, MasterBypassSetsThePluginsBypass)
+{
+    auto instance = makeInstance(kStereoToStereo);
+    CAaxTestInstance* plugin = pluginOf(*instance);
+    instance->setParameter("MasterBypassID", 1.0);
+    instance->setParameter("MasterBypassID", 0.0);
+    EXPECT_EQ(plugin->mBypassCalls, (std::vector<bool>{true, false}));
+    instance->setParameter("MasterBypassID", 1.0, AAX_eUpdateSource_Chunk);   // waits for the chunk
+    EXPECT_EQ(plugin->mBypassCalls.size(), 2u);
+}
+
+TEST_F(AaxAdapterTest, PluginsOwnBypassStandsInForTheMasterBypass)
+{
+    gTestHasBypass = true;
+    auto instance = makeInstance(kStereoToStereo);
+    EXPECT_EQ(instance->parameterIDs(), (std::vector<std::string>{"kGain", "kDepth", "BYPASS"}));
+    AAX_CString bypassID;
+    instance->effect()->GetMasterBypassParameter(&bypassID);
+    EXPECT_EQ(bypassID.StdString(), "BYPASS");
+
+    CAaxTestInstance* plugin = pluginOf(*instance);
+    instance->setParameter("BYPASS", 1.0);
+    EXPECT_TRUE(plugin->parameters().getProperty("BYPASS")->getCurrentValue_asBOOL());
+    EXPECT_TRUE(plugin->mBypassCalls.empty());
+    float packet = 0.0f;
+    std::memcpy(&packet, instance->contextField(0), sizeof packet);
+    EXPECT_FLOAT_EQ(packet, 1.0f);   // the plug-in's own parameter is what field 0 carries
+    EXPECT_EQ(instance->setParameter("MasterBypassID", 1.0), -20001);
+    EXPECT_TRUE(plugin->mBypassCalls.empty());
+}
+
+TEST_F(AaxAdapterTest, ChunksAndTheirIndexes)
+{
+    auto instance = makeInstance(kStereoToStereo);
+    AAX_IEffectParameters* effect = instance->effect();
+    int32_t count = 0;
+    effect->GetNumberOfChunks(&count);
+    EXPECT_EQ(count, 2);
+    AAX_CTypeID id = 0;
+    EXPECT_EQ(effect->GetChunkIDFromIndex(1, &id), AAX_SUCCESS);
+    EXPECT_EQ(id, kChunkID);
+    EXPECT_EQ(effect->GetChunkIDFromIndex(0, &id), AAX_SUCCESS);
+    EXPECT_EQ(id, AAX_CEffectParameters::kParameterChunkID);
+    EXPECT_EQ(effect->GetChunkIDFromIndex(2, &id), -20006);
+
+    // GetChunk hands over the chunk made at GetChunkSize, whatever changed since.
+    CAaxTestInstance* plugin = pluginOf(*instance);
+    instance->setParameter("kGain", 0.25);
+    uint32_t size = 0;
+    ASSERT_EQ(effect->GetChunkSize(kChunkID, &size), AAX_SUCCESS);
+    instance->setParameter("kGain", 1.0);
+    ChunkRecord record = ChunkRecord::withCapacity(kChunkID, size);
+    ASSERT_EQ(effect->GetChunk(kChunkID, record.get()), AAX_SUCCESS);
+    EXPECT_EQ(record.get()->fChunkID, kChunkID);   // as the host set it: the wrapper writes no IDs
+    EXPECT_EQ(record.get()->fManufacturerID, 0u);
+    EXPECT_EQ(record.get()->fPlugInID, 0u);
+    ASSERT_EQ(effect->SetChunk(kChunkID, record.get()), AAX_SUCCESS);
+    ASSERT_EQ(plugin->mChunkLoads.size(), 1u);
+    EXPECT_EQ(plugin->mChunkLoads[0], record.data());   // the same bytes back
+    EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kGain)->getCurrentValue(), 0.5f);
+    // The plug-in may reuse its chunk buffer while reading: the kept one is forgotten.
+    EXPECT_EQ(effect->GetChunk(kChunkID, record.get()), -20008);
+
+    // The base's own chunk carries the master bypass only, never the plug-in's parameters.
+    const std::vector<ChunkRecord> saved = instance->saveState();
+    ASSERT_EQ(saved.size(), 2u);
+    const std::vector<char> own = saved[0].data();
+    const std::string ownText(own.begin(), own.end());
+    EXPECT_NE(ownText.find("MasterBypassID"), std::string::npos);
+    EXPECT_EQ(ownText.find("kGain"), std::string::npos);
+}
+
+TEST_F(AaxAdapterTest, ChangeCountGrowsAtEveryQuery)
+{
+    auto instance = makeInstance(kMonoToMono);
+    int32_t first = 0;
+    int32_t second = 0;
+    instance->effect()->GetNumberOfChanges(&first);
+    instance->effect()->GetNumberOfChanges(&second);
+    EXPECT_EQ(second, first + 1);
+}
+
+TEST_F(AaxAdapterTest, EditGesturesReachTheHostByIDText)
+{
+    auto instance = makeInstance(kStereoToStereo);
+    Tarsis_AAX_Wrapper* wrapper = wrapperOf(*instance);
+    CAaxTestInstance* plugin = pluginOf(*instance);
+    for (int index : {-1, 2, 3, 5}) {   // three host parameters of the plug-in's own: 0 and 1 only
+        wrapper->CB_beginEdit(index);
+        wrapper->CB_performEdit(index, 0.5f);
+        wrapper->CB_endEdit(index);
+    }
+    EXPECT_TRUE(instance->mRequests.empty());
+
+    // The host echoes the set request at once; the echo never reaches the plug-in (which holds
+    // the value already: here it holds another one, so an echo would show).
+    plugin->parameters().getProperty(kDepth)->setValue_Normalized(0.5f);
+    wrapper->CB_beginEdit(1);
+    wrapper->CB_performEdit(1, 0.75f);
+    wrapper->CB_endEdit(1);
+    EXPECT_EQ(instance->mRequests,
+              (std::vector<std::string>{"touch kDepth", "set kDepth 0.75", "release kDepth"}));
+    EXPECT_DOUBLE_EQ(instance->parameter("kDepth"), 0.75);   // the host's copy holds the value
+    EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kDepth)->getCurrentValue_normalized(), 0.5f);
+    instance->setParameter("kDepth", 0.75);   // the host's own changes still arrive
+    EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kDepth)->getCurrentValue_normalized(), 0.75f);
+}
+
+TEST_F(AaxAdapterTest, HostCallbacks)
+{
+    auto instance = makeInstance(kStereoToStereo);
+    Tarsis_AAX_Wrapper* wrapper = wrapperOf(*instance);
+    EXPECT_EQ(wrapper->CB_getHostedPluginType(), 5);
+    EXPECT_EQ(wrapper->CB_getHostVendorVersion(), -1);
+
+    EXPECT_EQ(wrapper->CB_setOutputLatency(123), 1);
+    EXPECT_EQ(instance->mLatency, 123);
+
+    EXPECT_FLOAT_EQ(wrapper->CB_getHostTempo(), 120.0f);   // the host's transport gives none
+    instance->mTransport.mTempo = 97.5;
+    EXPECT_FLOAT_EQ(wrapper->CB_getHostTempo(), 97.5f);
+
+    // The product text is copied bounded: the callback gets no size.
+    instance->mHostName = std::string(100, 'h');
+    char text[80];
+    std::memset(text, '#', sizeof text);
+    EXPECT_EQ(wrapper->CB_getHostProductString(text), 1);
+    EXPECT_EQ(std::string(text), std::string(Tarsis_AAX_Wrapper::kHostProductStringBytes - 1, 'h'));
+    EXPECT_EQ(text[Tarsis_AAX_Wrapper::kHostProductStringBytes], '#');
+    instance->mHostName = "Quarvo Studio";
+    wrapper->CB_getHostProductString(text);
+    EXPECT_STREQ(text, "Quarvo Studio");
+    char vendor[8] = "keep";
+    EXPECT_EQ(wrapper->CB_getHostVendorString(vendor), 0);
+    EXPECT_STREQ(vendor, "keep");
+}
+
+TEST_F(AaxAdapterTest, WrapperFieldHoldsTheWrapper)
+{
+    auto instance = makeInstance(kMonoToStereo);
+    Tarsis_AAX_Wrapper* stored = nullptr;
+    std::memcpy(&stored, instance->contextField(8), sizeof stored);
+    EXPECT_EQ(stored, wrapperOf(*instance));
+    unsigned char small[4] = {};
+    EXPECT_NE(instance->effect()->ResetFieldData(8, small, sizeof small), AAX_SUCCESS);
+    unsigned char other[4] = {1, 2, 3, 4};
+    EXPECT_EQ(instance->effect()->ResetFieldData(3, other, sizeof other), AAX_SUCCESS);
+    EXPECT_EQ(other[0] + other[3], 0);
+}
+
+TEST_F(AaxAdapterTest, EditorStandsInUntilEditorsAreHosted)
+{
+    auto instance = makeInstance(kStereoToStereo);
+    AAX_IEffectGUI* editor = instance->createEditor();
+    ASSERT_NE(editor, nullptr);
+    AAX_Point size;
+    EXPECT_EQ(editor->GetViewSize(&size), AAX_SUCCESS);
+    EXPECT_EQ(editor->SetViewContainer(nullptr), AAX_SUCCESS);
+    EXPECT_EQ(editor->TimerWakeup(), AAX_SUCCESS);
+}
