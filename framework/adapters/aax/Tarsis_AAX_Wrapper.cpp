@@ -128,7 +128,7 @@ AAX_Result Tarsis_AAX_Wrapper::EffectInit()
         bypass->SetType(AAX_eParameterType_Discrete);
         mParameterManager.AddParameter(bypass);
     }
-    mPacketDispatcher.RegisterPacket(mMasterBypassID.c_str(), 0,
+    mPacketDispatcher.RegisterPacket(mMasterBypassID.c_str(), kTarsisFieldMasterBypass,
                                      &AAX_CPacketDispatcher::GenerateSingleValuePacket);
 
     AAX_CSampleRate sampleRate = 0.0f;
