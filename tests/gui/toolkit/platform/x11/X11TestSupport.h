@@ -1,0 +1,27 @@
+// Helpers of the display tests: xdotool, waiting for events, reading pixels and screenshots.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CX11Window.h"
+
+namespace Meruv::X11::Drive {
+
+// Runs xdotool with these arguments (no shell) and waits for it; true when it exited with 0.
+bool xdotool(const std::vector<std::string>& arguments);
+std::string windowId(unsigned long window);
+
+// Handles the window's events until done() answers true or timeoutMs pass; answers done().
+bool pumpUntil(CX11Window& window, const std::function<bool()>& done, int timeoutMs = 2000);
+// Handles events for a while (lets the server catch up).
+void pumpFor(CX11Window& window, int milliseconds);
+
+// The colour (0xRRGGBB) of one pixel of a window as the server shows it.
+uint32_t readPixel(_XDisplay* display, unsigned long window, int x, int y);
+// Writes the window's pixels as an RGB PNG; true on success.
+bool saveScreenshot(_XDisplay* display, unsigned long window, const std::string& path);
+
+}   // namespace Meruv::X11::Drive
