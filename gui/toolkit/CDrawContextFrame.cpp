@@ -1,14 +1,21 @@
 // The frame's side of a drawing context: what a context made on a frame borrows from it.
 #include "CDrawContext.h"
+#include "CFrame.h"
+#include "IFrame.h"
 
 namespace Meruv {
 
-// No frame offers its renderer yet, so a context made on a frame draws like one made without a
-// frame, into a buffer of its own. The frame fills the parts in here (its rectangle from
-// getViewSize, the top-left of its platform frame's size, its renderer and its back buffer).
-bool CDrawContext::getFrameParts(CFrame*, FrameParts&)
+bool CDrawContext::getFrameParts(CFrame* frame, FrameParts& parts)
 {
-    return false;
+    if (frame == nullptr || frame->getRenderer() == nullptr)
+        return false;
+    parts.viewSize = frame->getViewSize();
+    CRect platformSize;
+    parts.hasPlatformFrame = frame->getOSFrame() != nullptr && frame->getOSFrame()->getSize(platformSize);
+    parts.platformTopLeft = platformSize.getTopLeft();
+    parts.renderer = frame->getRenderer();
+    parts.backBuffer = frame->getBackBuffer();
+    return true;
 }
 
 }   // namespace Meruv
