@@ -214,7 +214,7 @@ void libFXSweepling::setParameter(int id, float v)
     mParameters[id].value.store(v, std::memory_order_relaxed);
     switch (id) {
     case kMix:
-        mMix = v;
+        mMix.store(v, std::memory_order_relaxed);
         break;
     case kTimeOffset:
         mTimeOffset.store(int(v > 0.0f ? v + 0.02f : v - 0.02f));
@@ -415,7 +415,7 @@ void libFXSweepling::process(float** in, float** out, int frames, double sampleP
             filterEQBand(mEQBands[1], wet, n);
         }
 
-        const float mix = mMix;
+        const float mix = mMix.load(std::memory_order_relaxed);
         const float pan = mParameters[kPan].effective;
         const float targetVolume = mParameters[kVolume].effective;
         const float leftPan = 1.0f - std::clamp(pan, 0.0f, 1.0f);

@@ -115,7 +115,7 @@ private:
     void filterEQBand(DSP::Filter::CEQFilter& band, float** buffers, int n);
     void resetLocked();
 
-    float mMix = 0.0f;
+    std::atomic<float> mMix{0.0f};
     std::atomic<int> mTimeOffset{0};
     std::atomic<bool> mIndependentPlay{true};
     std::atomic<bool> mEQOn{false};

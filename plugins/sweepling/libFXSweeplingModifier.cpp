@@ -66,8 +66,11 @@ void libFXSweepling::__process_modifier_and_set_parameter(int n, bool playing, T
         mEnvelopes[k].reset(position);
     }
     for (int k = 0; k < 2; ++k) {
-        mEnvelopeStates[k].output =
+        const float level =
             mEnvelopeStates[k].on.load(std::memory_order_relaxed) ? mEnvelopes[k].processBlock(n) : 0.0f;
+        // An envelope whose segments add up to almost nothing (a damaged chunk can hold one) renders NaN;
+        // it must not reach the filters, where it would silence the output for good.
+        mEnvelopeStates[k].output = std::isfinite(level) ? level : 0.0f;
     }
     mAutomationSources[0] = value(kAutomation1);
     mAutomationSources[1] = value(kAutomation2);

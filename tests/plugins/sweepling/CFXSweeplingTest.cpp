@@ -328,6 +328,46 @@ TEST(CFXSweeplingTest, EnvelopeEntriesHoldOnlyWhatTheirLengthHolds)
     }
 }
 
+TEST(CFXSweeplingTest, DamagedEnvelopePointsNeverReachTheAudio)
+{
+    // Segment times that add up to almost nothing, and points that are not numbers.
+    struct Point
+    {
+        double timeMs;
+        float level;
+    };
+    const std::vector<std::vector<Point>> cases = {
+        {{0.0, 0.0f}, {1e-312, 0.5f}},
+        {{std::nan(""), 0.5f}, {500.0, std::nanf("")}, {500.0, 1.0f}},
+        {{1e300, 0.5f}, {-4.0, 2.0f}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::vector<unsigned char> entry(24 + 32 * cases[k].size(), 0);
+        const int32_t count = int32_t(cases[k].size()), size = 32, id = 5;
+        std::memcpy(entry.data(), &count, 4);
+        std::memcpy(entry.data() + 4, &size, 4);
+        std::memcpy(entry.data() + 12, &id, 4);
+        for (size_t p = 0; p < cases[k].size(); ++p) {
+            std::memcpy(entry.data() + 24 + 32 * p + 8, &cases[k][p].timeMs, 8);
+            std::memcpy(entry.data() + 24 + 32 * p + 16, &cases[k][p].level, 4);
+        }
+        static std::vector<unsigned char> current;
+        current = entry;
+        auto effect = makeEffect();
+        param(*effect, kEnv1ToLPCut).setValue(0.5f);
+        std::vector<char> bytes = rebuiltChunk(*effect, {"PP_DATA"}, [](CSettingStore& s) {
+            s.addData("Envelope1", current.data(), long(current.size()));
+        });
+        effect->setDataChunk(bytes.data(), long(bytes.size()));
+        const Stereo out = renderEffect(*effect, 0.0, 9600);
+        for (size_t i = 0; i < out.left.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
+        }
+        EXPECT_GT(std::fabs(out.left.back()) + std::fabs(out.left[out.left.size() / 2]), 0.0f);
+    }
+}
+
 TEST(CFXSweeplingTest, StoredIDsFromOlderVersions)
 {
     auto source = makeEffect();

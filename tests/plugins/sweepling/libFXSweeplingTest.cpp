@@ -443,6 +443,27 @@ TEST(libFXSweeplingTest, SlopeChangesWhileProcessing)
     }
 }
 
+TEST(libFXSweeplingTest, BlocksLongerThanAnnouncedStayInsideTheBuffers)
+{
+    // 96 kHz sub-blocks are 96 frames; the host announced 16 and delivers 512 at once.
+    auto engine = makeEngine(96000.0f, 120.0f, true);
+    engine->setBlockSize(16);
+    setParam(*engine, kLPCutoff, 3000.0f);
+    const Stereo input = noise(4096);
+    const Stereo output = render(*engine, input, 512);
+    // Shorter sub-blocks only move the modulation more often: the level stays the same.
+    auto reference = makeEngine(96000.0f, 120.0f, true);
+    setParam(*reference, kLPCutoff, 3000.0f);
+    const Stereo expected = render(*reference, input, 512);
+    double energy = 0.0, expectedEnergy = 0.0;
+    for (size_t i = 0; i < input.left.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(output.left[i]));
+        energy += double(output.left[i]) * output.left[i];
+        expectedEnergy += double(expected.left[i]) * expected.left[i];
+    }
+    EXPECT_NEAR(10.0 * std::log10(energy / expectedEnergy), 0.0, 0.5);
+}
+
 TEST(libFXSweeplingTest, EnvelopeEdits)
 {
     auto engine = makeEngine();
