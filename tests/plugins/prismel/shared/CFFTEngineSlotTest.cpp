@@ -1,10 +1,14 @@
 // Replacing the engine of an owner: a new engine with its callback and window, a refused size keeps
-// the one in use, and clearing removes it.
+// the one in use, clearing removes it, and the exchange waits for the block in progress.
 #include "CFFTEngineSlot.h"
 
 #include "StftTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using libFX::CFFTEngineSlot;
 using libFX::libFXFFTEffect;
@@ -49,4 +53,44 @@ TEST(CFFTEngineSlotTest, RefusedRebuildKeepsTheEngineInUse)
     EXPECT_EQ(slot.get(), before);
     slot.clear();
     EXPECT_EQ(slot.get(), nullptr);
+}
+
+TEST(CFFTEngineSlotTest, SwapWaitsForTheBlockInProgress)
+{
+    // The audio side holds the owner's lock for a whole block; the engine it runs stays the same until
+    // the block ends, and the new engine is there from the next block on.
+    Core::Threads::CriticalSection ownerLock;
+    CFFTEngineSlot slot(ownerLock);
+    ASSERT_TRUE(slot.rebuild(1024, 4, 64, libFXFFTEffect::kWindowHann, nullptr, nullptr));
+    libFXFFTEffect* old = slot.get();
+    std::atomic<bool> inBlock{false};
+    std::atomic<bool> endBlock{false};
+    std::atomic<bool> sameThroughoutBlock{true};
+    std::thread audio([&] {
+        ownerLock.enter();
+        inBlock = true;
+        while (!endBlock) {
+            if (slot.get() != old) {
+                sameThroughoutBlock = false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ownerLock.leave();
+    });
+    while (!inBlock) {
+        std::this_thread::yield();
+    }
+    std::atomic<bool> rebuilt{false};
+    std::thread mainThread([&] {
+        slot.rebuild(4096, 4, 64, libFXFFTEffect::kWindowHann, nullptr, nullptr);
+        rebuilt = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(rebuilt);
+    endBlock = true;
+    audio.join();
+    mainThread.join();
+    EXPECT_TRUE(sameThroughoutBlock);
+    ASSERT_NE(slot.get(), nullptr);
+    EXPECT_EQ(slot.get()->getFFTSize(), 4096);
 }
