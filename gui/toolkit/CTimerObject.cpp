@@ -171,7 +171,9 @@ void __Meruv_TimerItemListCallback(void*)
             Core::removeEventLoopTimer(timers.timer);   // every client left: nothing to tick for
         const int64_t time = now();
         // By index: a client may register others (appended) or unregister any (flagged) meanwhile.
-        for (size_t index = 0; index < timers.items.size(); ++index) {
+        // Clients registered during this tick wait for their first full period.
+        const size_t listedAtStart = timers.items.size();
+        for (size_t index = 0; index < listedAtStart && index < timers.items.size(); ++index) {
             if (timers.items[index].client == nullptr || timers.items[index].remove)
                 continue;   // unregistered earlier in this tick: its client may be gone
             if (--timers.items[index].countdown > 0)
