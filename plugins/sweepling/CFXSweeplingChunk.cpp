@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Sweepling {
 
@@ -152,9 +153,11 @@ void CFXSweepling::setDataChunk(char* data, long length)
     if (data == nullptr || length <= 0) {
         return;
     }
+    // The caller may hand back the blob of our own last getDataChunk, which the store frees first.
+    std::vector<char> blob(data, data + length);
     mLoading = true;
     mSettingStore.clearChunks();
-    mSettingStore.setSettings(data, length);
+    mSettingStore.setSettings(blob.data(), length);
 
     void* parameters = nullptr;
     long parametersLength = 0;

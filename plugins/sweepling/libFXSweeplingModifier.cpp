@@ -42,6 +42,11 @@ float moveNormalized(float x, float amount)
 
 float libFXSweepling::moveValue(int id, float plain, float amount) const
 {
+    // Without modulation the value stays exact: the curve's round trip is not exact in single
+    // precision, and a synced rate a hair off would move the LFO's cycle starts.
+    if (amount == 0.0f) {
+        return plain;
+    }
     if (mRangeTable == nullptr) {
         return moveNormalized(plain, amount);
     }

@@ -212,7 +212,12 @@ TEST(CFXSweeplingTest, ChunkRoundTripGivesAnIdenticalRender)
     for (int id = 0; id < kNumParams; ++id) {
         EXPECT_EQ(param(*loaded, id).getCurrentValue(), param(*stored, id).getCurrentValue()) << id;
     }
-    // Saved again, the same bytes.
+    // Saved again, the same bytes; and the effect's own blob handed straight back reads the same.
+    EXPECT_EQ(chunkOf(*loaded), chunk);
+    char* own = nullptr;
+    long ownLength = 0;
+    loaded->getDataChunk(&own, ownLength);
+    loaded->setDataChunk(own, ownLength);
     EXPECT_EQ(chunkOf(*loaded), chunk);
 
     stored->reset();

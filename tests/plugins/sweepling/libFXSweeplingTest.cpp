@@ -33,6 +33,53 @@ template <typename Configure> double sineGainDb(double hz, Configure configure, 
 
 }   // namespace
 
+TEST(libFXSweeplingTest, SubBlocksEndAtEachMillisecondAndCycleStart)
+{
+    // A matrix source with a callback sees every sub-block: the matrices run once in each.
+    struct Case
+    {
+        const char* name;
+        bool lfoOn;
+        double startSample;
+        std::vector<int> firstSubBlocks;
+    };
+    const Case cases[] = {
+        {"plain milliseconds", false, 0.0, {44, 44, 44, 44, 44, 44, 44, 44, 44, 44, 44, 28}},
+        // A 2 Hz LFO restarts every 22050 samples: the sub-block before ends there, and the one
+        // starting exactly there is one sample long.
+        {"cycle start", true, 22000.0, {44, 6, 1, 44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = makeEngine(44100.0f, 120.0f, false);
+        static std::vector<int> seen;
+        seen.clear();
+        float probe = 0.0f;
+        libFX::CModHandler* matrix = engine->getModHandler(0);
+        matrix->registerModSource(
+            libFX::createModSourceInfo("Probe", "Probe", &probe, nullptr, -1,
+                                       [](int frames, void*) { seen.push_back(frames); }),
+            nullptr);
+        matrix->assignSourceToSlot(0, 6);
+        matrix->assignTargetToSlot(0, 1);
+        ASSERT_STREQ(matrix->getSlotSourceID(0), "Probe");
+        if (c.lfoOn) {
+            setParam(*engine, kLFO1State, 1.0f);
+            setParam(*engine, kLFO1Sync, 0.0f);
+            setParam(*engine, kLFO1Rate, 2.0f);
+        }
+        render(*engine, Stereo{std::vector<float>(512), std::vector<float>(512)}, 512, true, c.startSample);
+        ASSERT_GE(seen.size(), c.firstSubBlocks.size());
+        EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + long(c.firstSubBlocks.size())),
+                  c.firstSubBlocks);
+        int total = 0;
+        for (int n : seen) {
+            total += n;
+        }
+        EXPECT_EQ(total, 512);
+    }
+}
+
 TEST(libFXSweeplingTest, FilterResponsesAtCutoffAndSlopes)
 {
     // Each filter is a squared Butterworth: -6 dB at its cut-off; the slope decides the roll-off far
