@@ -11,6 +11,7 @@
 #include "CFontDesc.h"
 #include "CX11Surface.h"
 #include "X11Blit.h"
+#include "X11Errors.h"
 
 namespace Meruv {
 namespace X11 {
@@ -143,11 +144,15 @@ CX11MessageBox::Layout CX11MessageBox::layout(const MacOS::AlertRequest& request
 
 int CX11MessageBox::runAlert(const MacOS::AlertRequest& request)
 {
+    mLastWindow = 0;
     Display* display = XOpenDisplay(nullptr);
+    registerConnection(display);
     X11VisualChoice visual;
     if (display == nullptr || !chooseVisual(display, visual)) {
-        if (display != nullptr)
+        if (display != nullptr) {
+            unregisterConnection(display);
             XCloseDisplay(display);
+        }
         MacOS::CHeadlessDialogPresenter headless;
         return headless.runAlert(request);
     }
@@ -260,6 +265,8 @@ int CX11MessageBox::runAlert(const MacOS::AlertRequest& request)
     XFreeGC(display, gc);
     XDestroyWindow(display, window);
     releaseVisual(display, visual);
+    XSync(display, False);
+    unregisterConnection(display);
     XCloseDisplay(display);
     return answer;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "IOSBitmap.h"
+#include "X11Errors.h"
 
 namespace Meruv {
 namespace X11 {
@@ -33,7 +34,9 @@ bool CX11Window::open(unsigned long parent, int x, int y, int width, int height,
         mLastError = "cannot open the X display";
         return false;
     }
+    registerConnection(display);
     if (!chooseVisual(display, mVisual)) {
+        unregisterConnection(display);
         XCloseDisplay(display);
         mLastError = "the X display offers no TrueColor visual";
         return false;
@@ -70,6 +73,9 @@ void CX11Window::close()
     if (mWindow != 0)
         XDestroyWindow(mDisplay, mWindow);
     releaseVisual(mDisplay, mVisual);
+    // Errors of the requests above still arrive through the handler.
+    XSync(mDisplay, False);
+    unregisterConnection(mDisplay);
     XCloseDisplay(mDisplay);
     mDisplay = nullptr;
     mWindow = 0;

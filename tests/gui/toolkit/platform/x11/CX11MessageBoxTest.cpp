@@ -18,8 +18,9 @@ namespace {
 // blocks the test's thread.
 using Action = std::function<void(Display* display, Window window)>;
 
-int showAndAnswer(CX11MessageBox& box, const MacOS::AlertRequest& request, const Action& action)
+int showAndAnswer(const MacOS::AlertRequest& request, const Action& action)
 {
+    CX11MessageBox box;
     std::thread user([&] {
         Display* display = XOpenDisplay(nullptr);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -54,12 +55,11 @@ protected:
     }
 
     MacOS::AlertRequest mRequest;
-    CX11MessageBox mBox;
 };
 
 TEST_F(CX11MessageBoxTest, ReturnAnswersTheDefaultButtonAndTheDialogIsDrawn)
 {
-    const int answer = showAndAnswer(mBox, mRequest, [](Display* display, Window window) {
+    const int answer = showAndAnswer(mRequest, [](Display* display, Window window) {
         const char* folder = std::getenv("TARSIS_SCREENSHOT_DIR");
         Drive::saveScreenshot(display, window, std::string(folder ? folder : ".") + "/x11-message-box.png");
         // Background, and the default button's blue face near its right end.
@@ -83,9 +83,9 @@ TEST_F(CX11MessageBoxTest, EscapeAnswersCancelAndAClickAnswersItsButton)
             Drive::xdotool({"key", key});
         };
     };
-    EXPECT_EQ(showAndAnswer(mBox, mRequest, pressKey("Escape")), 2);
+    EXPECT_EQ(showAndAnswer(mRequest, pressKey("Escape")), 2);
     // Tab moves the focus to the second button, space presses it.
-    EXPECT_EQ(showAndAnswer(mBox, mRequest,
+    EXPECT_EQ(showAndAnswer(mRequest,
                             [](Display*, Window window) {
                                 Drive::xdotool({"mousemove", "--window", Drive::windowId(window), "5", "5"});
                                 Drive::xdotool({"key", "Tab", "space"});
@@ -93,7 +93,7 @@ TEST_F(CX11MessageBoxTest, EscapeAnswersCancelAndAClickAnswersItsButton)
               1);
 
     // A click on "Don't Save", which lies left of "Save" (84 wide, the narrowest button).
-    EXPECT_EQ(showAndAnswer(mBox, mRequest,
+    EXPECT_EQ(showAndAnswer(mRequest,
                             [](Display* display, Window window) {
                                 XWindowAttributes attributes;
                                 XGetWindowAttributes(display, window, &attributes);
@@ -109,7 +109,7 @@ TEST_F(CX11MessageBoxTest, EscapeAnswersCancelAndAClickAnswersItsButton)
 
 TEST_F(CX11MessageBoxTest, ClosingTheWindowAnswersCancel)
 {
-    const int answer = showAndAnswer(mBox, mRequest, [](Display* display, Window window) {
+    const int answer = showAndAnswer(mRequest, [](Display* display, Window window) {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window;

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "CFrame.h"
 #include "CMACBitmap.h"
+#include "CX11Platform.h"
 
 namespace Meruv::X11 {
 namespace {
@@ -33,6 +37,32 @@ TEST(CX11WindowNoDisplayTest, ReportsThatItCannotOpenAndStaysHarmless)
     EXPECT_EQ(window.processEvents(), 0);
     EXPECT_EQ(window.connectionFd(), -1);
     window.close();
+}
+
+}   // namespace
+}   // namespace Meruv::X11
+
+namespace Meruv::X11 {
+namespace {
+
+TEST(CX11PlatformNoDisplayTest, AFrameWithoutADisplayGetsNoWindowAndStillDraws)
+{
+    const char* saved = std::getenv("DISPLAY");
+    const std::string savedDisplay = saved != nullptr ? saved : "";
+    setenv("DISPLAY", ":987", 1);
+    CX11Platform::install();
+    CFrame* frame = new CFrame(CRect(0, 0, 100, 80), reinterpret_cast<void*>(uintptr_t(0x1234)), nullptr);
+    EXPECT_EQ(frame->getOSFrame(), nullptr);
+    EXPECT_STREQ(CX11Platform::lastError(), "cannot open the X display");
+    frame->setDirty(true);
+    EXPECT_FALSE(frame->idle());
+    ASSERT_NE(frame->getBackBuffer(), nullptr);
+    frame->forget();
+    CX11Platform::uninstall();
+    if (saved != nullptr)
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 }   // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CMACBitmap.h"
+#include "X11Errors.h"
 #include "X11TestSupport.h"
 
 namespace Meruv::X11 {
@@ -331,6 +332,21 @@ TEST_F(CX11WindowTest, TranslatesKeys)
         EXPECT_EQ(down->key.modifiers, c.modifiers) << c.keys;
         EXPECT_NE(waitFor(Recorded::kKeyUp, from), nullptr) << c.keys;
     }
+}
+
+TEST_F(CX11WindowTest, AHostThatDestroysItsWindowFirstDoesNotEndTheProcess)
+{
+    const int errorsBefore = errorCount();
+    XDestroyWindow(mHost, mHostWindow);
+    XSync(mHost, False);
+    mHostWindow =
+        XCreateSimpleWindow(mHost, DefaultRootWindow(mHost), 0, 0, 10, 10, 0, 0, 0);   // for TearDown
+    // Our window went with its parent; every call on it now fails at the server.
+    EXPECT_TRUE(mWindow.setCursor(4));
+    Drive::pumpFor(mWindow, 50);
+    mWindow.close();
+    EXPECT_GT(errorCount(), errorsBefore);
+    EXPECT_FALSE(mWindow.isOpen());
 }
 
 TEST_F(CX11WindowTest, OtherThreadsDoNotTouchXlib)
