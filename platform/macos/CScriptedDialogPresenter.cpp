@@ -25,4 +25,14 @@ int CScriptedDialogPresenter::runAlert(const AlertRequest& request)
     return 0;
 }
 
+FilePanelResult CScriptedDialogPresenter::runFilePanel(const FilePanelRequest& request)
+{
+    mShownFilePanels.push_back(request);
+    if (mFilePanelScript.empty())
+        return FilePanelResult();
+    FilePanelResult result = mFilePanelScript.front();
+    mFilePanelScript.pop_front();
+    return result;
+}
+
 }   // namespace MacOS

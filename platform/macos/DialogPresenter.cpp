@@ -1,5 +1,6 @@
 // The installed dialog presenter and the headless default.
 #include "IDialogPresenter.h"
+#include "ZenityFilePanel.h"
 
 #include <cstdio>
 
@@ -20,6 +21,11 @@ int CHeadlessDialogPresenter::runAlert(const AlertRequest& request)
     if (!request.buttons.empty())
         std::fprintf(stderr, "(answered \"%s\": no display)\n", request.buttons.front().c_str());
     return 0;
+}
+
+FilePanelResult IDialogPresenter::runFilePanel(const FilePanelRequest& request)
+{
+    return runZenityFilePanel(request, *this);
 }
 
 IDialogPresenter& dialogPresenter()
