@@ -37,6 +37,15 @@ public:
     bool canRestorePresets() override { return false; }
 };
 
+class CLongNamedEffect : public CTestEffect
+{
+public:
+    const char* getEffectName() const override
+    {
+        return "A Very Long Effect Name That Does Not Fit The Sixty-Four Byte Field";
+    }
+};
+
 }   // namespace
 
 TEST_F(SingleFXPresetTest, SaveThenLoadRestoresTheEffectAndNamesTheCurrentPreset)
@@ -270,6 +279,27 @@ TEST_F(SingleFXPresetTest, PresetNamesAreOneFileNameCutToTheirField)
         EXPECT_EQ(std::string(name.text), c.stored);
     }
     EXPECT_STREQ(presets.getNameEditPresetName(), "NewPreset");
+}
+
+TEST_F(SingleFXPresetTest, LongEffectAndFileNamesAreCutInTheHeaderAndStillLoad)
+{
+    CLongNamedEffect effect;
+    Meruv::CSingleFXPresetInterface presets(&effect, nullptr);
+    ASSERT_GT(std::strlen(effect.getEffectName()), 64u);
+    const fs::path target = mHome.root() / (std::string(130, 'f') + ".fxPreset");
+    setValue(effect, "kGain", 0.6f);
+    ASSERT_TRUE(presets.savePreset(target.c_str(), false));
+
+    const std::string bytes = readFile(target.string());
+    ASSERT_GT(bytes.size(), 200u);
+    EXPECT_EQ(bytes.substr(0, 64), std::string(effect.getEffectName(), 64));
+    EXPECT_EQ(bytes[64], '\0');
+    EXPECT_EQ(bytes.substr(65, 127), std::string(127, 'f'));
+    EXPECT_EQ(std::string(presets.getPresetNamePTR()), std::string(127, 'f'));
+
+    setValue(effect, "kGain", 1.0f);
+    presets.loadPresetFromFile(target.c_str());
+    EXPECT_FLOAT_EQ(valueOf(effect, "kGain"), 0.6f);
 }
 
 TEST_F(SingleFXPresetTest, MenuFlagsFollowWhetherTheEffectRestoresPresets)
