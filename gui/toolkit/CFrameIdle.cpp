@@ -13,6 +13,8 @@ bool CFrame::idle()
     const uint64_t sequence = CView::getPostedDirtySequence();
     if (sequence != mPostedDirtySeen) {
         mPostedDirtySeen = sequence;
+        if (takePostedDirty())
+            setDirty(true);
         applyPostedDirty();
     }
     if (mPlatformFrame == nullptr)
