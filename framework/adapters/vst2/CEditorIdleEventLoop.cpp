@@ -1,0 +1,106 @@
+// CEditorIdleEventLoop: timers fired from the host's editor-idle calls.
+#include "CEditorIdleEventLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace Tarsis {
+
+namespace {
+
+constexpr uint64_t kNotStarted = std::numeric_limits<uint64_t>::max();
+
+}   // namespace
+
+CEditorIdleEventLoop& CEditorIdleEventLoop::bundleLoop()
+{
+    static CEditorIdleEventLoop loop;
+    return loop;
+}
+
+uint64_t CEditorIdleEventLoop::nowMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+Core::IEventLoop::TimerId CEditorIdleEventLoop::installTimer(uint32_t periodMs, TimerProc proc,
+                                                             void* userData)
+{
+    if (proc == nullptr) {
+        return 0;
+    }
+    // The period counts from the next idle call: the clock is only read there.
+    const TimerId id = mNextId++;
+    mTimers.push_back({id, std::max<uint32_t>(periodMs, 1), kNotStarted, proc, userData});
+    return id;
+}
+
+void CEditorIdleEventLoop::removeTimer(TimerId id)
+{
+    std::erase_if(mTimers, [id](const Timer& timer) { return timer.id == id; });
+}
+
+bool CEditorIdleEventLoop::hasTimer(TimerId id) const
+{
+    return std::any_of(mTimers.begin(), mTimers.end(), [id](const Timer& timer) { return timer.id == id; });
+}
+
+void CEditorIdleEventLoop::setEventPump(Pump pump, void* userData)
+{
+    mPump = pump;
+    mPumpData = userData;
+}
+
+bool CEditorIdleEventLoop::isUIThread() const
+{
+    return mUIThread == std::thread::id{} || mUIThread == std::this_thread::get_id();
+}
+
+void CEditorIdleEventLoop::idle()
+{
+    idleAt(nowMs());
+}
+
+int CEditorIdleEventLoop::idleAt(uint64_t now)
+{
+    if (!isUIThread()) {
+        return 0;
+    }
+    if (mPump != nullptr) {
+        mPump(mPumpData);
+    }
+    // Callbacks may install and remove timers (their own included), so only ids are kept across
+    // a call and each timer is looked up again before it fires. Timers installed during this
+    // pass start counting at the next one.
+    std::vector<TimerId> due;
+    for (Timer& timer : mTimers) {
+        if (timer.dueMs == kNotStarted) {
+            timer.dueMs = now + timer.periodMs;
+        } else if (timer.dueMs <= now) {
+            due.push_back(timer.id);
+        }
+    }
+    int calls = 0;
+    for (TimerId id : due) {
+        auto it =
+            std::find_if(mTimers.begin(), mTimers.end(), [id](const Timer& timer) { return timer.id == id; });
+        if (it == mTimers.end()) {
+            continue;
+        }
+        // Keep the rhythm when the host idles often; after a stall start afresh instead of
+        // catching up.
+        it->dueMs += it->periodMs;
+        if (it->dueMs <= now) {
+            it->dueMs = now + it->periodMs;
+        }
+        const TimerProc proc = it->proc;
+        void* const userData = it->userData;
+        proc(userData);
+        ++calls;
+    }
+    return calls;
+}
+
+}   // namespace Tarsis
