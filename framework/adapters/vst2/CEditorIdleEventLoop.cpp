@@ -15,8 +15,10 @@ constexpr uint64_t kNotStarted = std::numeric_limits<uint64_t>::max();
 
 CEditorIdleEventLoop& CEditorIdleEventLoop::bundleLoop()
 {
-    static CEditorIdleEventLoop loop;
-    return loop;
+    // Never destroyed: the idle list and the toolkit's timer list are globals that remove their
+    // timers from it during their own destruction, whatever the order.
+    static CEditorIdleEventLoop* loop = new CEditorIdleEventLoop;
+    return *loop;
 }
 
 uint64_t CEditorIdleEventLoop::nowMs()

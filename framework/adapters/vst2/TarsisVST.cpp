@@ -1,6 +1,8 @@
 // TarsisVST: entry, construction, and the host's queries (names, pins, programs, chunks, can-do
 // texts, vendor-specific calls, shell enumeration).
 #include "TarsisVST.h"
+#include "CMeruvineEditor.h"
+#include "CTarsisVST2_Editor.h"
 
 #include "ParameterProperty.h"
 #include "TarsisFactory.h"
@@ -118,7 +120,9 @@ void TarsisVST::announcePlugin(long pluginID)
     canDoubleReplacing(false);
     setNumParams(parameterCount);
     setNumPrograms(mDescription.numPrograms);
-    // The plug-in's editor is wrapped for the host once the toolkit's editor hosting exists.
+    if (auto* pluginEditor = dynamic_cast<Meruv::CMeruvineEditor*>(mPlugin->getEditor())) {
+        setEditor(new CTarsisVST2_Editor(this, pluginEditor));
+    }
     mPlugin->setSampleRate(sampleRate);
     mPlugin->setBlockSize(blockSize);
 }
@@ -141,6 +145,13 @@ VstIntPtr TarsisVST::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     if (!mHostKnowsEffect) {
         mHostKnowsEffect = true;
         deliverHeldBackCalls();
+    }
+    if (opcode == effEditIdle) {
+        // Still answers 0, but on Linux it is the only periodic hook the host gives the editor.
+        if (AEffEditor* wrapper = getEditor()) {
+            wrapper->idle();
+        }
+        return 0;
     }
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
 }

@@ -25,8 +25,10 @@ CRunLoopEventLoop::~CRunLoopEventLoop()
 
 CRunLoopEventLoop& CRunLoopEventLoop::bundleLoop()
 {
-    static CRunLoopEventLoop loop;
-    return loop;
+    // Never destroyed: the idle list and the toolkit's timer list are globals that remove their
+    // timers from it during their own destruction, whatever the order.
+    static CRunLoopEventLoop* loop = new CRunLoopEventLoop;
+    return *loop;
 }
 
 Linux::IRunLoop* CRunLoopEventLoop::getActiveRunLoop() const

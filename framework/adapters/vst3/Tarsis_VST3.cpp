@@ -1,5 +1,7 @@
 // Tarsis_VST3: construction, lifecycle, set-up and the controller side.
 #include "Tarsis_VST3.h"
+#include "CMeruvineEditor.h"
+#include "Tarsis_VST3_EditorView.h"
 
 #include "TarsisFactory.h"
 #include "TarsisVST3Parameter.h"
@@ -7,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 using namespace Steinberg;
@@ -263,11 +266,17 @@ tresult PLUGIN_API Tarsis_VST3::setParamNormalized(ParamID tag, ParamValue value
     return kResultOk;
 }
 
-IPlugView* PLUGIN_API Tarsis_VST3::createView(FIDString)
+IPlugView* PLUGIN_API Tarsis_VST3::createView(FIDString name)
 {
-    // The editor view ("editor") joins here with the editor hosting; until then no name
-    // gives a view.
-    return nullptr;
+    // Only the editor view exists, and only for a plug-in with an editor of the toolkit.
+    if (name == nullptr || std::strcmp(name, "editor") != 0 || mPlugin == nullptr) {
+        return nullptr;
+    }
+    auto* editor = dynamic_cast<Meruv::CMeruvineEditor*>(mPlugin->getEditor());
+    if (editor == nullptr) {
+        return nullptr;
+    }
+    return new Tarsis_VST3_EditorView(this, editor);
 }
 
 void Tarsis_VST3::addOpenView(ITarsisVST3View* view)

@@ -1,0 +1,59 @@
+// The VST 3 editor view: the plug-in's editor inside the host's X11 window.
+#pragma once
+
+#include "CPluginView.h"
+#include "ITarsisVST3View.h"
+#include "MeruvKeyCode.h"
+#include "Vst3RunLoop.h"
+
+namespace Meruv {
+class CFrame;
+class CMeruvineEditor;
+}   // namespace Meruv
+
+class Tarsis_VST3;
+
+// Made by the component's createView; lives until the host releases it. Between attached and
+// removed the editor is open in the host's window (an X11 window id). The view takes the host's
+// run loop from the frame given in setFrame and offers it to the bundle's run-loop event loop,
+// which carries the idle list's and the toolkit's timers on the first open view's loop. Host's
+// main thread.
+class Tarsis_VST3_EditorView : public Steinberg::CPluginView, public ITarsisVST3View
+{
+public:
+    // Takes a reference on the component and joins its open views; the rectangle is the
+    // editor's (right and bottom truncated).
+    Tarsis_VST3_EditorView(Tarsis_VST3* component, Meruv::CMeruvineEditor* editor);
+
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API onWheel(float distance) override;
+    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                            Steinberg::int16 modifiers) override;
+    Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                          Steinberg::int16 modifiers) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
+
+    // The component terminates: close the editor and forget the plug-in.
+    void componentTerminated() override;
+
+    // The host's key as the toolkit's views receive it.
+    static Meruv::MeruvKeyCode makeKeyCode(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                           Steinberg::int16 modifiers);
+
+    Meruv::CFrame* getEditorFrame() const { return mFrame; }
+    Steinberg::Linux::IRunLoop* getRunLoop() const { return mRunLoop; }
+
+private:
+    ~Tarsis_VST3_EditorView() override;
+
+    void closeEditor();
+
+    Tarsis_VST3* mComponent;
+    Meruv::CMeruvineEditor* mEditor;
+    Meruv::CFrame* mFrame = nullptr;
+    Steinberg::Linux::IRunLoop* mRunLoop = nullptr;   // referenced while a frame is set
+    bool mRunLoopOffered = false;
+};
