@@ -138,6 +138,16 @@ TEST_F(ContainerFixture, AHandlerMayRemoveItselfAndItsSiblingsDuringTheClick)
     EXPECT_EQ(h.frame->getNbViews(), 0);
 }
 
+TEST_F(ContainerFixture, KeysReachNestedChildrenFromTheTopmostDown)
+{
+    low->keyAnswer = 1;
+    EXPECT_EQ(h.window->pressKey('q'), 1);
+    EXPECT_EQ(log, (EventLog{"high:keydown 0,0 113", "low:keydown 0,0 113"}));
+    log.clear();
+    low->keyAnswer = -1;
+    EXPECT_EQ(h.window->pressKey('q'), -1);   // nobody used it
+}
+
 TEST_F(ContainerFixture, GetViewAtFindsTheTopmostAndNothingInAHiddenContainer)
 {
     EXPECT_EQ(box->getViewAt(CPoint(30, 30)), high);
