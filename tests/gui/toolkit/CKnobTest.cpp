@@ -53,10 +53,10 @@ protected:
         return knob;
     }
 
+    Tarsis::ParameterProperty parameter;   // outlives the knobs
     CHeadlessPlatform platform;
     GestureLog log;
     ControlFrame frame;
-    Tarsis::ParameterProperty parameter;
 };
 
 TEST_F(CKnobTest, HandlePointFollowsTheArc)
