@@ -372,8 +372,11 @@ void CNPointEnvelope::recompute(EnvelopeNode* node, bool clamp)
         point.level = clampInto(point.level, mLevelMin, mLevelMax);
         point.curve = clampInto(point.curve, mCurveMin, mCurveMax);
     }
-    // A segment of time 0 gets a step above 1, so it is passed within one sample.
-    node->step = point.timeMs > 0.0 ? 1.0 / (point.timeMs * 0.001 * mSampleRate) : 1.1;
+    // A segment of time 0, or one so short that its step would overflow to infinity (damaged
+    // chunks carry such times), gets a step above 1, so it is passed within one sample.
+    const double segmentSamples = point.timeMs * 0.001 * mSampleRate;
+    const double step = segmentSamples > 0.0 ? 1.0 / segmentSamples : 1.1;
+    node->step = std::isfinite(step) ? step : 1.1;
     node->segmentStartLevel = node == mFirst ? mStartLevel : node->previous->point.level;
     node->levelChange = point.level - node->segmentStartLevel;
     node->curve = point.curve;

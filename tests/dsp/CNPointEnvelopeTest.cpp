@@ -402,3 +402,20 @@ TEST(CNPointEnvelopeTest, EditorAndAudioThreadsShareTheEnvelope)
 }
 
 }   // namespace
+
+TEST(CNPointEnvelopeTest, TinySegmentTimesNeverGiveNaN)
+{
+    // Damaged chunks can carry times far below a sample, down to denormals.
+    for (double tinyMs : {1e-320, 1e-310, 1e-200, 1e-9}) {
+        SCOPED_TRACE(tinyMs);
+        for (bool loop : {false, true}) {
+            CNPointEnvelope envelope;
+            build(envelope, {point(tinyMs, 1.0f), point(tinyMs, 0.25f)}, loop);
+            for (float v : samples(envelope, 8)) {
+                ASSERT_TRUE(std::isfinite(v));
+            }
+            envelope.reset(3.0);
+            ASSERT_TRUE(std::isfinite(envelope.processBlock(4)));
+        }
+    }
+}
