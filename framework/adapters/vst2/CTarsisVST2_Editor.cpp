@@ -3,6 +3,8 @@
 
 #include "CEditorIdleEventLoop.h"
 #include "CMeruvineEditor.h"
+#include "CX11Platform.h"
+#include "IFrame.h"
 
 CTarsisVST2_Editor::CTarsisVST2_Editor(AudioEffect* effect, Meruv::CMeruvineEditor* editor)
     : AEffEditor(effect), mEditor(editor)
@@ -32,6 +34,10 @@ bool CTarsisVST2_Editor::open(void* parentWindow)
     Tarsis::CEditorIdleEventLoop& loop = Tarsis::CEditorIdleEventLoop::bundleLoop();
     loop.setUIThread();
     Core::setCurrentEventLoop(&loop);
+    // The editor's window goes into the host's X11 window, unless a test installed its own backend.
+    if (Meruv::IFrame::getPlatformFactory() == nullptr) {
+        Meruv::X11::CX11Platform::install();
+    }
     AEffEditor::open(parentWindow);
     if (mEditor != nullptr) {
         mEditor->open(parentWindow);

@@ -4,6 +4,10 @@
 #include "CFrame.h"
 #include "CMeruvineEditor.h"
 #include "CRunLoopEventLoop.h"
+#include "CRunLoopFdHandler.h"
+#include "CX11Frame.h"
+#include "CX11Platform.h"
+#include "IFrame.h"
 #include "Tarsis_VST3.h"
 
 #include <cstring>
@@ -65,15 +69,21 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::attached(void* parent, FIDString type
         loop.addRunLoop(mRunLoop);
         mRunLoopOffered = true;
     }
+    if (Meruv::IFrame::getPlatformFactory() == nullptr) {
+        Meruv::X11::CX11Platform::install();
+    }
     if (mEditor != nullptr) {
         mEditor->open(parent);
         mFrame = mEditor->getFrame();
     }
-    return CPluginView::attached(parent, type);
+    const tresult result = CPluginView::attached(parent, type);
+    watchDisplay();
+    return result;
 }
 
 tresult PLUGIN_API Tarsis_VST3_EditorView::removed()
 {
+    unwatchDisplay();
     closeEditor();
     if (mRunLoopOffered) {
         Tarsis::CRunLoopEventLoop::bundleLoop().removeRunLoop(mRunLoop);
@@ -92,12 +102,14 @@ void Tarsis_VST3_EditorView::closeEditor()
 
 void Tarsis_VST3_EditorView::componentTerminated()
 {
+    unwatchDisplay();
     closeEditor();
     mEditor = nullptr;
 }
 
 tresult PLUGIN_API Tarsis_VST3_EditorView::setFrame(IPlugFrame* frame)
 {
+    unwatchDisplay();
     if (mRunLoop != nullptr) {
         if (mRunLoopOffered) {
             Tarsis::CRunLoopEventLoop::bundleLoop().removeRunLoop(mRunLoop);
@@ -116,7 +128,54 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::setFrame(IPlugFrame* frame)
             }
         }
     }
-    return CPluginView::setFrame(frame);
+    const tresult result = CPluginView::setFrame(frame);
+    watchDisplay();
+    return result;
+}
+
+void Tarsis_VST3_EditorView::watchDisplay()
+{
+    if (mDisplayHandler != nullptr || mRunLoop == nullptr || mFrame == nullptr) {
+        return;
+    }
+    auto* window = dynamic_cast<Meruv::X11::CX11Frame*>(mFrame->getOSFrame());
+    if (window == nullptr || !window->isOpen()) {
+        return;
+    }
+    const int fd = window->getWindow().connectionFd();
+    if (fd < 0) {
+        return;
+    }
+    mDisplayHandler = new Tarsis::CRunLoopFdHandler(&Tarsis_VST3_EditorView::onDisplayReadable, this);
+    if (mRunLoop->registerEventHandler(mDisplayHandler, fd) != kResultTrue) {
+        mDisplayHandler->cancel();
+        mDisplayHandler->release();
+        mDisplayHandler = nullptr;
+    }
+}
+
+void Tarsis_VST3_EditorView::unwatchDisplay()
+{
+    if (mDisplayHandler == nullptr) {
+        return;
+    }
+    mDisplayHandler->cancel();
+    if (mRunLoop != nullptr) {
+        mRunLoop->unregisterEventHandler(mDisplayHandler);
+    }
+    mDisplayHandler->release();
+    mDisplayHandler = nullptr;
+}
+
+void Tarsis_VST3_EditorView::onDisplayReadable(void* self)
+{
+    auto* view = static_cast<Tarsis_VST3_EditorView*>(self);
+    if (view->mFrame == nullptr) {
+        return;
+    }
+    if (auto* window = dynamic_cast<Meruv::X11::CX11Frame*>(view->mFrame->getOSFrame())) {
+        window->processEvents();
+    }
 }
 
 tresult PLUGIN_API Tarsis_VST3_EditorView::onSize(ViewRect* newSize)

@@ -11,13 +11,19 @@ class CFrame;
 class CMeruvineEditor;
 }   // namespace Meruv
 
+namespace Tarsis {
+class CRunLoopFdHandler;
+}
+
 class Tarsis_VST3;
 
 // Made by the component's createView; lives until the host releases it. Between attached and
 // removed the editor is open in the host's window (an X11 window id). The view takes the host's
 // run loop from the frame given in setFrame and offers it to the bundle's run-loop event loop,
-// which carries the idle list's and the toolkit's timers on the first open view's loop. Host's
-// main thread.
+// which carries the idle list's and the toolkit's timers on the first open view's loop; while
+// attached, the view's own loop also watches the editor window's display connection. Without a
+// window-system backend installed (tests install the headless one) attaching installs X11.
+// Host's main thread.
 class Tarsis_VST3_EditorView : public Steinberg::CPluginView, public ITarsisVST3View
 {
 public:
@@ -50,10 +56,15 @@ private:
     ~Tarsis_VST3_EditorView() override;
 
     void closeEditor();
+    // Handles the editor window's X events as soon as its display connection is readable.
+    void watchDisplay();
+    void unwatchDisplay();
+    static void onDisplayReadable(void* self);
 
     Tarsis_VST3* mComponent;
     Meruv::CMeruvineEditor* mEditor;
     Meruv::CFrame* mFrame = nullptr;
     Steinberg::Linux::IRunLoop* mRunLoop = nullptr;   // referenced while a frame is set
     bool mRunLoopOffered = false;
+    Tarsis::CRunLoopFdHandler* mDisplayHandler = nullptr;   // registered on mRunLoop while attached
 };

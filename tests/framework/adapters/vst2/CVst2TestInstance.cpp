@@ -1,6 +1,8 @@
 // CVst2TestInstance and the switchable identity of the in-process test bundle.
 #include "CVst2TestInstance.h"
 
+#include "CAdapterTestEditor.h"
+
 #include "TarsisFactory.h"
 
 #include <cstring>
@@ -36,6 +38,7 @@ void BundleSetup::reset()
     failCreation = false;
     latencyAtCreation = 0;
     desiredBlockSize = -1;
+    withEditor = false;
 }
 
 CVst2TestInstance::CVst2TestInstance(Tarsis::TarsisCallback* callback, long pluginID)
@@ -153,5 +156,9 @@ Tarsis::TarsisOS* createTarsisInstance(Tarsis::TarsisCallback* callback, long pl
     if (Vst2Test::gBundle.failCreation) {
         return nullptr;
     }
-    return new Vst2Test::CVst2TestInstance(callback, pluginID);
+    auto* instance = new Vst2Test::CVst2TestInstance(callback, pluginID);
+    if (Vst2Test::gBundle.withEditor) {
+        instance->setEditor(new AdapterTest::CAdapterTestEditor(instance, 320, 200));
+    }
+    return instance;
 }

@@ -24,6 +24,7 @@ struct BundleSetup
     bool failCreation = false;
     int latencyAtCreation = 0;   // reported through the callback while the instance is made
     long desiredBlockSize = -1;
+    bool withEditor = false;   // the instance gets the adapters' test editor (320 x 200)
     void reset();
 };
 extern BundleSetup gBundle;
