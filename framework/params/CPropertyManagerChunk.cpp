@@ -4,12 +4,11 @@
 
 #include "ChunkBytes.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 using namespace Tarsis::ChunkBytes;
 
@@ -51,9 +50,7 @@ long CPropertyManager::getChunk(char** out)
 
     const size_t count = mAll.size();
     const size_t rawLength = count * kEntrySize;
-    const size_t compressedRoom = compressBound(uLong(rawLength));
-    const size_t dataRoom = std::max(compressedRoom, rawLength);
-    auto* chunk = new (std::nothrow) unsigned char[kHeaderSize + dataRoom]();
+    auto* chunk = new (std::nothrow) unsigned char[kHeaderSize + storedRoom(rawLength)]();
     auto* entries = new (std::nothrow) unsigned char[rawLength + 1]();
     if (!chunk || !entries) {
         delete[] chunk;
@@ -71,17 +68,9 @@ long CPropertyManager::getChunk(char** out)
         writeFloat(entry + kMaximumOffset, parameter->getMax());
     }
 
-    uLongf storedLength = uLongf(rawLength);
+    // Without compression, or when it fails, the entries are stored raw with the flag clear.
     bool compressed = false;
-    if (mCompression) {
-        storedLength = uLongf(compressedRoom);
-        compressed = compress2(chunk + kHeaderSize, &storedLength, entries, uLong(rawLength), 9) == Z_OK;
-    }
-    if (!compressed) {
-        // Stored raw with its flag clear, so a save never drops the values.
-        storedLength = uLongf(rawLength);
-        std::memcpy(chunk + kHeaderSize, entries, rawLength);
-    }
+    const size_t storedLength = packStored(chunk + kHeaderSize, entries, rawLength, mCompression, compressed);
     delete[] entries;
 
     std::memcpy(chunk, mChunkMagic, kMagicSize);
@@ -135,25 +124,9 @@ void CPropertyManager::setChunk(char* data, unsigned long length, int, const std
     const unsigned char* stored = header + storedAt;
 
     std::vector<unsigned char> unpackedBuffer;
-    const unsigned char* unpacked = stored;
-    if (isCompressed) {
-        if (!canInflateTo(storedLength, rawLength))
-            return;
-        try {
-            unpackedBuffer.resize(rawLength);
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-        uLongf inflatedLength = uLongf(rawLength);
-        unsigned char empty = 0;
-        unsigned char* target = rawLength ? unpackedBuffer.data() : &empty;
-        if (uncompress(target, &inflatedLength, stored, uLong(storedLength)) != Z_OK ||
-            inflatedLength != rawLength)
-            return;
-        unpacked = unpackedBuffer.data();
-    } else if (storedLength != rawLength) {
+    const unsigned char* unpacked = nullptr;
+    if (!unpackStored(stored, storedLength, rawLength, isCompressed, unpackedBuffer, unpacked))
         return;
-    }
 
     for (uint64_t i = 0; i < count; ++i) {
         const unsigned char* entry = unpacked + i * entrySize;

@@ -3,12 +3,11 @@
 
 #include "ChunkBytes.h"
 
-#include <zlib.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 using namespace Tarsis::ChunkBytes;
 
@@ -187,13 +186,10 @@ void CSettingStore::getSettings(char** out, long& length)
     for (const unsigned char* entry : mEntries)
         rawLength += entrySize(entry);
     // Every length field of the blob is 32-bit; a store too large for them packs nothing.
-    if (rawLength == 0 || rawLength + kBlobHeaderSize > uint64_t(INT32_MAX) ||
-        compressBound(uLong(rawLength)) + kBlobHeaderSize > uint64_t(INT32_MAX))
+    if (rawLength == 0 || storedRoom(size_t(rawLength)) + kBlobHeaderSize > uint64_t(INT32_MAX))
         return;
 
-    const size_t compressedRoom = compressBound(uLong(rawLength));
-    const size_t dataRoom = compressedRoom > rawLength ? compressedRoom : size_t(rawLength);
-    auto* blob = new (std::nothrow) unsigned char[kBlobHeaderSize + dataRoom];
+    auto* blob = new (std::nothrow) unsigned char[kBlobHeaderSize + storedRoom(size_t(rawLength))];
     auto* raw = new (std::nothrow) unsigned char[rawLength];
     if (!blob || !raw) {
         delete[] blob;
@@ -210,20 +206,15 @@ void CSettingStore::getSettings(char** out, long& length)
         position += entrySize(entry);
     }
 
-    uLongf storedLength = uLongf(compressedRoom);
-    uint32_t compressed = 1;
-    if (compress2(blob + kBlobHeaderSize, &storedLength, raw, uLong(rawLength), 9) != Z_OK) {
-        // Stored raw with its flag cleared rather than losing the state.
-        compressed = 0;
-        storedLength = uLongf(rawLength);
-        std::memcpy(blob + kBlobHeaderSize, raw, rawLength);
-    }
+    // Stored raw with its flag cleared when deflating fails, rather than losing the state.
+    bool compressed = false;
+    const size_t storedLength = packStored(blob + kBlobHeaderSize, raw, size_t(rawLength), true, compressed);
     delete[] raw;
 
     writeU32(blob + kBlobLengthOffset, uint32_t(storedLength + kBlobHeaderSize));
     writeU32(blob + kStoredLengthOffset, uint32_t(storedLength));
     writeU32(blob + kRawLengthOffset, uint32_t(rawLength));
-    writeU32(blob + kCompressedOffset, compressed);
+    writeU32(blob + kCompressedOffset, compressed ? 1 : 0);
     writeU32(blob + kCountOffset, uint32_t(mEntries.size()));
 
     mBlob = blob;
@@ -247,26 +238,9 @@ void CSettingStore::setSettings(char* blob, long length)
     const unsigned char* stored = bytes + kBlobHeaderSize;
 
     std::vector<unsigned char> unpackedBuffer;
-    const unsigned char* unpacked = stored;
-    if (isCompressed) {
-        if (!canInflateTo(storedLength, rawLength))
-            return;
-        try {
-            unpackedBuffer.resize(rawLength);
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-        uLongf inflatedLength = uLongf(rawLength);
-        // zlib wants a writable destination even for an empty result.
-        unsigned char empty = 0;
-        unsigned char* target = rawLength ? unpackedBuffer.data() : &empty;
-        if (uncompress(target, &inflatedLength, stored, uLong(storedLength)) != Z_OK ||
-            inflatedLength != rawLength)
-            return;
-        unpacked = unpackedBuffer.data();
-    } else if (storedLength != rawLength) {
+    const unsigned char* unpacked = nullptr;
+    if (!unpackStored(stored, storedLength, rawLength, isCompressed, unpackedBuffer, unpacked))
         return;
-    }
 
     uint64_t position = 0;
     for (uint32_t i = 0; i < count && position < rawLength; ++i) {

@@ -1,8 +1,10 @@
-// Little-endian field access and the inflate bound shared by the stored-chunk readers and writers.
+// Little-endian field access, the inflate bound and the packing of a stored area shared by the
+// stored-chunk readers and writers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tarsis::ChunkBytes {
 
@@ -45,5 +47,20 @@ inline bool canInflateTo(uint64_t storedLength, uint64_t rawLength)
 {
     return rawLength <= (storedLength + 1) * 1032;
 }
+
+// Room a stored area needs for rawLength bytes, whether they end up deflated or raw.
+size_t storedRoom(size_t rawLength);
+
+// Writes the raw bytes into target (storedRoom(rawLength) bytes long): deflated at the best level
+// when compress is set and zlib manages it, else as they are, so a save never drops data.
+// Returns the stored length; compressed tells which form was written.
+size_t packStored(unsigned char* target, const unsigned char* raw, size_t rawLength, bool compress,
+                  bool& compressed);
+
+// Gives the rawLength bytes a stored area holds: the stored bytes themselves when they are raw,
+// else inflated into buffer. False when the area is damaged, claims more than it could inflate
+// to, or the buffer cannot be had; unpacked is then left alone.
+bool unpackStored(const unsigned char* stored, uint64_t storedLength, uint64_t rawLength, bool isCompressed,
+                  std::vector<unsigned char>& buffer, const unsigned char*& unpacked);
 
 }   // namespace Tarsis::ChunkBytes
