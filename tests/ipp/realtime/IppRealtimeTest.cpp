@@ -1,88 +1,12 @@
-// The FFT transforms run on the audio thread, so they must not allocate. This program replaces the C
-// allocator's entry points with counting wrappers (it is built without sanitisers, which own them).
+// The FFT transforms run on the audio thread, so they must not allocate. This program counts the C
+// allocator's calls (it is built without sanitisers, which own them).
+#include "AllocationCounter.h"
 #include "ipp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-}
-
-namespace {
-
-thread_local bool gCounting = false;
-thread_local int gAllocations = 0;
-
-void count()
-{
-    if (gCounting)
-        ++gAllocations;
-}
-
-// Counts the allocations made on this thread while it lives.
-class AllocationCounter
-{
-public:
-    AllocationCounter()
-    {
-        gAllocations = 0;
-        gCounting = true;
-    }
-    ~AllocationCounter() { gCounting = false; }
-    int allocations() const { return gAllocations; }
-};
-
-}   // namespace
-
-// Exported, so that calls from the shared FFTW library reach them too (the build hides symbols by default).
-#define TARSIS_INTERPOSE __attribute__((visibility("default")))
-
-extern "C" {
-
-TARSIS_INTERPOSE void* malloc(std::size_t size)
-{
-    count();
-    return __libc_malloc(size);
-}
-
-TARSIS_INTERPOSE void* calloc(std::size_t count_, std::size_t size)
-{
-    count();
-    return __libc_calloc(count_, size);
-}
-
-TARSIS_INTERPOSE void* realloc(void* block, std::size_t size)
-{
-    count();
-    return __libc_realloc(block, size);
-}
-
-TARSIS_INTERPOSE void* memalign(std::size_t alignment, std::size_t size)
-{
-    count();
-    return __libc_memalign(alignment, size);
-}
-
-TARSIS_INTERPOSE void* aligned_alloc(std::size_t alignment, std::size_t size)
-{
-    count();
-    return __libc_memalign(alignment, size);
-}
-
-TARSIS_INTERPOSE int posix_memalign(void** block, std::size_t alignment, std::size_t size)
-{
-    count();
-    *block = __libc_memalign(alignment, size);
-    return *block != nullptr ? 0 : 12;
-}
-
-}   // extern "C"
 
 TEST(IppRealtimeTest, CounterSeesAllocations)
 {
