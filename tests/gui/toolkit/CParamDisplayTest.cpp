@@ -40,17 +40,6 @@ class CParamDisplayTest : public ::testing::Test
 protected:
     CParamDisplayTest() : frame(platform, &log, CRect(0, 0, 200, 200)) {}
 
-    // Pixels that differ between two areas of the same size whose top-lefts are given.
-    int differingPixels(CPoint a, CPoint b, int width, int height) const
-    {
-        int count = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                count += frame.pixel(int(a.x) + x, int(a.y) + y) == frame.pixel(int(b.x) + x, int(b.y) + y)
-                             ? 0
-                             : 1;
-        return count;
-    }
     int pixelsOf(CRect area, CColor color) const
     {
         int count = 0;
@@ -101,18 +90,18 @@ TEST_F(CParamDisplayTest, RendersTheParameterValueText)
     CTextLabel* label = addReferenceLabel(expected);
     frame.tick();
     EXPECT_GT(textPixels(CRect(10, 10, 110, 30)), 20);
-    EXPECT_EQ(differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
+    EXPECT_EQ(frame.differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
 
     // A new parameter value shows its own text once the display is given it.
     parameter.setValue(1520.0f);
     display->setValue(parameter.getCurrentValue_normalized());
     display->setDirty(true);
     frame.tick();
-    EXPECT_GT(differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
+    EXPECT_GT(frame.differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
     Tarsis::renderPropertyText(&parameter, expected, true, true, false);
     label->setText(expected);
     frame.tick();
-    EXPECT_EQ(differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
+    EXPECT_EQ(frame.differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
 }
 
 TEST_F(CParamDisplayTest, ValueTextWithoutAndWithConverters)
@@ -146,7 +135,7 @@ TEST_F(CParamDisplayTest, ValueTextWithoutAndWithConverters)
         CTextLabel* label = addReferenceLabel(c.expected);
         frame.tick();
         EXPECT_GT(textPixels(CRect(10, 10, 110, 30)), 10);
-        EXPECT_EQ(differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
+        EXPECT_EQ(frame.differingPixels(CPoint(10, 10), CPoint(10, 110), 100, 20), 0);
         frame.frame->removeView(display, true);
         frame.frame->removeView(label, true);
         frame.tick();

@@ -95,6 +95,18 @@ ControlFrame::ControlFrame(CHeadlessPlatform& platform, GestureLog* log, const C
     frame->setBackgroundColor(kBlackCColor);
 }
 
+int ControlFrame::differingPixels(CPoint a, CPoint b, int width, int height) const
+{
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!(pixel(int(a.x) + x, int(a.y) + y) == pixel(int(b.x) + x, int(b.y) + y)))
+                ++count;
+        }
+    }
+    return count;
+}
+
 ControlFrame::~ControlFrame()
 {
     frame->removeAll(true);

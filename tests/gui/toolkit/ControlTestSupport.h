@@ -87,6 +87,8 @@ struct ControlFrame
     // One idle tick: posted changes become dirty marks and the dirty areas are drawn and shown.
     void tick() { frame->idle(); }
     CColor pixel(int x, int y) const { return window->windowPixel(x, y); }
+    // Pixels that differ between two areas of the window of the same size, given by their top-lefts.
+    int differingPixels(CPoint a, CPoint b, int width, int height) const;
 
     CGestureFrame* frame;
     CHeadlessFrame* window;
