@@ -1,26 +1,22 @@
-// A plain cascade of second-order sections in double precision with per-stage state.
+// A plain cascade of second-order sections in double precision with per-stage state: the DSP
+// library's cascade with its own direct form I sample loop.
 #pragma once
 
-#include <memory>
+#include "tavic2/BiquadCascade.h"
 
 namespace tavic {
 
 // Stage i computes y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, i.e. (b0 + b1 z^-1 + b2 z^-2) /
-// (1 + a1 z^-1 + a2 z^-2); a stage with b0 = 1 and all else 0 passes its input. The arrays are
-// allocated at construction only, so everything else is safe on the audio thread. numStages must
-// not exceed maxStages. No locking: one owner runs and changes it.
-class BiquadCascade
+// (1 + a1 z^-1 + a2 z^-2); a stage with b0 = 1 and all else 0 passes its input, as every stage
+// does after construction. The coefficient and state arrays, their allocation at construction and
+// reset() (zeroes the state of all maxStages stages; coefficients stay) come from tavic2, so
+// everything but the constructor is safe on the audio thread. numStages must not exceed
+// maxStages. No locking: one owner runs and changes it.
+class BiquadCascade : public tavic2::BiquadCascade
 {
 public:
-    static constexpr int kDefaultMaxStages = 12;
+    using tavic2::BiquadCascade::BiquadCascade;   // maxStages of 0 or less gives kDefaultMaxStages
 
-    explicit BiquadCascade(int maxStages);   // 0 or less gives kDefaultMaxStages
-    virtual ~BiquadCascade();
-    BiquadCascade(const BiquadCascade&) = delete;
-    BiquadCascade& operator=(const BiquadCascade&) = delete;
-
-    // Zeroes the state of all maxStages stages; coefficients stay.
-    virtual void reset();
     // Every stage becomes pass-through; states stay.
     void initBiquadCoeffs();
 
@@ -38,20 +34,6 @@ public:
         }
         return x;
     }
-
-    int getNumStages() const { return mNumStages; }
-    int getMaxStages() const { return mMaxStages; }
-    double* a1() { return mA1.get(); }
-    double* a2() { return mA2.get(); }
-    double* b0() { return mB0.get(); }
-    double* b1() { return mB1.get(); }
-    double* b2() { return mB2.get(); }
-
-protected:
-    std::unique_ptr<double[]> mA1, mA2, mB0, mB1, mB2;
-    std::unique_ptr<double[]> mX1, mX2, mY1, mY2;
-    int mNumStages;
-    int mMaxStages;
 };
 
 }   // namespace tavic
