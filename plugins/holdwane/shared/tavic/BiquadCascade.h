@@ -1,8 +1,9 @@
 // A plain cascade of second-order sections in double precision with per-stage state: the DSP
-// library's cascade with its own direct form I sample loop.
+// library's cascade with a per-sample call of its direct form I loop.
 #pragma once
 
 #include "tavic2/BiquadCascade.h"
+#include "tavic2/CascadeDirectForm1.h"
 
 namespace tavic {
 
@@ -21,19 +22,7 @@ public:
     void initBiquadCoeffs();
 
     // Audio thread: one sample through stages 0 .. numStages - 1 (direct form I).
-    double process(double x)
-    {
-        for (int i = 0; i < mNumStages; ++i) {
-            const double y =
-                mB0[i] * x + mB1[i] * mX1[i] + mB2[i] * mX2[i] - mA1[i] * mY1[i] - mA2[i] * mY2[i];
-            mX2[i] = mX1[i];
-            mX1[i] = x;
-            mY2[i] = mY1[i];
-            mY1[i] = y;
-            x = y;
-        }
-        return x;
-    }
+    double process(double x) { return tavic2::runDirectForm1(*this, x); }
 };
 
 }   // namespace tavic
