@@ -1,7 +1,87 @@
-// Tarsis_AAX_Editor_Wrapper: creation.
+// Tarsis_AAX_Editor_Wrapper: the plug-in's editor in the host's view container.
 #include "Tarsis_AAX_Editor_Wrapper.h"
+
+#include "AAX_IViewContainer.h"
+#include "CMeruvineEditor.h"
+#include "CX11Platform.h"
+#include "IFrame.h"
+#include "Tarsis_AAX_Wrapper.h"
 
 AAX_IEffectGUI* Tarsis_AAX_Editor_Wrapper::Create()
 {
     return new Tarsis_AAX_Editor_Wrapper();
+}
+
+Tarsis_AAX_Editor_Wrapper::~Tarsis_AAX_Editor_Wrapper()
+{
+    DeleteViewContainer();
+}
+
+Meruv::CMeruvineEditor* Tarsis_AAX_Editor_Wrapper::findEditor() const
+{
+    auto* wrapper = dynamic_cast<Tarsis_AAX_Wrapper*>(GetEffectParameters());
+    if (wrapper == nullptr || wrapper->getPlugin() == nullptr) {
+        return nullptr;
+    }
+    return dynamic_cast<Meruv::CMeruvineEditor*>(wrapper->getPlugin()->getEditor());
+}
+
+void Tarsis_AAX_Editor_Wrapper::CreateViewContainer()
+{
+    mResizePending = true;
+    if (GetViewContainerType() == AAX_eViewContainer_Type_NSView) {
+        CreateEffectView(GetViewContainerPtr());
+    }
+}
+
+void Tarsis_AAX_Editor_Wrapper::CreateEffectView(void* view)
+{
+    Meruv::CMeruvineEditor* editor = findEditor();
+    if (editor == nullptr) {
+        return;
+    }
+    // The native view is an X11 window id unless a test installed its own backend.
+    if (Meruv::IFrame::getPlatformFactory() == nullptr) {
+        Meruv::X11::CX11Platform::install();
+    }
+    mEditor = editor;
+    mEditor->open(view);
+}
+
+void Tarsis_AAX_Editor_Wrapper::DeleteViewContainer()
+{
+    if (mEditor != nullptr) {
+        mEditor->close();
+        mEditor = nullptr;
+    }
+    mResizePending = true;
+}
+
+AAX_Result Tarsis_AAX_Editor_Wrapper::GetViewSize(AAX_Point* size)
+{
+    Meruv::CRect* rect = nullptr;
+    if (size != nullptr && mEditor != nullptr && mEditor->getRect(&rect) && rect != nullptr) {
+        size->horz = static_cast<float>(rect->right - rect->left);
+        size->vert = static_cast<float>(rect->bottom - rect->top);
+    }
+    return AAX_SUCCESS;
+}
+
+AAX_Result Tarsis_AAX_Editor_Wrapper::Draw(AAX_Rect*)
+{
+    return AAX_SUCCESS;   // the editor draws itself
+}
+
+AAX_Result Tarsis_AAX_Editor_Wrapper::TimerWakeup()
+{
+    if (!mResizePending) {
+        return AAX_SUCCESS;
+    }
+    mResizePending = false;
+    AAX_Point size;
+    GetViewSize(&size);
+    if (AAX_IViewContainer* container = GetViewContainer()) {
+        container->SetViewSize(size);
+    }
+    return AAX_SUCCESS;
 }

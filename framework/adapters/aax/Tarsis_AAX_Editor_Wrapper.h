@@ -5,15 +5,44 @@
 
 class AAX_IEffectGUI;
 
-// Registered with every effect as its GUI procedure. Until the editor hosting lands it shows
-// nothing: the host gets a valid editor object with an empty view. Main thread.
+namespace Meruv {
+class CMeruvineEditor;
+}
+
+// Registered with every effect as its GUI procedure. Between the host's creation and deletion
+// of the view container the plug-in's editor is open in the container's native view (the
+// platform's native view type: an X11 window id on Linux, or a test's headless parent). The host
+// learns the editor's size on its next timer wake-up after a container was created or deleted.
+// Main thread.
 class Tarsis_AAX_Editor_Wrapper : public AAX_CEffectGUI
 {
 public:
     static AAX_IEffectGUI* AAX_CALLBACK Create();
 
+    Tarsis_AAX_Editor_Wrapper() = default;
+    ~Tarsis_AAX_Editor_Wrapper() override;
+
+    // The open editor's rectangle: horizontal = width, vertical = height; nothing written while
+    // no editor is open.
+    AAX_Result GetViewSize(AAX_Point* size) override;
+    AAX_Result Draw(AAX_Rect* rect) override;
+    // Hands a pending size to the host's view container.
+    AAX_Result TimerWakeup() override;
+
+    bool isResizePending() const { return mResizePending; }
+    Meruv::CMeruvineEditor* getOpenEditor() const { return mEditor; }
+
 protected:
     void CreateViewContents() override {}
-    void CreateViewContainer() override {}
-    void DeleteViewContainer() override {}
+    void CreateViewContainer() override;
+    void DeleteViewContainer() override;
+    // Opens the plug-in's editor in view.
+    virtual void CreateEffectView(void* view);
+
+private:
+    // The plug-in's editor, open or not; null when the plug-in has none.
+    Meruv::CMeruvineEditor* findEditor() const;
+
+    Meruv::CMeruvineEditor* mEditor = nullptr;   // while open in the host's view; not owned
+    bool mResizePending = true;
 };
