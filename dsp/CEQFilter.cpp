@@ -9,8 +9,7 @@ namespace DSP::Filter {
 
 void CEQFilter::setFreq(float hz)
 {
-    // Written so that a NaN also lands on the lower limit.
-    mFrequencyHz = hz >= 1.0f ? std::min(hz, mSampleRate / 2.0f) : 1.0f;
+    mFrequencyHz = limitFrequency(hz, mSampleRate);
     computeCoefficients();
 }
 
@@ -49,8 +48,7 @@ void CEQFilter::setGain(float gainDb)
 
 void CEQFilter::Clear()
 {
-    mLeft = History();
-    mRight = History();
+    clearHistories();
 }
 
 void CEQFilter::computeCoefficients()
@@ -68,12 +66,7 @@ void CEQFilter::computeCoefficients()
     settings.gainDb = mGainDb;
     settings.qIsBandwidth = mQIsBandwidth;
     settings.roundsShelfTermsToFloat = false;
-    const CookbookCoefficients c = designCookbookBiquad(settings);
-    mB0 = c.b0;
-    mB1 = c.b1;
-    mB2 = c.b2;
-    mA1 = c.a1;
-    mA2 = c.a2;
+    setCoefficients(designCookbookBiquad(settings));
 }
 
 }   // namespace DSP::Filter

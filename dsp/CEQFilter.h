@@ -1,6 +1,8 @@
 // A cookbook equaliser biquad whose owner runs the sample loop on its coefficients and histories.
 #pragma once
 
+#include "CookbookBiquadState.h"
+
 namespace DSP::Filter {
 
 // Every setter stores its value and recomputes all five coefficients at once; the histories survive
@@ -9,14 +11,9 @@ namespace DSP::Filter {
 // No locking: the owner calls setters and runs the loop on one thread (or guards them itself).
 // Nothing allocates, so setters are safe on the audio thread (they do transcendental work, though:
 // call them at most once per processing chunk).
-class CEQFilter
+class CEQFilter : public CookbookBiquadState
 {
 public:
-    struct History
-    {
-        float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
-    };
-
     static constexpr float kMinDesignHz = 5.0f;
     static constexpr float kMaxDesignHz = 22000.0f;
 
@@ -33,11 +30,6 @@ public:
 
     float getFreq() const { return mFrequencyHz; }
     float getSampleRate() const { return mSampleRate; }
-
-    // Read (and written) directly by engines that run this biquad in their own loops.
-    float mB0 = 0.0f, mB1 = 0.0f, mB2 = 0.0f, mA1 = 0.0f, mA2 = 0.0f;
-    History mLeft;
-    History mRight;
 
 private:
     void computeCoefficients();

@@ -32,8 +32,7 @@ void filterChannel(const CEQFilter& f, CEQFilter::History& h, const float* in, f
 
 void CEQFilter::setFreq(float hz)
 {
-    // Written so that a NaN also lands on the lower limit.
-    mFrequencyHz = hz >= 1.0f ? std::min(hz, mSampleRate / 2.0f) : 1.0f;
+    mFrequencyHz = limitFrequency(hz, mSampleRate);
     CalcFilterCoeffs();
 }
 
@@ -60,12 +59,7 @@ void CEQFilter::CalcFilterCoeffs()
     settings.gainDb = mGainDb;
     settings.qIsBandwidth = mQIsBandwidth;
     settings.roundsShelfTermsToFloat = true;
-    const DSP::Filter::CookbookCoefficients c = DSP::Filter::designCookbookBiquad(settings);
-    mB0 = c.b0;
-    mB1 = c.b1;
-    mB2 = c.b2;
-    mA1 = c.a1;
-    mA2 = c.a2;
+    setCoefficients(DSP::Filter::designCookbookBiquad(settings));
 }
 
 void CEQFilter::process(float** in, float** out, long n)
@@ -76,8 +70,7 @@ void CEQFilter::process(float** in, float** out, long n)
 
 void CEQFilter::reset()
 {
-    mLeft = History();
-    mRight = History();
+    clearHistories();
 }
 
 }   // namespace libFX

@@ -1,20 +1,17 @@
 // libFX::CEQFilter: a stereo cookbook equaliser biquad with its own sample loop.
 #pragma once
 
+#include "CookbookBiquadState.h"
+
 namespace libFX {
 
 // The owner writes mType, mQ, mGainDb and mQIsBandwidth directly and then calls CalcFilterCoeffs();
 // setFreq and setSampleRate recompute by themselves. Histories survive every setter and are cleared
 // only by reset(). No locking: settings and process() run on one thread (the filter pair sets its
 // resonance bands at the start of each chunk on the audio thread). Nothing allocates.
-class CEQFilter
+class CEQFilter : public DSP::Filter::CookbookBiquadState
 {
 public:
-    struct History
-    {
-        float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
-    };
-
     static constexpr double kMinDesignHz = 5.0;
     static constexpr double kMaxDesignHz = 20000.0;
 
@@ -30,9 +27,6 @@ public:
 
     float getFreq() const { return mFrequencyHz; }
 
-    float mB0 = 0.0f, mB1 = 0.0f, mB2 = 0.0f, mA1 = 0.0f, mA2 = 0.0f;
-    History mLeft;
-    History mRight;
     float mSampleRate = 44100.0f;
     int mType = 0;     // DSP::Filter::CookbookType
     float mQ = 0.0f;   // Q, or the bandwidth in octaves in bandwidth mode
