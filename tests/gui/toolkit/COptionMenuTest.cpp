@@ -78,6 +78,24 @@ TEST_F(COptionMenuTest, BoundMenuFollowsTheParameterAndShowsItsName)
     EXPECT_STREQ(menu->getCurrent()->getTitle(), "High");
 }
 
+TEST_F(COptionMenuTest, NewMenuDrawsItsFirstTitle)
+{
+    COptionMenu* menu = new COptionMenu(CRect(10, 10, 110, 30), nullptr, 0);
+    menu->setFont(kNormalFont, 12);
+    menu->addEntry("First");
+    menu->addEntry("Second");
+    CTextLabel* label = new CTextLabel(CRect(10, 50, 110, 70), "First");
+    label->setFont(kNormalFont, 12);
+    frame.frame->addView(menu);
+    frame.frame->addView(label);
+    frame.tick();
+    EXPECT_EQ(menu->getCurrentIndex(true), -1);
+    EXPECT_EQ(frame.differingPixels(CPoint(10, 10), CPoint(10, 50), 100, 20), 0);
+    label->setText("Second");
+    frame.tick();
+    EXPECT_GT(frame.differingPixels(CPoint(10, 10), CPoint(10, 50), 100, 20), 0);
+}
+
 TEST_F(COptionMenuTest, ScriptedChoiceSetsTheParameterInsideOneGesture)
 {
     const char* names[] = {"Low", "-", "High"};
