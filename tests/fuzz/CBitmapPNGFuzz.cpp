@@ -2,14 +2,12 @@
 // checksums of its chunks recomputed before decoding, so mutations reach past libpng's checksum
 // test into the image data; an even first byte hands the rest over as it stands. Images declaring
 // more than 65536 pixels are skipped: the decoder allocates their pixels before it reads them.
+#include "BytesPNGStream.h"
 #include "CBitmap.h"
-#include "IMeruvPNGStream.h"
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -34,23 +32,6 @@ void repairChecksums(std::vector<unsigned char>& bytes)
     }
 }
 
-class FuzzStream : public Meruv::IMeruvPNGStream
-{
-public:
-    explicit FuzzStream(const std::vector<unsigned char>& bytes) : mBytes(bytes) {}
-    void read(unsigned char* data, size_t length) override
-    {
-        const size_t available = std::min(length, mBytes.size() - mPosition);
-        if (available > 0)
-            std::memcpy(data, mBytes.data() + mPosition, available);
-        mPosition += available;
-    }
-
-private:
-    const std::vector<unsigned char>& mBytes;
-    size_t mPosition = 0;
-};
-
 }   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -64,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     static Meruv::CBitmap* bitmap = new Meruv::CBitmap;   // reused: every load starts disposed
-    FuzzStream stream(bytes);
+    BytesPNGStream stream(bytes);
     if (bitmap->loadFromStream(&stream)) {
         // A decoded image is fully premultiplied.
         const unsigned char* pixels = bitmap->getImage().data;

@@ -1,15 +1,13 @@
 // Decoding a PNG into a bitmap, blending it into a context, and drawing one line of text.
+#include "BytesPNGStream.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
-#include "IMeruvPNGStream.h"
 
 #include <png.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -61,30 +59,13 @@ std::vector<unsigned char> gradientPNG(int side)
     return out;
 }
 
-class BytesStream : public Meruv::IMeruvPNGStream
-{
-public:
-    explicit BytesStream(const std::vector<unsigned char>& bytes) : mBytes(bytes) {}
-    void read(unsigned char* data, size_t length) override
-    {
-        const size_t available = std::min(length, mBytes.size() - mPosition);
-        if (available > 0)
-            std::memcpy(data, mBytes.data() + mPosition, available);
-        mPosition += available;
-    }
-
-private:
-    const std::vector<unsigned char>& mBytes;
-    size_t mPosition = 0;
-};
-
 void BM_DecodePNG(benchmark::State& state)
 {
     const int side = int(state.range(0));
     const std::vector<unsigned char> bytes = gradientPNG(side);
     Meruv::CBitmap* bitmap = new Meruv::CBitmap;
     for (auto _ : state) {
-        BytesStream stream(bytes);
+        BytesPNGStream stream(bytes);
         benchmark::DoNotOptimize(bitmap->loadFromStream(&stream));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * side * side);
@@ -96,7 +77,7 @@ void BM_DrawBitmap(benchmark::State& state)
 {
     const std::vector<unsigned char> bytes = gradientPNG(256);
     Meruv::CBitmap* bitmap = new Meruv::CBitmap;
-    BytesStream stream(bytes);
+    BytesPNGStream stream(bytes);
     bitmap->loadFromStream(&stream);
     Meruv::CDrawContext* context = new Meruv::CDrawContext(nullptr, nullptr, nullptr);
     for (auto _ : state)
