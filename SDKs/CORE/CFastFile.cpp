@@ -38,26 +38,26 @@ FILE* openStdio(const char* path, unsigned mode)
 
 namespace Core::File {
 
-static_assert(CFastFile::kMaxPath == 264);
+static_assert(CStdioFile::kMaxPath == 264);
 
-CFastFile::~CFastFile()
+CStdioFile::~CStdioFile()
 {
     close();
 }
 
-bool CFastFile::open(const char* path, unsigned mode)
+bool CStdioFile::open(const char* path, unsigned mode)
 {
     close();
     mFailed = false;
     mPosition = 0;
-    if (fitsPath(path) && !isFolder(path)) {
+    if (fitsPath(path) && !(mRefusesFolders && isFolder(path))) {
         mFile = openStdio(path, mode);
     }
     mFailed = mFile == nullptr;
     return mFile != nullptr;
 }
 
-bool CFastFile::openFormatted(const char* pathFormat, unsigned mode, ...)
+bool CStdioFile::openFormatted(const char* pathFormat, unsigned mode, ...)
 {
     char path[264];
     va_list arguments;
@@ -73,7 +73,7 @@ bool CFastFile::openFormatted(const char* pathFormat, unsigned mode, ...)
     return open(path, mode);
 }
 
-void CFastFile::close()
+void CStdioFile::close()
 {
     if (mFile) {
         std::fclose(mFile);
@@ -83,39 +83,6 @@ void CFastFile::close()
 
 }   // namespace Core::File
 
-CFastFile::~CFastFile()
-{
-    close();
-}
-
-bool CFastFile::open(const char* path, unsigned mode)
-{
-    close();
-    mFailed = false;
-    mPosition = 0;
-    if (fitsPath(path)) {
-        mFile = openStdio(path, mode);
-    }
-    mFailed = mFile == nullptr;
-    return mFile != nullptr;
-}
-
-bool CFastFile::openFormatted(const char* pathFormat, unsigned mode, ...)
-{
-    char path[264];
-    va_list arguments;
-    va_start(arguments, mode);
-    const bool fits = formatPath(path, pathFormat, arguments);
-    va_end(arguments);
-    if (!fits) {
-        close();
-        mPosition = 0;
-        mFailed = true;
-        return false;
-    }
-    return open(path, mode);
-}
-
 size_t CFastFile::write(const void* data, size_t length)
 {
     if (!mFile || !data || length == 0) {
@@ -124,12 +91,4 @@ size_t CFastFile::write(const void* data, size_t length)
     const size_t written = std::fwrite(data, 1, length, mFile);
     mPosition += static_cast<int64_t>(written);
     return written;
-}
-
-void CFastFile::close()
-{
-    if (mFile) {
-        std::fclose(mFile);
-        mFile = nullptr;
-    }
 }
