@@ -197,9 +197,11 @@ COptionMenu* COptionMenu::getLastItemMenu(long& index) const
 
 void COptionMenu::setValue(float value)
 {
-    const long index = long(std::floor(value + 0.02f));
-    if (index < 0 || index >= getNbEntries())
+    // Compared as a float first: a value far out of range (or not a number) selects nothing.
+    const float rounded = std::floor(value + 0.02f);
+    if (!(rounded >= 0.0f && rounded < float(getNbEntries())))
         return;
+    const long index = long(rounded);
     mCurrentIndex = index;
     if ((mStyle & kCheckStyle) != 0)
         checkEntryAlone(index);

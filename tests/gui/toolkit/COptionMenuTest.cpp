@@ -2,6 +2,7 @@
 // headless backend (also in submenus) with the host's gestures, item lists, indexes and copies.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "CBitmap.h"
@@ -195,7 +196,8 @@ TEST_F(COptionMenuTest, SetValueSelectsByRoundedIndex)
         long expectedIndex;
     };
     const Case cases[] = {
-        {1.99f, 2}, {1.97f, 1}, {-0.5f, 1}, {4.0f, 1}, {3.0f, 3}, {0.0f, 0}, {-0.01f, 0},
+        {1.99f, 2}, {1.97f, 1},  {-0.5f, 1}, {4.0f, 1},   {3.0f, 3},
+        {0.0f, 0},  {-0.01f, 0}, {1e30f, 0}, {-1e30f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
