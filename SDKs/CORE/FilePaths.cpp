@@ -92,23 +92,13 @@ void makeFolders(const char* path, bool createLastComponent)
 const char* getFileName(const char* path)
 {
     static char buffer[256];
-    buffer[0] = '\0';
-    if (!path) {
-        return buffer;
-    }
-    const PathParts parts = splitPath(path);
-    return copyRange(parts.nameStart, parts.extStart, buffer, sizeof(buffer));
+    return Core::File::getFileName(path, buffer, sizeof(buffer));
 }
 
 const char* getFileExt(const char* path)
 {
     static char buffer[128];
-    buffer[0] = '\0';
-    if (!path) {
-        return buffer;
-    }
-    const PathParts parts = splitPath(path);
-    return copyRange(parts.extStart, parts.end, buffer, sizeof(buffer));
+    return Core::File::getFileExtension(path, buffer, sizeof(buffer));
 }
 
 const char* getFilePath(const char* path)
