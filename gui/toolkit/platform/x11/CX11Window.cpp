@@ -219,6 +219,14 @@ int CX11Window::connectionFd() const
     return mDisplay != nullptr ? ConnectionNumber(mDisplay) : -1;
 }
 
+bool CX11Window::showIfExposed(XEvent& event)
+{
+    if (event.type != Expose || event.xexpose.window != mWindow)
+        return false;
+    showExposed(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+    return true;
+}
+
 void CX11Window::addEventHandler(unsigned long window, IX11EventHandler* handler)
 {
     removeEventHandler(window);

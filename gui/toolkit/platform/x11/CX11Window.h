@@ -65,6 +65,10 @@ public:
     void flush();
     int connectionFd() const;
 
+    // Serves an Expose of the editor window met by a nested event loop (pop-up menu); answers
+    // whether the event was one.
+    bool showIfExposed(union _XEvent& event);
+
     void addEventHandler(unsigned long window, IX11EventHandler* handler);
     void removeEventHandler(unsigned long window);
 

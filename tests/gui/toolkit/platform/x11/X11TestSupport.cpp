@@ -14,6 +14,31 @@ extern char** environ;
 
 namespace Meruv::X11::Drive {
 
+AsyncTool xdotoolAsync(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> all{"xdotool"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    AsyncTool tool;
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) == 0)
+        tool.pid = pid;
+    return tool;
+}
+
+bool AsyncTool::finish()
+{
+    if (pid < 0)
+        return false;
+    int status = 0;
+    const bool waited = waitpid(pid, &status, 0) == pid;
+    pid = -1;
+    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool xdotool(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> all{"xdotool"};

@@ -13,6 +13,14 @@ namespace Meruv::X11::Drive {
 // Runs xdotool with these arguments (no shell) and waits for it; true when it exited with 0.
 bool xdotool(const std::vector<std::string>& arguments);
 std::string windowId(unsigned long window);
+// Starts xdotool without waiting (for steps taken while a nested loop holds the test's thread);
+// finish() waits for it and answers whether it exited with 0.
+struct AsyncTool
+{
+    int pid = -1;
+    bool finish();
+};
+AsyncTool xdotoolAsync(const std::vector<std::string>& arguments);
 
 // Handles the window's events until done() answers true or timeoutMs pass; answers done().
 bool pumpUntil(CX11Window& window, const std::function<bool()>& done, int timeoutMs = 2000);
