@@ -3,6 +3,8 @@
 
 #include "CFrame.h"
 #include "CViewHold.h"
+#include "CX11OptionMenu.h"
+#include "CX11TextField.h"
 #include "IOSBitmap.h"
 #include "MeruvKeyCode.h"
 
@@ -36,6 +38,8 @@ CX11Frame::CX11Frame(CFrame* frame, const CRect& rect, void* parentSystemView) :
 CX11Frame::~CX11Frame()
 {
     Core::removeEventLoopTimer(mPumpTimer);
+    if (mTextField != nullptr)
+        mTextField->detach();
     mFrame = nullptr;
     mWindow.close();
 }
@@ -188,14 +192,28 @@ int64_t CX11Frame::onKeyUp(TranslatedKey& key)
     return mFrame->onKeyUp(code);
 }
 
-IOSTextEdit* CX11Frame::createPlatformTextEdit(CFrame*, ITextEditCallback*, CView*)
+IOSTextEdit* CX11Frame::createPlatformTextEdit(CFrame*, ITextEditCallback* callback, CView* view)
 {
-    return nullptr;
+    if (!mWindow.isOpen() || !mWindow.isUiThread() || callback == nullptr)
+        return nullptr;
+    // One field at a time: a new edit ends the previous one's window (its control still owns it).
+    if (mTextField != nullptr)
+        mTextField->detach();
+    mTextField = new CX11TextField(this, mWindow, callback, view);
+    return mTextField;
+}
+
+void CX11Frame::textFieldClosed(CX11TextField* field)
+{
+    if (mTextField == field)
+        mTextField = nullptr;
 }
 
 IPlatformOptionMenu* CX11Frame::createOptionMenu(CFrame*)
 {
-    return nullptr;
+    if (!mWindow.isOpen() || !mWindow.isUiThread())
+        return nullptr;
+    return new CX11OptionMenu(this);
 }
 
 }   // namespace X11

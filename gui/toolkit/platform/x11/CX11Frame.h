@@ -8,6 +8,8 @@
 namespace Meruv {
 namespace X11 {
 
+class CX11TextField;
+
 // Made by the X11 backend's factory (CX11Platform) when a frame opens; parentSystemView is the
 // host's X11 window id (null makes a top-level window, for stand-alone programs). The window
 // follows the frame's size; the back buffer is shown after each redraw and on Expose. Input is
@@ -40,6 +42,9 @@ public:
     CX11Window& getWindow() { return mWindow; }
     // The frame is going away: no event reaches it any more.
     void detachFrame() { mFrame = nullptr; }
+    // The open text field, or null; it tells us when it goes.
+    CX11TextField* getTextField() const { return mTextField; }
+    void textFieldClosed(CX11TextField* field);
 
 private:
     static void onPumpTimer(void* self);
@@ -57,6 +62,7 @@ private:
     CX11Window mWindow;
     CRect mRect;
     Core::EventLoopTimer mPumpTimer;
+    CX11TextField* mTextField = nullptr;   // owned by the control that edits
 };
 
 }   // namespace X11
