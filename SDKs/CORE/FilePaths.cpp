@@ -58,6 +58,21 @@ char* copyRange(const char* from, const char* to, char* out, size_t capacity)
     return out;
 }
 
+// The part of path between two of its split points, written into out (cut to fit); "" for no path.
+char* copyPathPart(const char* path, const char* PathParts::*from, const char* PathParts::*to, char* out,
+                   size_t capacity)
+{
+    if (!out || capacity == 0) {
+        return out;
+    }
+    out[0] = '\0';
+    if (!path) {
+        return out;
+    }
+    const PathParts parts = splitPath(path);
+    return copyRange(parts.*from, parts.*to, out, capacity);
+}
+
 void makeFolders(const char* path, bool createLastComponent)
 {
     if (!path) {
@@ -104,12 +119,7 @@ const char* getFileExt(const char* path)
 const char* getFilePath(const char* path)
 {
     static char buffer[2048];
-    buffer[0] = '\0';
-    if (!path) {
-        return buffer;
-    }
-    const PathParts parts = splitPath(path);
-    return copyRange(parts.pathStart, parts.nameStart, buffer, sizeof(buffer));
+    return copyPathPart(path, &PathParts::pathStart, &PathParts::nameStart, buffer, sizeof(buffer));
 }
 
 bool checkFileExtention(const char* path, const char* ext)
@@ -172,28 +182,12 @@ namespace Core::File {
 
 char* getFileName(const char* path, char* out, size_t outCapacity)
 {
-    if (!out || outCapacity == 0) {
-        return out;
-    }
-    out[0] = '\0';
-    if (!path) {
-        return out;
-    }
-    const PathParts parts = splitPath(path);
-    return copyRange(parts.nameStart, parts.extStart, out, outCapacity);
+    return copyPathPart(path, &PathParts::nameStart, &PathParts::extStart, out, outCapacity);
 }
 
 char* getFileExtension(const char* path, char* out, size_t outCapacity)
 {
-    if (!out || outCapacity == 0) {
-        return out;
-    }
-    out[0] = '\0';
-    if (!path) {
-        return out;
-    }
-    const PathParts parts = splitPath(path);
-    return copyRange(parts.extStart, parts.end, out, outCapacity);
+    return copyPathPart(path, &PathParts::extStart, &PathParts::end, out, outCapacity);
 }
 
 char* convertFilePath(int type, const char* path, char* out, size_t outCapacity)
