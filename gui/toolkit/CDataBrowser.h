@@ -19,7 +19,7 @@ class Meruv_TextEdit;
 // sits above it in a container of its own (a child of the browser, so it never scrolls vertically).
 // The source (IDataBrowser) supplies counts, sizes and drawing and hears of every click, selection
 // change, column width change and edited text; when it is a CBaseObject the browser holds a
-// reference to it. Style bits: those of the scroll view and of CDataBrowserStyle.
+// reference to it. Style bits: those of the scroll view and those in CDataBrowserMetrics.h.
 //
 // Editing in place: beginTextEdit opens a platform text field over a cell, described by the
 // browser's value box (never shown itself); Return commits, Escape or losing the focus cancels

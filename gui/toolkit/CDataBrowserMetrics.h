@@ -9,14 +9,12 @@ class CDataBrowser;
 class IDataBrowser;
 
 // Style bits of the data browser, besides those of the scroll view.
-enum CDataBrowserStyle : long
-{
-    kDrawRowLines = 0x80,
-    kDrawColumnLines = 0x100,
-    kDrawHeader = 0x200,
-    kMouseEventsToDownCell = 0x400,   // moves and the release go to the cell where the mouse went down
-    kHeaderSpansFullWidth = 0x800
-};
+inline constexpr long kDrawRowLines = 0x80;
+inline constexpr long kDrawColumnLines = 0x100;
+inline constexpr long kDrawHeader = 0x200;
+inline constexpr long kMouseEventsToDownCell =
+    0x400;   // moves and the release go to the cell where it went down
+inline constexpr long kHeaderSpansFullWidth = 0x800;
 
 // A snapshot of the source's answers. The line width is asked only with row or column lines; a row
 // is its height plus the line width with row lines; a column is its width plus the line width

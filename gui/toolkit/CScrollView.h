@@ -20,14 +20,12 @@ class IBackgroundDrawer;
 class CScrollView : public CViewContainer, public CControlListener
 {
 public:
-    enum StyleBits : long
-    {
-        kHorizontalScrollbarStyle = 0x02,
-        kVerticalScrollbarStyle = 0x04,
-        kNoFrameStyle = 0x08,   // always kept: the scroll view draws no frame of its own
-        kVerticalScrollbarLeftStyle = 0x10,
-        kImmediateScrollStyle = 0x40
-    };
+    // Style bits, combined with "or" (also with the data browser's).
+    static constexpr long kHorizontalScrollbarStyle = 0x02;
+    static constexpr long kVerticalScrollbarStyle = 0x04;
+    static constexpr long kNoFrameStyle = 0x08;   // always kept: the scroll view draws no frame of its own
+    static constexpr long kVerticalScrollbarLeftStyle = 0x10;
+    static constexpr long kImmediateScrollStyle = 0x40;
     enum ScrollbarTag : long
     {
         kHorizontalScrollbarTag = 0,
