@@ -1,10 +1,11 @@
 // Tarsis_VST3_EditorView: opening, closing and feeding the editor in the host's window.
 #include "Tarsis_VST3_EditorView.h"
 
+#include "CEditorIdleEventLoop.h"
 #include "CFrame.h"
 #include "CMeruvineEditor.h"
-#include "CRunLoopEventLoop.h"
 #include "CRunLoopFdHandler.h"
+#include "CRunLoopTicker.h"
 #include "CX11Frame.h"
 #include "CX11Platform.h"
 #include "IFrame.h"
@@ -62,11 +63,13 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::attached(void* parent, FIDString type
     if (isAttached()) {
         return kResultFalse;   // the host must remove the view first
     }
-    // The timers the editor's open installs (idle list, toolkit timers) go to the host's loop.
-    Tarsis::CRunLoopEventLoop& loop = Tarsis::CRunLoopEventLoop::bundleLoop();
+    // The timers the editor's open installs (idle list, toolkit timers) go to the bundle's editor
+    // loop, which the host's run loop ticks from now on.
+    Tarsis::CEditorIdleEventLoop& loop = Tarsis::CEditorIdleEventLoop::bundleLoop();
+    loop.setUIThread();
     Core::setCurrentEventLoop(&loop);
     if (mRunLoop != nullptr && !mRunLoopOffered) {
-        loop.addRunLoop(mRunLoop);
+        Tarsis::CRunLoopTicker::bundleTicker().addRunLoop(mRunLoop);
         mRunLoopOffered = true;
     }
     if (Meruv::IFrame::getPlatformFactory() == nullptr) {
@@ -86,7 +89,7 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::removed()
     unwatchDisplay();
     closeEditor();
     if (mRunLoopOffered) {
-        Tarsis::CRunLoopEventLoop::bundleLoop().removeRunLoop(mRunLoop);
+        Tarsis::CRunLoopTicker::bundleTicker().removeRunLoop(mRunLoop);
         mRunLoopOffered = false;
     }
     return CPluginView::removed();
@@ -112,7 +115,7 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::setFrame(IPlugFrame* frame)
     unwatchDisplay();
     if (mRunLoop != nullptr) {
         if (mRunLoopOffered) {
-            Tarsis::CRunLoopEventLoop::bundleLoop().removeRunLoop(mRunLoop);
+            Tarsis::CRunLoopTicker::bundleTicker().removeRunLoop(mRunLoop);
             mRunLoopOffered = false;
         }
         mRunLoop->release();
@@ -123,7 +126,7 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::setFrame(IPlugFrame* frame)
         if (frame->queryInterface(Linux::IRunLoop::iid.bytes, &runLoop) == kResultOk && runLoop != nullptr) {
             mRunLoop = static_cast<Linux::IRunLoop*>(runLoop);
             if (isAttached()) {
-                Tarsis::CRunLoopEventLoop::bundleLoop().addRunLoop(mRunLoop);
+                Tarsis::CRunLoopTicker::bundleTicker().addRunLoop(mRunLoop);
                 mRunLoopOffered = true;
             }
         }

@@ -19,8 +19,8 @@ class Tarsis_VST3;
 
 // Made by the component's createView; lives until the host releases it. Between attached and
 // removed the editor is open in the host's window (an X11 window id). The view takes the host's
-// run loop from the frame given in setFrame and offers it to the bundle's run-loop event loop,
-// which carries the idle list's and the toolkit's timers on the first open view's loop; while
+// run loop from the frame given in setFrame and offers it to the bundle's run-loop ticker, whose
+// 25 ms timer (on the first open view's loop) ticks the bundle's editor event loop; while
 // attached, the view's own loop also watches the editor window's display connection. Without a
 // window-system backend installed (tests install the headless one) attaching installs X11.
 // Host's main thread.

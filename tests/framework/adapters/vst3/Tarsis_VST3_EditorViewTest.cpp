@@ -2,13 +2,13 @@
 // and the host's frame and run loop from our test host.
 #include "Tarsis_VST3_EditorView.h"
 #include "CAdapterTestEditor.h"
+#include "CEditorIdleEventLoop.h"
 #include "CFrame.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
 #include "CHostObjects.h"
 #include "CHostPlugFrame.h"
 #include "CProbeInstance.h"
-#include "CRunLoopEventLoop.h"
 #include "IdleList.h"
 #include "Tarsis_VST3.h"
 
@@ -102,9 +102,9 @@ TEST_F(Tarsis_VST3_EditorViewTest, HostLoopTicksRedrawTheOpenEditor)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getParentSystemView(), &parentWindow);
 
-    // The idle list's 25 ms timer went to the host's loop, not the headless one.
-    EXPECT_EQ(Core::getCurrentEventLoop(), &Tarsis::CRunLoopEventLoop::bundleLoop());
-    ASSERT_GE(frame.getTimerCount(), 1);
+    // The idle list's timer went to the bundle's editor loop, which the host's loop ticks.
+    EXPECT_EQ(Core::getCurrentEventLoop(), &Tarsis::CEditorIdleEventLoop::bundleLoop());
+    ASSERT_EQ(frame.getTimerCount(), 1);
     const int drawsBefore = editor->getView()->drawCount;
     frame.runFor(130);
     EXPECT_GE(editor->getIdleCount(), 3);
@@ -116,8 +116,6 @@ TEST_F(Tarsis_VST3_EditorViewTest, HostLoopTicksRedrawTheOpenEditor)
     EXPECT_EQ(view->removed(), kResultOk);
     EXPECT_FALSE(editor->isOpen());
     EXPECT_EQ(editor->getCloseCount(), 1);
-    frame.fireTimers();
-    frame.fireTimers();
     EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
     EXPECT_EQ(frame.getTimerCount(), 0);
     EXPECT_EQ(view->release(), 0u);
@@ -193,15 +191,15 @@ TEST_F(Tarsis_VST3_EditorViewTest, TimersMoveToTheNextOpenViewsLoop)
     secondView->setFrame(&secondFrame);
     firstView->attached(&parentWindow, kPlatformTypeX11EmbedWindowID);
     secondView->attached(&parentWindow, kPlatformTypeX11EmbedWindowID);
-    EXPECT_GE(firstFrame.getTimerCount(), 1);
+    EXPECT_EQ(firstFrame.getTimerCount(), 1);
     EXPECT_EQ(secondFrame.getTimerCount(), 0);
 
     firstView->removed();
     EXPECT_EQ(firstFrame.getTimerCount(), 0);
-    ASSERT_GE(secondFrame.getTimerCount(), 1);
+    ASSERT_EQ(secondFrame.getTimerCount(), 1);
     const int idles = secondEditor->getIdleCount();
-    secondFrame.fireTimers();
-    EXPECT_EQ(secondEditor->getIdleCount(), idles + 1);
+    secondFrame.runFor(80);
+    EXPECT_GE(secondEditor->getIdleCount(), idles + 2);
 
     // The component terminates under an attached view: the editor closes and goes with the
     // plug-in, and the view the host still holds stays safe.
@@ -228,7 +226,7 @@ TEST_F(Tarsis_VST3_EditorViewTest, OpenAndCloseTenTimes)
         ASSERT_NE(view, nullptr);
         view->setFrame(&frame);
         ASSERT_EQ(view->attached(&parentWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
-        frame.fireTimers();
+        frame.runFor(30);
         EXPECT_TRUE(editor->isOpen());
         view->removed();
         view->setFrame(nullptr);

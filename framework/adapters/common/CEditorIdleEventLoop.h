@@ -1,4 +1,4 @@
-// Timers ticked from a VST 2 host's editor-idle calls.
+// The bundle's editor event loop, ticked by the host's periodic hooks.
 #pragma once
 
 #include "IEventLoop.h"
@@ -8,14 +8,17 @@
 
 namespace Tarsis {
 
-// On Linux a VST 2 host gives an editor no run loop: its editor-idle call (every few
-// milliseconds while the window is shown) is the only periodic hook. The bundle's idle list and
-// the toolkit's timer list install their timers here, and each idle call fires the timers whose
-// period has passed, once each (a host that stalled gets one tick, not a burst), after handing
-// pending window events to the event pump.
+// While an editor is open this is the current event loop of the bundle: the idle list and the
+// toolkit's timer list install their timers here, whatever format opened the editor. On Linux a
+// host's periodic hook ticks it: a VST 2 host's editor-idle call (every few milliseconds while
+// the window is shown) and the 25 ms timer a VST 3 view registers with its host's run loop. Each
+// tick fires the timers whose period has passed, once each (a host that stalled gets one tick,
+// not a burst), after handing pending window events to the event pump. One loop for every
+// format keeps a timer from being stranded on a hook that stopped (a host that shows a VST 3 and
+// a VST 2 editor of the same bundle).
 //
 // Threads: a host may call the editor from a GUI thread that is not the process's main thread.
-// The thread that opened the editor (setUIThread) is the UI thread: idle calls from any other
+// The thread that opened the editor last (setUIThread) is the UI thread: ticks from any other
 // thread do nothing. installTimer and removeTimer run on the UI thread, from timer callbacks or
 // from the editor's open and close.
 class CEditorIdleEventLoop : public Core::IEventLoop
@@ -34,7 +37,7 @@ public:
     TimerId installTimer(uint32_t periodMs, TimerProc proc, void* userData) override;
     void removeTimer(TimerId id) override;
 
-    // The host's editor-idle call at the clock's present time.
+    // A tick at the clock's present time.
     void idle();
     // The same at nowMs (a monotonic millisecond reading); returns the number of timer calls.
     int idleAt(uint64_t nowMs);

@@ -1,4 +1,4 @@
-// CEditorIdleEventLoop: timers fired from the host's editor-idle calls.
+// CEditorIdleEventLoop: timers fired from the host's periodic hooks.
 #include "CEditorIdleEventLoop.h"
 
 #include <algorithm>
