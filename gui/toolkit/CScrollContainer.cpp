@@ -69,6 +69,15 @@ bool CScrollContainer::addView(CView* view)
     return true;
 }
 
+bool CScrollContainer::addView(CView* view, const CRect& mouseableArea, bool mouseEnabled)
+{
+    if (!CViewContainer::addView(view))
+        return false;
+    view->setMouseEnabled(mouseEnabled);
+    view->setMouseableArea(mouseableArea);
+    return true;
+}
+
 void CScrollContainer::drawRect(CDrawContext* context, const CRect& updateRect)
 {
     const CPoint distance = mTargetOffset - mCurrentOffset;

@@ -31,6 +31,8 @@ public:
     bool isDirty() const override;
     // Displaced by the applied offset, so the view lands where scrolling would have put it.
     bool addView(CView* view) override;
+    // Placed as given: the caller has chosen the rectangle and the mouseable area already.
+    bool addView(CView* view, const CRect& mouseableArea, bool mouseEnabled = true) override;
     using CViewContainer::addView;
 
     bool isTypeOf(const char* name) const override;

@@ -174,9 +174,10 @@ void CScrollView::valueChanged(CControl* control)
 {
     if (mContainer == nullptr || control == nullptr)
         return;
-    auto* scrollbar = static_cast<CScrollViewScrollbar*>(control);
-    bool immediate = mImmediateScroll || (mStyle & kImmediateScrollStyle) != 0 ||
-                     scrollbar->getChangeReason() == CScrollViewScrollbar::kThumbDrag;
+    auto* scrollbar = dynamic_cast<CScrollViewScrollbar*>(control);
+    bool immediate =
+        mImmediateScroll || (mStyle & kImmediateScrollStyle) != 0 ||
+        (scrollbar != nullptr && scrollbar->getChangeReason() == CScrollViewScrollbar::kThumbDrag);
     const double value = control->getValue();
     const CRect& view = mContainer->getViewSize();
     const CPoint current = mContainer->getScrollOffset();

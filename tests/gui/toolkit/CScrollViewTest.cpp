@@ -234,6 +234,18 @@ TEST(CScrollViewTest, HorizontalWheelsReachTheHorizontalScrollbarTurnedRound)
     }
 }
 
+TEST_F(ScrollViewFixture, ViewsAddedWhileScrolledLandWhereScrollingPutsTheirContent)
+{
+    setVertical(0.5f, CScrollViewScrollbar::kThumbDrag);   // scrolled down by 400
+    auto* plain = new CProbeView("plain", CRect(0, 450, 100, 460), &log);
+    auto* placed = new CProbeView("placed", CRect(0, 50, 100, 60), &log);
+    view->addView(plain);
+    view->addView(placed, CRect(0, 50, 100, 60), true);   // placed by the caller: kept
+    EXPECT_EQ(plain->getViewSize(), CRect(0, 50, 100, 60));
+    EXPECT_EQ(plain->getMouseableArea(), CRect(0, 50, 100, 60));
+    EXPECT_EQ(placed->getViewSize(), CRect(0, 50, 100, 60));
+}
+
 TEST_F(ScrollViewFixture, DirtyChildOutOfSightLeavesTheContainerClean)
 {
     setVertical(0.5f, CScrollViewScrollbar::kThumbDrag);   // bands 4 and 5 show
