@@ -1,6 +1,7 @@
 // Layout, drawing and the nested event loop of the X11 pop-up menu.
 #include "CX11PopupMenu.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -35,6 +36,26 @@ double measureWithRenderer(const std::string& text)
     }();
     surface->context().setFont(kNormalFont, kFontSize, 0);
     return surface->context().getStringWidth(text.c_str());
+}
+
+// Server times wrap after 49 days; compare them as a signed difference.
+bool timeBefore(Time time, Time reference)
+{
+    return int32_t(uint32_t(time) - uint32_t(reference)) < 0;
+}
+
+// The X server's time now: a property change on window and the notification it sends back.
+Time serverTime(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XSelectInput(display, window, attributes.your_event_mask | PropertyChangeMask);
+    const Atom atom = XInternAtom(display, "_TARSIS_MENU_OPENED", False);
+    XChangeProperty(display, window, atom, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XEvent event;
+    XWindowEvent(display, window, PropertyChangeMask, &event);
+    XSelectInput(display, window, attributes.your_event_mask);
+    return event.xproperty.time;
 }
 
 }   // namespace
@@ -281,7 +302,7 @@ CX11PopupMenu::Choice CX11PopupMenu::run(CX11Window& window, const CX11MenuModel
         window.waitForEvents(5);
     }
     XGrabKeyboard(display, mLevels[0]->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-    Time openedAt = CurrentTime;   // the server time of the first event the menu saw
+    const Time openedAt = serverTime(display, mLevels[0]->window);
     bool pressedInside = false;
     bool done = false;
 
@@ -320,8 +341,6 @@ CX11PopupMenu::Choice CX11PopupMenu::run(CX11Window& window, const CX11MenuModel
                     drawLevel(*level);
             break;
         case MotionNotify: {
-            if (openedAt == CurrentTime)
-                openedAt = event.xmotion.time;
             size_t levelIndex = 0;
             int row = -1;
             if (!findRow(event.xmotion.x_root, event.xmotion.y_root, levelIndex, row))
@@ -338,9 +357,8 @@ CX11PopupMenu::Choice CX11PopupMenu::run(CX11Window& window, const CX11MenuModel
             break;
         }
         case ButtonPress: {
-            if (openedAt == CurrentTime)
-                openedAt = event.xbutton.time;
-            if (event.xbutton.button > 3)
+            // A click that was queued before the menu opened is the one that opened it.
+            if (event.xbutton.button > 3 || timeBefore(event.xbutton.time, openedAt))
                 break;
             size_t levelIndex = 0;
             int row = -1;
@@ -353,11 +371,10 @@ CX11PopupMenu::Choice CX11PopupMenu::run(CX11Window& window, const CX11MenuModel
         case ButtonRelease: {
             if (event.xbutton.button > 3)
                 break;
-            if (openedAt == CurrentTime)
-                openedAt = event.xbutton.time;
             // A release without a press in the menu ends the click that opened it: it chooses only
             // when the button was held and dragged onto an entry.
-            if (!pressedInside && event.xbutton.time - openedAt < kReleaseGraceMs)
+            if (!pressedInside &&
+                (timeBefore(event.xbutton.time, openedAt) || event.xbutton.time - openedAt < kReleaseGraceMs))
                 break;
             pressedInside = false;
             size_t levelIndex = 0;

@@ -33,8 +33,9 @@ struct CX11MenuModel
 // One run of a menu: opened next to a control of the editor window, it grabs pointer and keyboard
 // and handles events until an item is chosen (release over it, or Return) or the menu is dismissed
 // (Escape, a click outside). Submenus open when the pointer rests on their entry or with Right;
-// Left closes them. A release that follows no press in the menu ends the click that opened it and
-// chooses only when it comes kReleaseGraceMs or more after the menu opened (press, drag, release). While it
+// Left closes them. Clicks queued before the menu opened are the one that opened it; a release that
+// follows no press in the menu ends that click and chooses only when it comes kReleaseGraceMs or more
+// after the menu opened (press on the control, drag, release on an entry). While it
 // runs, Expose of the editor window is still served; other events of the editor wait. UI thread.
 class CX11PopupMenu
 {

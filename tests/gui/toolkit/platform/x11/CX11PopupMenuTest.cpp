@@ -1,5 +1,5 @@
 // The pop-up menu under Xvfb: chosen by mouse and keyboard, submenus, entries that cannot be
-// chosen, dismissal; and its layout and texts without a display.
+// chosen, dismissal.
 #include "CX11PopupMenu.h"
 
 #include <gtest/gtest.h>
@@ -9,81 +9,11 @@
 #include <cstdlib>
 
 #include "CX11Window.h"
+#include "X11MenuFixture.h"
 #include "X11TestSupport.h"
 
 namespace Meruv::X11 {
 namespace {
-
-CX11MenuModel::Entry entry(const char* title, long flags = 0)
-{
-    CX11MenuModel::Entry made;
-    made.title = title;
-    made.flags = flags;
-    return made;
-}
-
-// Alpha, Beta (disabled), separator, Group (title), Delta, More > (One, Two).
-CX11MenuModel makeMenu()
-{
-    CX11MenuModel model;
-    model.entries.push_back(entry("Alpha"));
-    model.entries.push_back(entry("Beta", 0x01));
-    model.entries.push_back(entry("", 0x08));
-    model.entries.push_back(entry("Group", 0x02));
-    model.entries.push_back(entry("Delta", 0x04));
-    CX11MenuModel::Entry more = entry("More");
-    more.submenu = std::make_unique<CX11MenuModel>();
-    more.submenu->entries.push_back(entry("One"));
-    more.submenu->entries.push_back(entry("Two"));
-    model.entries.push_back(std::move(more));
-    model.entries.back().keyText = "";
-    return model;
-}
-
-double tenPerCharacter(const std::string& text)
-{
-    return 10.0 * double(text.size());
-}
-
-TEST(CX11PopupMenuLayoutTest, RowsSeparatorsAndWidth)
-{
-    const CX11MenuModel model = makeMenu();
-    const CX11PopupMenu::Layout layout = CX11PopupMenu::layout(model, 50, &tenPerCharacter);
-    ASSERT_EQ(layout.rows.size(), 6u);
-    EXPECT_EQ(layout.rows[0].top, CX11PopupMenu::kPadding);
-    EXPECT_EQ(layout.rows[2].height(), CX11PopupMenu::kSeparatorHeight);
-    EXPECT_EQ(layout.rows[3].top,
-              CX11PopupMenu::kPadding + 2 * CX11PopupMenu::kRowHeight + CX11PopupMenu::kSeparatorHeight);
-    EXPECT_EQ(layout.height, int(layout.rows.back().bottom) + CX11PopupMenu::kPadding);
-    // The widest title is the indented "Group": 50 + 12, with the check and arrow columns.
-    EXPECT_EQ(layout.width, 22 + 62 + 22);
-    EXPECT_EQ(CX11PopupMenu::layout(model, 300, &tenPerCharacter).width,
-              300);   // never narrower than the control
-}
-
-TEST(CX11PopupMenuLayoutTest, PrefixNumbersKeyLabelsAndWhatCanBeChosen)
-{
-    struct Case
-    {
-        long mode;
-        int index;
-        const char* expected;
-    };
-    const Case cases[] = {{2, 0, "1 Hall"},   {3, 0, "01 Hall"}, {3, 1, "02 Hall"},
-                          {4, 9, "010 Hall"}, {1, 0, "Hall"},    {0, 5, "Hall"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(CX11PopupMenu::prefixedTitle(c.mode, c.index, "Hall"), c.expected) << c.mode;
-
-    EXPECT_EQ(CX11PopupMenu::keyLabel("S", 0x20), "Ctrl+S");
-    EXPECT_EQ(CX11PopupMenu::keyLabel("Z", 0x20 | 0x10), "Ctrl+Shift+Z");
-    EXPECT_EQ(CX11PopupMenu::keyLabel("X", 0x40 | 0x80), "Alt+Super+X");
-    EXPECT_EQ(CX11PopupMenu::keyLabel("", 0x20), "");
-
-    const CX11MenuModel model = makeMenu();
-    const bool selectable[] = {true, false, false, false, true, true};
-    for (size_t i = 0; i < model.entries.size(); ++i)
-        EXPECT_EQ(CX11PopupMenu::isSelectable(model.entries[i]), selectable[i]) << i;
-}
 
 class CX11PopupMenuTest : public ::testing::Test
 {
@@ -173,6 +103,23 @@ TEST_F(CX11PopupMenuTest, KeyboardAndDismissal)
     choice =
         runWith({{"mousemove", "--window", Drive::windowId(mWindow.window()), "280", "5"}, {"click", "1"}});
     EXPECT_EQ(choice.menu, nullptr);
+    // Held from the click that opened the menu, dragged onto an entry and released there: chosen.
+    ASSERT_TRUE(Drive::xdotool({"mousemove", "--window", Drive::windowId(mWindow.window()), "60", "30"}));
+    ASSERT_TRUE(Drive::xdotool({"mousedown", "1"}));
+    choice = runWith({moveTo(0), {"mouseup", "1"}});
+    EXPECT_EQ(choice.menu, &mModel);
+    EXPECT_EQ(choice.index, 0);
+    // The quick release of the opening click chooses nothing, even over an entry.
+    ASSERT_TRUE(Drive::xdotool({"mousemove", "--window", Drive::windowId(mWindow.window()), "60", "30"}));
+    ASSERT_TRUE(Drive::xdotool({"mousedown", "1"}));
+    {
+        Drive::AsyncTool tool =
+            Drive::xdotoolAsync({"sleep", "0.1", "mouseup", "1", "sleep", "0.5", "key", "Escape"});
+        CX11PopupMenu menu;
+        choice = menu.run(mWindow, mModel, mAnchor, true, 0);   // entry 0 lies under the pointer
+        EXPECT_TRUE(tool.finish());
+        EXPECT_EQ(choice.menu, nullptr);
+    }
     // A pop-up menu opens with the current entry over the control: a click there takes it.
     choice = runWith(
         {{"mousemove", "--window", Drive::windowId(mWindow.window()), "60", "30"}, {"click", "1"}}, true, 4);
