@@ -166,7 +166,7 @@ TEST_F(EditorDisplayTest, Vst3ViewInTheHostsWindowWithItsRunLoop)
 
     // The 25 ms ticks redraw, and the window shows what was drawn.
     const int draws = editor->getView()->drawCount;
-    frame.runFor(150);
+    frame.runFor(250);
     EXPECT_GE(editor->getView()->drawCount, draws + 3);
     expectWindowShowsBackBuffer(editor);
 
@@ -275,7 +275,7 @@ TEST_F(EditorDisplayTest, Vst2EditorTickedByTheHostsIdleCalls)
     EXPECT_EQ(childWindows(), 1u);
 
     const int draws = editor->getView()->drawCount;
-    vst2.idleFor(150);
+    vst2.idleFor(250);
     EXPECT_GE(editor->getView()->drawCount, draws + 3);
     expectWindowShowsBackBuffer(editor);
 

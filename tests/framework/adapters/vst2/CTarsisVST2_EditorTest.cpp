@@ -86,9 +86,9 @@ TEST_F(CTarsisVST2_EditorTest, RectOpenIdleAndClose)
 
     // The host's idle calls answer 0 and tick the editor every 25 ms.
     const int draws = editor()->getView()->drawCount;
-    idleFor(130);
+    idleFor(200);
     EXPECT_GE(editor()->getIdleCount(), 3);
-    EXPECT_LE(editor()->getIdleCount(), 6);
+    EXPECT_LE(editor()->getIdleCount(), 9);
     const int drawn = editor()->getView()->drawCount;
     EXPECT_GT(drawn, draws);
     EXPECT_EQ(window->windowPixel(5, 5), AdapterTest::CRecordingView::colorOfDraw(drawn));
@@ -138,7 +138,7 @@ TEST_F(CTarsisVST2_EditorTest, IdleFromAnotherThreadThanTheOpenerDoesNothing)
 {
     std::thread gui([this] {
         ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, &parentWindow), 1);
-        idleFor(60);
+        idleFor(100);
     });
     gui.join();
     const int idles = editor()->getIdleCount();

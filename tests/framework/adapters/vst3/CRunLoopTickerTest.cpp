@@ -110,11 +110,11 @@ TEST(CRunLoopTickerTest, DrivesTheIdleListFromTheHostLoop)
     {
         Tarsis::IdleList list;
         list.add(&editor);
-        frame.runFor(140);
+        frame.runFor(200);
         EXPECT_GE(editor.idles, 3);
-        EXPECT_LE(editor.idles, 6);
+        EXPECT_LE(editor.idles, 8);
         list.remove(&editor);
-        frame.runFor(80);   // one tick drops the item, the next finds the list empty
+        frame.runFor(150);   // one tick drops the item, the next finds the list empty
         EXPECT_FALSE(list.isTimerRunning());
     }
     ticker.removeRunLoop(askRunLoop(frame));

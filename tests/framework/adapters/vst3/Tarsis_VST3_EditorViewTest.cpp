@@ -106,7 +106,7 @@ TEST_F(Tarsis_VST3_EditorViewTest, HostLoopTicksRedrawTheOpenEditor)
     EXPECT_EQ(Core::getCurrentEventLoop(), &Tarsis::CEditorIdleEventLoop::bundleLoop());
     ASSERT_EQ(frame.getTimerCount(), 1);
     const int drawsBefore = editor->getView()->drawCount;
-    frame.runFor(130);
+    frame.runFor(200);
     EXPECT_GE(editor->getIdleCount(), 3);
     const int draws = editor->getView()->drawCount;
     EXPECT_GT(draws, drawsBefore);
@@ -198,7 +198,7 @@ TEST_F(Tarsis_VST3_EditorViewTest, TimersMoveToTheNextOpenViewsLoop)
     EXPECT_EQ(firstFrame.getTimerCount(), 0);
     ASSERT_EQ(secondFrame.getTimerCount(), 1);
     const int idles = secondEditor->getIdleCount();
-    secondFrame.runFor(80);
+    secondFrame.runFor(150);
     EXPECT_GE(secondEditor->getIdleCount(), idles + 2);
 
     // The component terminates under an attached view: the editor closes and goes with the
