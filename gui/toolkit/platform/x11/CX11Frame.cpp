@@ -23,6 +23,33 @@ MeruvKeyCode toKeyCode(const TranslatedKey& key)
     return code;
 }
 
+// Keeps the frame alive while one event goes down its tree. A handler may close the editor and so
+// drop every other reference: then the frame goes with this hold, and the platform frame lets go
+// of it first, so that later events of the same batch reach nothing.
+class CFrameCall
+{
+public:
+    explicit CFrameCall(CFrame*& frame) : mSlot(frame), mFrame(frame)
+    {
+        if (mFrame != nullptr)
+            mFrame->remember();
+    }
+    ~CFrameCall()
+    {
+        if (mFrame == nullptr)
+            return;
+        if (mFrame->getNbReference() == 1)
+            mSlot = nullptr;
+        mFrame->forget();
+    }
+    CFrameCall(const CFrameCall&) = delete;
+    CFrameCall& operator=(const CFrameCall&) = delete;
+
+private:
+    CFrame*& mSlot;
+    CFrame* mFrame;
+};
+
 }   // namespace
 
 CX11Frame::CX11Frame(CFrame* frame, const CRect& rect, void* parentSystemView) : IFrame(frame), mRect(rect)
@@ -138,7 +165,7 @@ void CX11Frame::onMouseDown(double x, double y, int64_t buttons)
 {
     if (mFrame == nullptr)
         return;
-    CObjectHold hold(mFrame);
+    CFrameCall call(mFrame);
     mFrame->onMouseDown(toPlugin(x, y), buttons);
 }
 
@@ -146,7 +173,7 @@ void CX11Frame::onMouseUp(double x, double y, int64_t buttons)
 {
     if (mFrame == nullptr)
         return;
-    CObjectHold hold(mFrame);
+    CFrameCall call(mFrame);
     mFrame->onMouseUp(toPlugin(x, y), buttons);
 }
 
@@ -154,7 +181,7 @@ void CX11Frame::onMouseMoved(double x, double y, int64_t buttons)
 {
     if (mFrame == nullptr)
         return;
-    CObjectHold hold(mFrame);
+    CFrameCall call(mFrame);
     mFrame->onMouseMoved(toPlugin(x, y), buttons);
 }
 
@@ -162,7 +189,7 @@ void CX11Frame::onMouseExited(double x, double y, int64_t buttons)
 {
     if (mFrame == nullptr)
         return;
-    CObjectHold hold(mFrame);
+    CFrameCall call(mFrame);
     mFrame->onMouseExited(toPlugin(x, y), buttons);
 }
 
@@ -170,7 +197,7 @@ void CX11Frame::onWheel(double x, double y, int32_t axis, float distance, int64_
 {
     if (mFrame == nullptr)
         return;
-    CObjectHold hold(mFrame);
+    CFrameCall call(mFrame);
     mFrame->onWheel(toPlugin(x, y), CMouseWheelAxis(axis), distance, buttons);
 }
 
@@ -178,7 +205,7 @@ int64_t CX11Frame::onKeyDown(TranslatedKey& key)
 {
     if (mFrame == nullptr)
         return -1;
-    CObjectHold hold(mFrame);
+    CFrameCall call(mFrame);
     MeruvKeyCode code = toKeyCode(key);
     return mFrame->onKeyDown(code);
 }
@@ -187,7 +214,7 @@ int64_t CX11Frame::onKeyUp(TranslatedKey& key)
 {
     if (mFrame == nullptr)
         return -1;
-    CObjectHold hold(mFrame);
+    CFrameCall call(mFrame);
     MeruvKeyCode code = toKeyCode(key);
     return mFrame->onKeyUp(code);
 }

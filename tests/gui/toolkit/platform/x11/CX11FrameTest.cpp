@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 #include "CDrawContext.h"
@@ -163,6 +164,41 @@ TEST_F(CX11FrameTest, FrameShowsItsViewsAndItsViewsGetTheInput)
         EXPECT_NE(children[i], editorWindow);
     if (children != nullptr)
         XFree(children);
+}
+
+// Closes the editor from its own click, as a "close" button would.
+class CClosingView : public CView
+{
+public:
+    CClosingView(const CRect& size, CFrame*& frame) : CView(size), mFrame(frame) {}
+    int64_t onMouseDown(const CPoint&, int64_t) override
+    {
+        CFrame* frame = mFrame;
+        mFrame = nullptr;
+        frame->removeAll(true);   // this view goes too, once the event has left it
+        frame->forget();
+        return kMouseDownTakenNoCapture;
+    }
+
+private:
+    CFrame*& mFrame;
+};
+
+TEST_F(CX11FrameTest, AnEditorClosedByItsOwnClickIgnoresTheRestOfTheBatch)
+{
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(mHostWindow), nullptr);
+    auto* platformFrame = dynamic_cast<CX11Frame*>(frame->getOSFrame());
+    ASSERT_NE(platformFrame, nullptr);
+    frame->addView(new CClosingView(CRect(0, 0, 200, 100), frame));
+    Drive::pumpFor(platformFrame->getWindow(), 100);
+    const std::string id = Drive::windowId(platformFrame->getWindow().window());
+    // Down, up, a move and a key arrive in one batch; the first closes the editor.
+    ASSERT_TRUE(Drive::xdotool({"mousemove", "--window", id, "50", "50", "click", "1", "mousemove",
+                                "--window", id, "60", "60", "key", "a"}));
+    XSync(mHost, False);
+    usleep(100000);
+    platformFrame->processEvents();   // the platform frame goes at the end of this call
+    EXPECT_EQ(frame, nullptr);
 }
 
 TEST_F(CX11FrameTest, InstallingTheBackendInstallsTheMessageBox)
