@@ -50,13 +50,20 @@ bool CX11Window::open(unsigned long parent, int x, int y, int width, int height,
     attributes.event_mask = kEventMask;
     mWidth = std::max(width, 1);
     mHeight = std::max(height, 1);
+    const int errorsBefore = errorCount();
     mWindow = XCreateWindow(display, parentWindow, x, y, unsigned(mWidth), unsigned(mHeight), 0,
                             mVisual.depth, InputOutput, static_cast<Visual*>(mVisual.visual),
                             CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     mDisplay = display;
     mGc = XCreateGC(display, mWindow, 0, nullptr);
     XMapWindow(display, mWindow);
-    XFlush(display);
+    // A parent id the server does not know (a stale or wrong id from the host) fails here, not later.
+    XSync(display, False);
+    if (errorCount() != errorsBefore) {
+        close();
+        mLastError = "the host's parent window does not exist";
+        return false;
+    }
     mLastError = "";
     return true;
 }

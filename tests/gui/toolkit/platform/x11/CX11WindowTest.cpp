@@ -349,6 +349,15 @@ TEST_F(CX11WindowTest, AHostThatDestroysItsWindowFirstDoesNotEndTheProcess)
     EXPECT_FALSE(mWindow.isOpen());
 }
 
+TEST_F(CX11WindowTest, AParentIdTheServerDoesNotKnowIsRefused)
+{
+    CX11Window other;
+    // An id of the host's connection that was never made.
+    EXPECT_FALSE(other.open(mHostWindow + 4000, 0, 0, 50, 50));
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_STREQ(other.lastError(), "the host's parent window does not exist");
+}
+
 TEST_F(CX11WindowTest, OtherThreadsDoNotTouchXlib)
 {
     bool resized = true;
