@@ -2,6 +2,7 @@
 #include "Tarsis_AAX_Editor_Wrapper.h"
 
 #include "AAX_IViewContainer.h"
+#include "CEditorIdleEventLoop.h"
 #include "CMeruvineEditor.h"
 #include "CX11Platform.h"
 #include "IFrame.h"
@@ -40,6 +41,10 @@ void Tarsis_AAX_Editor_Wrapper::CreateEffectView(void* view)
     if (editor == nullptr) {
         return;
     }
+    // The editor's timers run on the bundle's editor loop, which the host's timer wake-ups tick.
+    Tarsis::CEditorIdleEventLoop& loop = Tarsis::CEditorIdleEventLoop::bundleLoop();
+    loop.setUIThread();
+    Core::setCurrentEventLoop(&loop);
     // The native view is an X11 window id unless a test installed its own backend.
     if (Meruv::IFrame::getPlatformFactory() == nullptr) {
         Meruv::X11::CX11Platform::install();
@@ -74,6 +79,10 @@ AAX_Result Tarsis_AAX_Editor_Wrapper::Draw(AAX_Rect*)
 
 AAX_Result Tarsis_AAX_Editor_Wrapper::TimerWakeup()
 {
+    // The host's periodic call is the only one an AAX editor gets: it ticks the editor's timers.
+    if (mEditor != nullptr) {
+        Tarsis::CEditorIdleEventLoop::bundleLoop().idle();
+    }
     if (!mResizePending) {
         return AAX_SUCCESS;
     }

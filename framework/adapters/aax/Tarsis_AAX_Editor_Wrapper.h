@@ -12,8 +12,9 @@ class CMeruvineEditor;
 // Registered with every effect as its GUI procedure. Between the host's creation and deletion
 // of the view container the plug-in's editor is open in the container's native view (the
 // platform's native view type: an X11 window id on Linux, or a test's headless parent). The host
-// learns the editor's size on its next timer wake-up after a container was created or deleted.
-// Main thread.
+// learns the editor's size on its next timer wake-up after a container was created or deleted;
+// the wake-ups also tick the bundle's editor loop, the editor's only periodic hook here. Main
+// thread.
 class Tarsis_AAX_Editor_Wrapper : public AAX_CEffectGUI
 {
 public:
@@ -26,7 +27,8 @@ public:
     // no editor is open.
     AAX_Result GetViewSize(AAX_Point* size) override;
     AAX_Result Draw(AAX_Rect* rect) override;
-    // Hands a pending size to the host's view container.
+    // The host's periodic call: ticks the editor's timers (idle list, toolkit) while a view is
+    // open, and hands a pending size to the host's view container.
     AAX_Result TimerWakeup() override;
 
     bool isResizePending() const { return mResizePending; }

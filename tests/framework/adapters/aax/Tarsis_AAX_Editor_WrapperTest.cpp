@@ -1,11 +1,14 @@
 // The AAX editor wrapper: the test editor opened in the test host's view container on the
 // headless backend, its size handed to the host, closed with the container.
 #include "Tarsis_AAX_Editor_Wrapper.h"
+
 #include "AaxAdapterFixture.h"
 #include "CAdapterTestEditor.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
 #include "CHostViewContainer.h"
+#include <chrono>
+#include <thread>
 
 using namespace TarsisAaxTest;
 using TarsisAaxHost::CHostViewContainer;
@@ -22,6 +25,12 @@ protected:
         pluginOf(*instance)->setEditor(editor);   // the plug-in owns it
         gui = dynamic_cast<Tarsis_AAX_Editor_Wrapper*>(instance->createEditor());
         ASSERT_NE(gui, nullptr);
+    }
+
+    void TearDown() override
+    {
+        AaxAdapterTest::TearDown();
+        Core::setCurrentEventLoop(&platform.getEventLoop());   // lets the headless loop wind down
     }
 
     Meruv::CHeadlessPlatform platform;
@@ -57,9 +66,13 @@ TEST_F(Tarsis_AAX_Editor_WrapperTest, OpensInTheContainerAndTellsTheHostItsSizeO
     gui->TimerWakeup();
     EXPECT_EQ(container.sizes.size(), 1u);   // only after a container change
 
-    // The editor redraws from the idle list's timer.
+    // The host's wake-ups tick the idle list: the editor redraws.
     const int draws = editor->getView()->drawCount;
-    platform.advance(100);
+    for (int i = 0; i < 20; ++i) {
+        gui->TimerWakeup();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(editor->getIdleCount(), 3);
     EXPECT_GT(editor->getView()->drawCount, draws);
 
     ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
