@@ -2,16 +2,20 @@
 #include "X11DemoEditor.h"
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
+#include "CDataBrowser.h"
+#include "CDataBrowserMetrics.h"
 #include "CFontDesc.h"
 #include "CFrame.h"
 #include "CKnob.h"
 #include "COptionMenu.h"
-#include "CScrollView.h"
 #include "CTextEdit.h"
 #include "CTextLabel.h"
 #include "CView.h"
 #include "CX11Frame.h"
+#include "IDataBrowser.h"
 #include "IOSTextEdit.h"
 #include "ITextEditCallback.h"
 
@@ -120,6 +124,75 @@ CTextLabel* newLabel(const CRect& size, const char* text, CColor back, CColor in
 
 }   // namespace
 
+// The presets the data browser lists: a name (edited in place by a double click) and a kind.
+class CPresetSource : public IDataBrowser
+{
+public:
+    CPresetSource()
+    {
+        const char* kinds[] = {"Room", "Hall", "Plate"};
+        for (int row = 0; row < CX11DemoEditor::kRows; ++row) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "Preset %02d", row + 1);
+            mNames.push_back(name);
+            mKinds.push_back(kinds[row % 3]);
+        }
+    }
+
+    long dbGetNumRows(CDataBrowser*) override { return long(mNames.size()); }
+    long dbGetNumColumns(CDataBrowser*) override { return 2; }
+    double dbGetCurrentColumnWidth(long column, CDataBrowser*) override { return column == 0 ? 86.0 : 52.0; }
+    double dbGetRowHeight(CDataBrowser*) override { return CX11DemoEditor::kRowHeight; }
+    void dbDrawHeader(CDrawContext* context, const CRect& size, long column, long, CDataBrowser*) override
+    {
+        context->setFillColor(CColor{76, 86, 106, 255});
+        context->drawRect(size, kDrawFilled);
+        context->setFont(kNormalFont, 11, 1);
+        context->setFontColor(kLight);
+        context->drawString(column == 0 ? "Name" : "Kind", size, true, kCenterText);
+    }
+    void dbDrawCell(CDrawContext* context, const CRect& size, long row, long column, long flags,
+                    CDataBrowser*) override
+    {
+        const bool selected = (flags & kRowSelected) != 0;
+        context->setFillColor(selected       ? CColor{94, 129, 172, 255}
+                              : row % 2 == 0 ? kField
+                                             : CColor{222, 226, 234, 255});
+        context->drawRect(size, kDrawFilled);
+        context->setFont(kNormalFont, 12, 0);
+        context->setFontColor(selected ? kWhiteCColor : kInk);
+        CRect text = size;
+        text.left += 4;
+        const std::string& value = column == 0 ? mNames[size_t(row)] : mKinds[size_t(row)];
+        context->drawString(value.c_str(), text, true, kLeftText);
+    }
+    int64_t dbOnMouseDown(const CPoint&, const long& buttons, long row, long column,
+                          CDataBrowser* browser) override
+    {
+        if ((buttons & kDoubleClick) != 0 && column == 0 && row >= 0)
+            browser->beginTextEdit(row, column, mNames[size_t(row)].c_str());
+        return 3;
+    }
+    void dbSelectionChanged(CDataBrowser* browser) override
+    {
+        const long row = browser->getSelectedRow();
+        if (row >= 0 && onStatus)
+            onStatus("Row: " + mNames[size_t(row)]);
+    }
+    void dbCellTextChanged(long row, long column, const char* text, CDataBrowser*) override
+    {
+        if (column != 0 || row < 0 || size_t(row) >= mNames.size() || text == nullptr)
+            return;
+        mNames[size_t(row)] = text;
+        if (onStatus)
+            onStatus("Renamed: " + mNames[size_t(row)]);
+    }
+
+    std::vector<std::string> mNames;
+    std::vector<std::string> mKinds;
+    std::function<void(const std::string&)> onStatus;
+};
+
 CX11DemoEditor::CX11DemoEditor(unsigned long parent)
 {
     mFrame = new CFrame(CRect(0, 0, kWidth, kHeight), reinterpret_cast<void*>(parent), nullptr);
@@ -160,15 +233,10 @@ CX11DemoEditor::CX11DemoEditor(unsigned long parent)
     mTextEdit->setHoriAlign(kLeftText);
     mFrame->addView(mTextEdit);
 
-    mList = new CScrollView(kListRect, CRect(0, 0, kListRect.width() - 16, kRows * kRowHeight), mFrame,
-                            CScrollView::kVerticalScrollbarStyle);
-    for (int row = 0; row < kRows; ++row) {
-        char text[32];
-        std::snprintf(text, sizeof(text), "Row %02d", row + 1);
-        const CColor back = row % 2 == 0 ? kField : CColor{222, 226, 234, 255};
-        mList->addView(newLabel(CRect(0, row * kRowHeight, kListRect.width() - 16, (row + 1) * kRowHeight),
-                                text, back, kInk));
-    }
+    mSource = new CPresetSource;
+    mSource->onStatus = [this](const std::string& text) { showStatus(text); };
+    mList = new CDataBrowser(kListRect, mFrame, mSource,
+                             CScrollView::kVerticalScrollbarStyle | kDrawHeader | kDrawRowLines);
     mFrame->addView(mList);
 
     mStatusLabel = newLabel(CRect(20, 270, 320, 290), "", kPanel, kLight);
@@ -182,6 +250,12 @@ CX11DemoEditor::~CX11DemoEditor()
     // Views hold their frame: they go first.
     mFrame->removeAll(true);
     mFrame->forget();
+    delete mSource;
+}
+
+const std::string& CX11DemoEditor::getRowName(int row) const
+{
+    return mSource->mNames.at(size_t(row));
 }
 
 void CX11DemoEditor::tick()
@@ -194,7 +268,8 @@ void CX11DemoEditor::tick()
 void CX11DemoEditor::showStatus(const std::string& text)
 {
     mStatus = text;
-    mStatusLabel->setText(text.c_str());
+    if (mStatusLabel != nullptr)
+        mStatusLabel->setText(text.c_str());
 }
 
 void CX11DemoEditor::valueChanged(CControl* control)

@@ -11,7 +11,7 @@ namespace Meruv {
 class CFrame;
 class CKnob;
 class COptionMenu;
-class CScrollView;
+class CDataBrowser;
 class CTextEdit;
 class CTextLabel;
 
@@ -20,8 +20,8 @@ namespace X11 {
 class CX11Frame;
 
 // Builds a frame of kWidth x kHeight in parent (an X11 window id; 0 for a top-level window) with
-// the X11 backend, and keeps the controls for the demo program and its test. The data browser has
-// not landed yet; a scroll view with one label per row stands for the list. Main thread.
+// the X11 backend, and keeps the controls for the demo program and its test. The data browser lists
+// presets (name and kind); a double click on a name edits it in place. Main thread.
 class CX11DemoEditor : public CControlListener
 {
 public:
@@ -33,7 +33,8 @@ public:
     static constexpr CRect kKnobRect{30, 50, 110, 130};
     static constexpr CRect kMenuRect{150, 60, 300, 82};
     static constexpr CRect kTextRect{150, 110, 300, 132};
-    static constexpr CRect kListRect{330, 40, 460, 260};
+    static constexpr CRect kListRect{316, 40, 472, 260};
+    static constexpr int kHeaderHeight = 20;
 
     explicit CX11DemoEditor(unsigned long parent);
     ~CX11DemoEditor() override;
@@ -52,7 +53,8 @@ public:
     CKnob* getKnob() const { return mKnob; }
     COptionMenu* getMenu() const { return mMenu; }
     CTextEdit* getTextEdit() const { return mTextEdit; }
-    CScrollView* getList() const { return mList; }
+    CDataBrowser* getList() const { return mList; }
+    const std::string& getRowName(int row) const;
     int getChanges() const { return mChanges; }
     const std::string& getStatus() const { return mStatus; }
 
@@ -64,7 +66,8 @@ private:
     CKnob* mKnob = nullptr;
     COptionMenu* mMenu = nullptr;
     CTextEdit* mTextEdit = nullptr;
-    CScrollView* mList = nullptr;
+    CDataBrowser* mList = nullptr;
+    class CPresetSource* mSource = nullptr;
     CTextLabel* mStatusLabel = nullptr;
     int mChanges = 0;
     std::string mStatus;

@@ -1,6 +1,7 @@
 // The demonstration editor driven by xdotool under Xvfb: the knob is turned, a menu item picked,
-// text typed and the list scrolled; the toolkit's state is checked after each step and screenshots
-// are written for a person to look at (x11-demo*.png in the test's build folder).
+// text typed, a row of the data browser selected, renamed in place and the list scrolled; the toolkit's state
+// is checked after each step and screenshots are written for a person to look at (x11-demo*.png in the test's
+// build folder).
 #include "X11DemoEditor.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "CDataBrowser.h"
 #include "CFrame.h"
 #include "CKnob.h"
 #include "COptionMenu.h"
-#include "CScrollView.h"
 #include "CTextEdit.h"
 #include "CX11Frame.h"
 #include "CX11Platform.h"
@@ -137,9 +138,29 @@ TEST_F(X11DemoTest, KnobMenuTextAndListAnswerTheMouseAndKeyboard)
     EXPECT_EQ(mEditor->getPlatformFrame()->getTextField(), nullptr);
     EXPECT_EQ(mEditor->getStatus(), "Text: Warm Plate");
 
-    // Scroll the list down with the wheel; the content glides over a few redraws.
+    // The data browser: a click selects a row (under a header one row high).
     const CRect& list = CX11DemoEditor::kListRect;
-    ASSERT_TRUE(move(list.left + 40, list.top + 60));
+    auto rowY = [&](int row) {
+        return list.top + 1 + CX11DemoEditor::kHeaderHeight + row * CX11DemoEditor::kRowHeight + 10;
+    };
+    ASSERT_TRUE(move(list.left + 30, rowY(3)));
+    ASSERT_TRUE(Drive::xdotool({"click", "1"}));
+    ASSERT_TRUE(tickUntil([&] { return mEditor->getList()->getSelectedRow() == 3; }));
+    EXPECT_EQ(mEditor->getStatus(), "Row: Preset 04");
+
+    // A double click on a name edits it in place; Return renames the preset.
+    ASSERT_TRUE(move(list.left + 30, rowY(1)));
+    tickFor(600);   // not a double click with the click before
+    ASSERT_TRUE(Drive::xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(tickUntil([&] { return mEditor->getPlatformFrame()->getTextField() != nullptr; }));
+    tickFor(100);
+    ASSERT_TRUE(Drive::xdotool({"type", "--delay", "15", "Bright Hall"}));
+    ASSERT_TRUE(Drive::xdotool({"key", "Return"}));
+    ASSERT_TRUE(tickUntil([&] { return mEditor->getRowName(1) == "Bright Hall"; }));
+    EXPECT_EQ(mEditor->getStatus(), "Renamed: Bright Hall");
+
+    // Scroll the list down with the wheel; the content glides over a few redraws.
+    ASSERT_TRUE(move(list.left + 40, rowY(4)));
     EXPECT_EQ(mEditor->getList()->getScrollOffset().y, 0.0);
     ASSERT_TRUE(Drive::xdotool({"click", "--repeat", "4", "--delay", "30", "5"}));
     ASSERT_TRUE(tickUntil([&] { return mEditor->getList()->getScrollOffset().y != 0.0; }));
