@@ -55,6 +55,7 @@ bool CX11Window::open(unsigned long parent, int x, int y, int width, int height,
                             mVisual.depth, InputOutput, static_cast<Visual*>(mVisual.visual),
                             CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     mDisplay = display;
+    mParent = parent;
     mGc = XCreateGC(display, mWindow, 0, nullptr);
     XMapWindow(display, mWindow);
     // A parent id the server does not know (a stale or wrong id from the host) fails here, not later.
@@ -86,6 +87,7 @@ void CX11Window::close()
     XCloseDisplay(mDisplay);
     mDisplay = nullptr;
     mWindow = 0;
+    mParent = 0;
     mGc = nullptr;
     mCursor = 0;
     mCursorType = 0;
@@ -335,10 +337,14 @@ void CX11Window::dispatchKey(XEvent& event, bool down)
     if (IsModifierKey(XLookupKeysym(&event.xkey, 0)))
         return;
     TranslatedKey key = translateKeyEvent(event);
-    if (down)
-        mListener->onKeyDown(key);
-    else
-        mListener->onKeyUp(key);
+    const int64_t answer = down ? mListener->onKeyDown(key) : mListener->onKeyUp(key);
+    // A key the editor did not use goes on to the host's window (its shortcuts: play, record, …).
+    if (answer != 1 && mParent != 0 && mDisplay != nullptr) {
+        XEvent forwarded = event;
+        forwarded.xkey.window = mParent;
+        XSendEvent(mDisplay, mParent, True, down ? KeyPressMask : KeyReleaseMask, &forwarded);
+        XFlush(mDisplay);
+    }
 }
 
 }   // namespace X11

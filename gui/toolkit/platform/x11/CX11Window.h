@@ -85,6 +85,7 @@ private:
 
     _XDisplay* mDisplay = nullptr;
     unsigned long mWindow = 0;
+    unsigned long mParent = 0;   // the host's window; 0 for a top-level window
     _XGC* mGc = nullptr;
     X11VisualChoice mVisual;
     unsigned long mCursor = 0;

@@ -24,7 +24,7 @@ public:
     virtual void onMouseExited(double x, double y, int64_t buttons) = 0;
     // axis 0 horizontal, 1 vertical.
     virtual void onWheel(double x, double y, int32_t axis, float distance, int64_t buttons) = 0;
-    // Answer 1 when the key was used, -1 when not.
+    // Answer 1 when the key was used, -1 when not; an unused key goes on to the host's window.
     virtual int64_t onKeyDown(TranslatedKey& key) = 0;
     virtual int64_t onKeyUp(TranslatedKey& key) = 0;
     // The window changed size (by the host or the window manager).

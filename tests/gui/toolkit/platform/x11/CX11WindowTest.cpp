@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <thread>
@@ -77,7 +78,7 @@ public:
         Recorded event = makeEvent(Recorded::kKeyDown);
         event.key = key;
         add(event);
-        return 1;
+        return keyAnswer;
     }
     int64_t onKeyUp(TranslatedKey& key) override
     {
@@ -112,6 +113,8 @@ public:
     }
     size_t size() const { return mEvents.size(); }
     void clear() { mEvents.clear(); }
+
+    int64_t keyAnswer = 1;
 
 private:
     void add(const Recorded& event) { mEvents.push_back(event); }
@@ -356,6 +359,37 @@ TEST_F(CX11WindowTest, AParentIdTheServerDoesNotKnowIsRefused)
     EXPECT_FALSE(other.open(mHostWindow + 4000, 0, 0, 50, 50));
     EXPECT_FALSE(other.isOpen());
     EXPECT_STREQ(other.lastError(), "the host's parent window does not exist");
+}
+
+TEST_F(CX11WindowTest, KeysTheEditorDoesNotUseGoToTheHostWindow)
+{
+    XSelectInput(mHost, mHostWindow, KeyPressMask);
+    XSync(mHost, False);
+    const std::string id = Drive::windowId(mWindow.window());
+    ASSERT_TRUE(Drive::xdotool({"mousemove", "--window", id, "20", "30", "click", "1"}));
+    Drive::pumpFor(mWindow, 100);
+
+    auto hostKeys = [&] {
+        std::vector<KeySym> keys;
+        while (XPending(mHost) > 0) {
+            XEvent event;
+            XNextEvent(mHost, &event);
+            if (event.type == KeyPress)
+                keys.push_back(XLookupKeysym(&event.xkey, 0));
+        }
+        return keys;
+    };
+    mListener.keyAnswer = 1;   // used: the host hears nothing
+    ASSERT_TRUE(Drive::xdotool({"key", "a"}));
+    Drive::pumpFor(mWindow, 100);
+    XSync(mHost, False);
+    EXPECT_TRUE(hostKeys().empty());
+
+    mListener.keyAnswer = -1;   // not used: the host gets it
+    ASSERT_TRUE(Drive::xdotool({"key", "space"}));
+    Drive::pumpFor(mWindow, 100);
+    XSync(mHost, False);
+    EXPECT_EQ(hostKeys(), std::vector<KeySym>{XK_space});
 }
 
 TEST_F(CX11WindowTest, OtherThreadsDoNotTouchXlib)
