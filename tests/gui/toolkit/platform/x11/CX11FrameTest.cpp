@@ -111,7 +111,7 @@ TEST_F(CX11FrameTest, FrameShowsItsViewsAndItsViewsGetTheInput)
     frame->setDirty(true);
     frame->idle();
     Drive::pumpFor(window, 100);
-    EXPECT_EQ(Drive::readPixel(mHost, window.window(), 50, 40), 0x28a05au);
+    EXPECT_EQ(Drive::readPixel(mHost, window, 50, 40), 0x28a05au);
 
     // The window follows the frame's size.
     frame->setSize(300, 200);

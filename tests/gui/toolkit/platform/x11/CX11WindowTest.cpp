@@ -201,21 +201,21 @@ TEST_F(CX11WindowTest, ShowsTheBackBufferAndShowsItAgainOnExpose)
     }
     mWindow.setBackBuffer(&buffer);
     mWindow.present();
-    EXPECT_EQ(Drive::readPixel(mHost, mWindow.window(), 10, 10), 0x906030u);
-    EXPECT_EQ(Drive::readPixel(mHost, mWindow.window(), 150, 100), 0x0000ffu);
+    EXPECT_EQ(Drive::readPixel(mHost, mWindow, 10, 10), 0x906030u);
+    EXPECT_EQ(Drive::readPixel(mHost, mWindow, 150, 100), 0x0000ffu);
 
     // The host clears the window and the server asks for it again.
     XClearArea(mHost, mWindow.window(), 0, 0, 0, 0, False);
     XSync(mHost, False);
-    EXPECT_EQ(Drive::readPixel(mHost, mWindow.window(), 10, 10), 0u);
+    EXPECT_EQ(Drive::readPixel(mHost, mWindow, 10, 10), 0u);
     XClearArea(mHost, mWindow.window(), 0, 0, 0, 0, True);
     XSync(mHost, False);
     Drive::pumpFor(mWindow, 100);
-    EXPECT_EQ(Drive::readPixel(mHost, mWindow.window(), 10, 10), 0x906030u);
+    EXPECT_EQ(Drive::readPixel(mHost, mWindow, 10, 10), 0x906030u);
 
     // A part placed elsewhere, clipped to the window.
     mWindow.drawImage(buffer.getPixelPtr(), 200, 120, buffer.getBytesPerRow(), CRect(-100, 0, 100, 120));
-    EXPECT_EQ(Drive::readPixel(mHost, mWindow.window(), 10, 10), 0x0000ffu);
+    EXPECT_EQ(Drive::readPixel(mHost, mWindow, 10, 10), 0x0000ffu);
 }
 
 TEST_F(CX11WindowTest, TranslatesPointerInput)

@@ -91,6 +91,12 @@ uint32_t readPixel(Display* display, unsigned long window, int x, int y)
     return pixel;
 }
 
+uint32_t readPixel(Display* reader, CX11Window& drawnBy, int x, int y)
+{
+    XSync(drawnBy.display(), False);
+    return readPixel(reader, drawnBy.window(), x, y);
+}
+
 bool saveScreenshot(Display* display, unsigned long window, const std::string& path)
 {
     XSync(display, False);

@@ -29,6 +29,9 @@ void pumpFor(CX11Window& window, int milliseconds);
 
 // The colour (0xRRGGBB) of one pixel of a window as the server shows it.
 uint32_t readPixel(_XDisplay* display, unsigned long window, int x, int y);
+// Reads a pixel that `drawnBy` put there through its own connection: that connection is synced
+// first, since a flushed request may still be queued when another client reads.
+uint32_t readPixel(_XDisplay* reader, CX11Window& drawnBy, int x, int y);
 // Writes the window's pixels as an RGB PNG; true on success.
 bool saveScreenshot(_XDisplay* display, unsigned long window, const std::string& path);
 
