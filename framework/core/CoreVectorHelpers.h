@@ -11,7 +11,7 @@ using FFTSpec_C_32fc = IppsFFTSpec_C_32fc;
 // or null buffer. Any thread, never allocates.
 void BufferAbsMax_32f(const float* buffer, int length, float* out);
 
-// Sets up a complex FFT of 2^order points: the specification (handed out through spec) and a
+// Sets up a complex FFT of 2^order points: the set-up record (handed out through spec) and a
 // zeroed work buffer (handed out through workBuffer) stay allocated for the caller, who frees
 // both with ippsFree; the temporary initialisation buffer is freed here. On failure both
 // outputs are null and the error is answered. Main thread or a worker, never the audio thread.
