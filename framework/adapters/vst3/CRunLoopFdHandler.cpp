@@ -5,37 +5,6 @@ using namespace Steinberg;
 
 namespace Tarsis {
 
-tresult PLUGIN_API CRunLoopFdHandler::queryInterface(const TUID iid, void** obj)
-{
-    if (obj == nullptr) {
-        return kInvalidArgument;
-    }
-    if (answerInterface<Linux::IEventHandler>(iid, this, obj)) {
-        return kResultOk;
-    }
-    if (iidEqual(iid, FUnknown::iid.bytes)) {
-        addRef();
-        *obj = static_cast<FUnknown*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-}
-
-uint32 PLUGIN_API CRunLoopFdHandler::addRef()
-{
-    return ++mReferences;
-}
-
-uint32 PLUGIN_API CRunLoopFdHandler::release()
-{
-    const uint32 left = --mReferences;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 void PLUGIN_API CRunLoopFdHandler::onFDIsSet(Linux::FileDescriptor)
 {
     if (mProc == nullptr) {
