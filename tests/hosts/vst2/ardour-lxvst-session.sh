@@ -12,21 +12,9 @@ if [ ! -x "$scanner" ] || ! command -v ardour7-lua > /dev/null; then
     echo "ardour is not installed: skipped"
     exit 77
 fi
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CACHE_HOME="$home/.cache" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+. "$here/../vst3/ardour/ardour-home.sh"
 # Only this library's folder, and no VST 3 bundle of the same name.
 export LXVST_PATH="$(dirname "$library")" VST3_PATH="$home/no-vst3"
-# The dummy backend is hidden unless the configuration shows it.
-mkdir -p "$XDG_CONFIG_HOME/ardour7"
-cat > "$XDG_CONFIG_HOME/ardour7/config" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour>
-  <Config>
-    <Option name="hide-dummy-backend" value="0"/>
-  </Config>
-</Ardour>
-XML
 # ardour7-lua sees only plug-ins the scanner has cached.
 output=$(LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f "$library" 2>&1)
 echo "$output"

@@ -11,20 +11,8 @@ if [ ! -x "$scanner" ] || ! command -v ardour7-lua > /dev/null; then
     echo "ardour is not installed: skipped"
     exit 77
 fi
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CACHE_HOME="$home/.cache" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+. "$here/ardour-home.sh"
 export VST3_PATH="$(dirname "$bundle")"
-# The dummy backend is hidden unless the configuration shows it.
-mkdir -p "$XDG_CONFIG_HOME/ardour7"
-cat > "$XDG_CONFIG_HOME/ardour7/config" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour>
-  <Config>
-    <Option name="hide-dummy-backend" value="0"/>
-  </Config>
-</Ardour>
-XML
 # ardour7-lua sees only plug-ins the scanner has cached.
 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f "$bundle" || exit 1
 for mode in save check; do
