@@ -453,3 +453,44 @@ TEST_F(EQPlotPixels, FillCoversTheAreaBetweenCurveAndZeroLineAtTheContextsOffset
     // Nothing was drawn at the untranslated place.
     EXPECT_TRUE(inkedRows(peakColumn, 0, 250).empty());
 }
+
+TEST_F(EQPlotPixels, ClosedCurveStrokesTheZeroLineBetweenTheAnchorsToo)
+{
+    Meruv_EQPlot plot;   // closed by default
+    setBands(plot, {{Meruv_EQPlot::kPeak, 1000.0f, 0.5f, 12.0f}});
+    context->setFrameColor(kRedCColor);
+    context->setFillColor(kTransparentCColor);
+    CRect rect(20, 10, 420, 210);
+    plot.draw(context, rect);
+    const int peakColumn =
+        static_cast<int>(std::lround(400.0 * std::log(1000.0 / 22.0) / std::log(18000.0 / 22.0)));
+    EXPECT_GT(alphaAt(20 + peakColumn, 110) + alphaAt(20 + peakColumn, 109), 0);
+    EXPECT_EQ(alphaAt(20 + peakColumn, 80), 0);   // between curve and line: no fill
+
+    // Opening it again takes the line away at the next draw.
+    context->clear();
+    plot.setClosePlot(false);
+    plot.draw(context, rect);
+    EXPECT_EQ(alphaAt(20 + peakColumn, 110) + alphaAt(20 + peakColumn, 109), 0);
+}
+
+TEST(Meruv_EQPlotTest, NewAxisReachesACurveWhenItsBandNextChanges)
+{
+    Meruv_EQPlot plot;
+    setBands(plot, {{Meruv_EQPlot::kPeak, 1000.0f, 1.0f, 8.0f}});
+    CRect rect(0, 0, 300, 100);
+    plot.draw(nullptr, rect);
+    const std::vector<CPoint> before(plot.getPoints().begin(), plot.getPoints().begin() + 301);
+
+    plot.setMinFreq(200.0f);
+    plot.setMaxFreq(5000.0f);
+    plot.draw(nullptr, rect);
+    EXPECT_EQ(std::vector<CPoint>(plot.getPoints().begin(), plot.getPoints().begin() + 301), before);
+
+    plot.setBandGain(0, 8.0f);
+    plot.draw(nullptr, rect);
+    const double hz = plot.x2Freq(150.0f, 300.0f);
+    EXPECT_NEAR(hz, 1000.0, 1.0);
+    EXPECT_NEAR(levelOf(plot.getPoints()[150], rect),
+                measuredLevel({Meruv_EQPlot::kPeak, 1000.0f, 1.0f, 8.0f}, hz), 0.02);
+}
