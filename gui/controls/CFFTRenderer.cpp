@@ -78,6 +78,10 @@ void CFFTRenderer::setFFTSize(int n)
     for (Tarsis::CNChannelBuffer* buffer :
          {&mComplexBuffer, &mPowerBuffer, &mAccumulationBuffer, &mAnalysisBuffer})
         buffer->alloc(2 * static_cast<unsigned long>(n), 1);
+    // The fill position stays, unless it no longer lies inside a frame: the next block would
+    // then be written past the buffer's end.
+    if (mFillPosition >= n)
+        mFillPosition = 0;
     mNewFrame.store(false, std::memory_order_release);
 }
 

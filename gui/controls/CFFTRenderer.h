@@ -39,7 +39,7 @@ public:
 
     // Before any samples arrive: n points per frame (a power of two from 4 to 2^18; other sizes
     // are ignored). Resets the levels to -floor and the display curve to -200; the hop and the
-    // fill position stay as they are.
+    // fill position stay as they are (a fill position past the new frame starts it afresh).
     void setFFTSize(int n);
     void setLineColor(CColor& colour) { mLineColor = colour; }
     void setFillColor(CColor& colour) { mFillColor = colour; }

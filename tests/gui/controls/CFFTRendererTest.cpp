@@ -329,3 +329,18 @@ TEST(CFFTRendererTest, AFrameShorterThanTheHopSkipsTheSamplesBetweenFrames)
     EXPECT_EQ(renderer.analysis().getChannel(0)[1023], 3071.0f);
     EXPECT_EQ(renderer.getFillPosition(), -1024);
 }
+
+TEST(CFFTRendererTest, ShrinkingTheFrameKeepsTheFillPositionInsideIt)
+{
+    CTestRenderer renderer(16, 22050);
+    renderer.setFFTSize(8192);
+    std::vector<float> block(6000, 1.0f);
+    renderer.copyData(block.data(), nullptr, 5000, false, nullptr);
+    renderer.setFFTSize(4096);   // 5000 gathered samples would lie past a frame of 4096
+    EXPECT_EQ(renderer.getFillPosition(), 0);
+    renderer.copyData(block.data(), nullptr, 6000, false, nullptr);
+    EXPECT_EQ(renderer.getFillPosition(), 3952);
+    EXPECT_TRUE(renderer.hasNewFrame());
+    renderer.setFFTSize(4096);   // a position inside the frame stays
+    EXPECT_EQ(renderer.getFillPosition(), 3952);
+}
