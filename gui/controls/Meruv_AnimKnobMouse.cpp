@@ -129,8 +129,10 @@ int64_t Meruv_AnimKnob::onMouseUp(const CPoint& where, int64_t buttons)
         performEdit(mAttachedProperty);
     }
     endEdit();
+    // The release carries the button that went up; none is held any more, so the readout of a
+    // knob released outside it is cleared.
     if (!mSize.pointInside(where))
-        onMouseExited(where, buttons);
+        onMouseExited(where, buttons & ~int64_t(kLButton | kMButton | kRButton));
     mDragging = false;
     return kMouseDownCaptured;
 }

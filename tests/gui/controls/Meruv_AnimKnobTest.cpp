@@ -42,6 +42,9 @@ public:
         mLog->push_back(entry("frame.perform", p->getCurrentValue()));
     }
     void endEdit(Tarsis::ParameterProperty*) override { mLog->push_back("frame.end"); }
+    void setDataReadOutText(const char* text) override { readout = text; }
+
+    std::string readout = "unset";
 
 private:
     Log* mLog;
@@ -567,6 +570,25 @@ TEST_F(Meruv_AnimKnobTest, RecordBuildsABoundKnobAndCopiesAreIndependent)
     }
     enable.setValue(0.0f);
     parameter.setValue(0.5f);
+}
+
+TEST_F(Meruv_AnimKnobTest, ReadoutFollowsHoverAndDragAndClearsWhenReleasedOutside)
+{
+    addKnob();
+    parameter.setValue(0.5f);
+    EXPECT_EQ(window->mouseMove(CPoint(31, 41), 0), kMouseDownNoTarget);   // corner: not the knob
+    frame->readout = "unset";
+    window->mouseMove(kCentre, 0);
+    EXPECT_NE(frame->readout, "unset");
+    EXPECT_NE(frame->readout, "");
+    const std::string half = frame->readout;
+
+    window->mouseDown(kCentre, kLButton);
+    window->mouseMove(CPoint(40, 0), kLButton);
+    EXPECT_NE(frame->readout, half);   // follows the drag
+    EXPECT_NE(frame->readout, "");
+    window->mouseUp(CPoint(120, 0), kLButton);   // released outside the knob
+    EXPECT_EQ(frame->readout, "");
 }
 
 TEST_F(Meruv_AnimKnobTest, MouseOverBitmapIsKeptWithOneReference)
