@@ -271,6 +271,23 @@ TEST_F(LevelMeterTest, ReadingsOnlyFeedTheChannelsThatExist)
     EXPECT_EQ(stereo->getChannel(1).level, 0.0f);
 }
 
+TEST_F(LevelMeterTest, MovedMeterDrawsAtItsNewPlaceAndLeavesTheDrawModeAsItFoundIt)
+{
+    CLEDVUMeter* meter = addMeter();
+    read(meter, 1.0f, 1.0f);
+    meter->setViewSize(CRect(kLeft + 20, kTop, kLeft + 75, kTop + kHeight));
+    frame->idle();
+    expectColumn(kLeft + 25, kTop, kHeight, 17, 22);
+    expectColumn(kLeft + 70, kTop, kHeight, 17, 22);
+    expectColumn(kLeft + 5, kTop, kHeight, kHeight, kHeight);
+
+    CDrawContext context(nullptr, nullptr, nullptr);
+    context.setDrawMode(kCopyMode);
+    meter->draw(&context);
+    EXPECT_EQ(context.getDrawMode(), kCopyMode);
+    EXPECT_FALSE(meter->isDirty());
+}
+
 TEST_F(LevelMeterTest, MeterHoldsItsImagesAndCopiesTakeTheirOwn)
 {
     CBitmap* image = newColumnImage(20, kHeight);
