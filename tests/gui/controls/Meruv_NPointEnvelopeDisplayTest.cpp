@@ -523,3 +523,61 @@ TEST(Meruv_NPointEnvelopeDisplayTest, CopyKeepsSettingsAndPointsButNotTheHover)
     copy->setZoom(4.0f);
     EXPECT_EQ(display.getPoints()[2].x, before);
 }
+
+TEST(Meruv_NPointEnvelopeDisplayTest, TimeHookKeepsTheFollowingPointInPlace)
+{
+    struct Case
+    {
+        float newTime;   // asked for the middle point (now 300 ms, followed by 200 ms)
+        float applied;
+        double followingMs;
+    };
+    const Case cases[] = {
+        {350.0f, 350.0f, 150.0},   // later: the following segment shrinks
+        {100.0f, 100.0f, 400.0},   // earlier: it grows by as much
+        {700.0f, 500.0f, 0.0},     // past the following point: stops on it
+        {-20.0f, 0.0f, 500.0},     // never before its own segment start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newTime);
+        auto envelope =
+            makeEnvelope(0.0f, {{100.0, 1.0f, 0.0f, 0}, {300.0, 0.5f, 0.0f, 0}, {200.0, 0.0f, 0.0f, 0}});
+        auto display = makeFixedDisplay(envelope.get());
+        auto points = display->getPoints();
+        float time = c.newTime;
+        display->handlePointTimeChange(&points[2], time);
+        EXPECT_EQ(time, c.applied);
+        EXPECT_DOUBLE_EQ(envelope->getPoint(2)->timeMs, c.followingMs);
+    }
+
+    // The last point has nothing to keep in place; the start point has no time.
+    auto envelope = makeEnvelope(0.0f, {{100.0, 1.0f, 0.0f, 0}});
+    auto display = makeFixedDisplay(envelope.get());
+    auto points = display->getPoints();
+    float time = -50.0f;
+    display->handlePointTimeChange(&points[1], time);
+    EXPECT_EQ(time, -50.0f);
+    display->handlePointTimeChange(&points[0], time);
+    display->handlePointTimeChange(nullptr, time);
+    EXPECT_EQ(time, -50.0f);
+}
+
+TEST(Meruv_NPointEnvelopeDisplayTest, CurveSnapHasADeadZoneWithoutAJump)
+{
+    auto envelope = makeEnvelope(0.0f, {});
+    Display display(kViewRect, envelope.get(), nullptr, false);
+    struct Case
+    {
+        float in;
+        float out;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f},   {0.49f, 0.5f}, {0.52f, 0.5f}, {0.47f, 0.49f},
+        {0.53f, 0.51f}, {0.0f, 0.02f}, {1.0f, 0.98f},
+    };
+    for (const Case& c : cases) {
+        float value = c.in;
+        display.checkSnapCurve(nullptr, value);
+        EXPECT_NEAR(value, c.out, 1e-6) << c.in;
+    }
+}
