@@ -1,15 +1,48 @@
-// The value box: construction, the text parameter's string, and the platform text field's answers.
+// The value box: construction, the parameter's text, drawing and the platform text field's answers.
 #include "Meruv_TextEdit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "CFontDesc.h"
 #include "CFrame.h"
 #include "CViewHold.h"
 #include "IOSTextEdit.h"
 #include "ParameterProperty.h"
+#include "ParameterValueText.h"
 
 namespace Meruv {
+
+CView* Meruv_TextEdit::CInfo::createObject()
+{
+    mCreatedObject = new Meruv_TextEdit(this);
+    return mCreatedObject;
+}
+
+Meruv_TextEdit::Meruv_TextEdit(CInfo* info)
+    : CTextEdit(info != nullptr ? info->getRect() : CRect(), nullptr, info != nullptr ? info->mTag : 0,
+                nullptr, 0)
+{
+    setWantsFocus(true);
+    if (info == nullptr)
+        return;
+    mShowUnit = info->mShowUnit;
+    mTwoLines = info->mTwoLines;
+    mPrecise = info->mPrecise;
+    mDraggable = info->mDraggable;
+    mEditFontSize = info->mEditFontSize;
+    CTextEdit::setMaxTextLen(info->mMaxTextLen);
+    setEditable(info->mMouseEnabled);
+    setFont(info->mFont != nullptr ? info->mFont : kNormalFont, info->mFontSize);
+    setHoriAlign(CHoriTxtAlign(info->mAlignment));
+    setFontColor(info->mFontColor);
+    setBackColor(info->mBackColor);
+    mAttachedProperty = info->mAttachedProperty;
+    if (mAttachedProperty != nullptr)
+        mAttachedProperty->AddListener(this, true);
+    setVisibleProperty(info->mVisibleProperty);
+}
 
 Meruv_TextEdit::Meruv_TextEdit(const CRect& size, long tag, const char* text, CBitmap* background, long style,
                                Tarsis::ParameterProperty* parameter)
@@ -24,10 +57,16 @@ Meruv_TextEdit::Meruv_TextEdit(const CRect& size, long tag, const char* text, CB
 }
 
 Meruv_TextEdit::Meruv_TextEdit(const Meruv_TextEdit& other)
-    : CTextEdit(other), ITextEditCallback(other), mEditFontSize(other.mEditFontSize)
+    : CTextEdit(other), ITextEditCallback(other), mEditFontSize(other.mEditFontSize),
+      mDraggable(other.mDraggable), mShowUnit(other.mShowUnit), mTwoLines(other.mTwoLines),
+      mPrecise(other.mPrecise), mShowName(other.mShowName), mRange(other.mRange),
+      mZoomFactor(other.mZoomFactor)
 {
     std::memcpy(mText, other.mText, sizeof(mText));
     mMaxTextLen = other.mMaxTextLen;
+    mFontSize = other.mFontSize;
+    mMouseEnabled = other.mMouseEnabled;
+    mMouseableArea = other.mMouseableArea;
     mAttachedProperty = other.mAttachedProperty;
     if (mAttachedProperty != nullptr)
         mAttachedProperty->AddListener(this, true);
@@ -35,8 +74,7 @@ Meruv_TextEdit::Meruv_TextEdit(const Meruv_TextEdit& other)
 
 Meruv_TextEdit::~Meruv_TextEdit()
 {
-    delete mPlatformTextEdit;
-    mPlatformTextEdit = nullptr;
+    closeTextField();
     if (mAttachedProperty != nullptr)
         mAttachedProperty->ForgetListener(this);
 }
@@ -51,6 +89,88 @@ CView* Meruv_TextEdit::newCopy() const
     return new Meruv_TextEdit(*this);
 }
 
+void Meruv_TextEdit::setEditable(bool editable)
+{
+    setMouseEnabled(editable);
+    setMouseableArea(editable ? mSize : CRect());
+}
+
+void Meruv_TextEdit::setAttachedProperty(Tarsis::ParameterProperty* parameter)
+{
+    if (mAttachedProperty != nullptr)
+        mAttachedProperty->ForgetListener(this);
+    CControl::setAttachedProperty(parameter);
+    if (parameter != nullptr)
+        parameter->AddListener(this, true);
+}
+
+void Meruv_TextEdit::parameterChanged(Tarsis::ParameterProperty* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    if (parameter == mAttachedProperty) {
+        if (isOwnerThread())
+            applyParameterText();
+        else
+            postChange();
+    }
+    // The same parameter may also show or enable the box.
+    CControl::parameterChanged(parameter);
+}
+
+void Meruv_TextEdit::applyPostedChanges()
+{
+    CControl::applyPostedChanges();
+    applyParameterText();
+}
+
+void Meruv_TextEdit::applyParameterText()
+{
+    Tarsis::ParameterProperty* parameter = mAttachedProperty;
+    if (parameter == nullptr)
+        return;
+    mValue = parameter->getCurrentValue_normalized();
+    char text[Tarsis::ParameterProperty::kTextBufferSize] = {};
+    if (parameter->getUnitType() == Tarsis::kUnitText) {
+        // A text parameter without a string yet leaves the text as it is.
+        const char* string = static_cast<const char*>(parameter->getDataPointer());
+        if (string == nullptr) {
+            setDirty(true);
+            return;
+        }
+        const size_t limit = std::min<size_t>(size_t(std::max(mMaxTextLen, 0)), sizeof(text) - 1);
+        std::memcpy(text, string, strnlen(string, limit));
+    } else {
+        Tarsis::renderPropertyText(parameter, text, !mShowName, mShowUnit && !mTwoLines, mPrecise);
+        text[sizeof(text) - 1] = 0;
+    }
+    setText(text);   // converts, replaces only a different text, marks the box dirty
+}
+
+void Meruv_TextEdit::setRenderDigits(bool precise)
+{
+    mPrecise = precise;
+    applyParameterText();
+}
+
+void Meruv_TextEdit::setShowUnit(bool show)
+{
+    mShowUnit = show;
+    applyParameterText();
+}
+
+void Meruv_TextEdit::setTwoLines(bool twoLines)
+{
+    mTwoLines = twoLines;
+    applyParameterText();
+}
+
+void Meruv_TextEdit::setShowName(bool show)
+{
+    mShowName = show;
+    applyParameterText();
+}
+
 void Meruv_TextEdit::prepareText()
 {
     if (mAttachedProperty == nullptr || mAttachedProperty->getUnitType() != Tarsis::kUnitText)
@@ -62,6 +182,28 @@ void Meruv_TextEdit::prepareText()
     const size_t length = strnlen(text, limit);
     std::memcpy(mText, text, length);
     mText[length] = 0;
+}
+
+void Meruv_TextEdit::draw(CDrawContext* context)
+{
+    if (context != nullptr) {
+        context->setFont(mFontId, double(mFontSize), mTxtFace == kBoldFace ? long(kBoldFace) : 0L);
+        context->setFontColor(mFontColor);
+        if (!mTwoLines) {
+            context->drawString(mText, mSize, true, mHoriTxtAlign);
+        } else {
+            const double half = std::floor(double(mFontSize) / 2.0);
+            CRect upper(mSize);
+            upper.offset(0.0, -half);
+            context->drawString(mText, upper, true, mHoriTxtAlign);
+            if (mAttachedProperty != nullptr) {
+                CRect lower(mSize);
+                lower.offset(0.0, half);
+                context->drawString(mAttachedProperty->getUnitName(), lower, true, mHoriTxtAlign);
+            }
+        }
+    }
+    setDirty(false);
 }
 
 CColor Meruv_TextEdit::textEditGetBackColor() const

@@ -122,6 +122,7 @@ TEST(Meruv_TextEditTest, PrepareTextTakesOnlyATextParametersString)
         SCOPED_TRACE(c.name);
         auto* box = new Meruv_TextEdit(CRect(), 0, "old", nullptr, 0, c.parameter);
         box->setMaxTextLen(c.maxLength);
+        box->setText("old");   // the bound parameter's text replaced the constructor's
         box->prepareText();
         EXPECT_EQ(box->textEditGetText(), c.expected);
         box->forget();
