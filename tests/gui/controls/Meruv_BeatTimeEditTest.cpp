@@ -44,9 +44,10 @@ struct BeatTimeFixture : public ::testing::Test
         return box->onMouseDown(CPoint(20, 20), kRButton);
     }
 
+    // The parameter outlives the frame and so the box that listens to it.
     CHeadlessPlatform platform;
-    BoxFrame frame{platform};
     Tarsis::ParameterProperty delay;
+    BoxFrame frame{platform};
     Meruv_BeatTimeEdit* box;
     std::vector<std::string> titles;
 };

@@ -49,9 +49,18 @@ struct ValueBoxFixture : public ::testing::Test
         return box;
     }
 
+    // Parameters outlive the frame and so the boxes that listen to them.
     CHeadlessPlatform platform;
-    BoxFrame frame{platform};
     Tarsis::ParameterProperty gain;
+    Tarsis::ParameterProperty preset;
+    Tarsis::ParameterProperty unitText;
+    Tarsis::ParameterProperty mix;
+    Tarsis::ParameterProperty mode;
+    Tarsis::ParameterProperty other;
+    Tarsis::ParameterProperty visible;
+    char presetName[64] = "Deep Space Echo";
+    char unit[8] = "dB";
+    BoxFrame frame{platform};
 };
 
 }   // namespace
@@ -88,10 +97,8 @@ TEST_F(ValueBoxFixture, ShowsTheParametersValueTextAsTheSettingsAsk)
 
 TEST_F(ValueBoxFixture, ATextParameterShowsItsStringCutToTheMaximumLength)
 {
-    char name[64] = "Deep Space Echo";
-    Tarsis::ParameterProperty preset;
     preset.setUnitType(Tarsis::kUnitText);
-    preset.setDataArea(name, sizeof(name));
+    preset.setDataArea(presetName, sizeof(presetName));
     Meruv_TextEdit* box = addBox(false, &preset);
     EXPECT_STREQ(box->getText(), "Deep Space Echo");
     box->setMaxTextLen(4);
@@ -125,8 +132,6 @@ TEST_F(ValueBoxFixture, TwoLinesPutTheValueHalfAFontAboveAndTheUnitHalfAFontBelo
 {
     // The two-line box against one-line references drawn 6 pixels up (the value) and 6 pixels
     // down (the unit name, from a text parameter) at the same place 150 pixels to the right.
-    char unit[8] = "dB";
-    Tarsis::ParameterProperty unitText;
     unitText.setUnitType(Tarsis::kUnitText);
     unitText.setDataArea(unit, sizeof(unit));
 
@@ -269,7 +274,6 @@ TEST_F(ValueBoxFixture, AMiddleClickRestoresTheDefaultOnlyOnADraggableBox)
 
 TEST_F(ValueBoxFixture, AVerticalDragMovesTheParameterLikeAKnob)
 {
-    Tarsis::ParameterProperty mix;
     setUpParameter(mix, "mix", Tarsis::kUnitPercent, 0.0f, 1.0f, 0.5f, 0.0f);
     Meruv_TextEdit* box = addBox(true, &mix);
     CHeadlessFrame* window = frame.window;
@@ -317,7 +321,6 @@ TEST_F(ValueBoxFixture, APressWithoutADragButtonLeavesNoGestureOpen)
 
 TEST_F(ValueBoxFixture, DraggingAnIntegerIndexGivesOnlyWholePlainValues)
 {
-    Tarsis::ParameterProperty mode;
     setUpParameter(mode, "mode", Tarsis::kUnitInteger, 0.0f, 8.0f, 0.0f, 0.0f);
     Meruv_TextEdit* box = addBox(true, &mode);
     Log log;
@@ -341,7 +344,6 @@ TEST_F(ValueBoxFixture, DraggingAnIntegerIndexGivesOnlyWholePlainValues)
 
 TEST_F(ValueBoxFixture, TheConstructionRecordSetsUpTheBox)
 {
-    Tarsis::ParameterProperty visible;
     setUpParameter(visible, "visible", Tarsis::kUnitOnOff, 0.0f, 1.0f, 1.0f, 1.0f);
     for (bool mouse : {true, false}) {
         SCOPED_TRACE(mouse);
@@ -392,7 +394,6 @@ TEST_F(ValueBoxFixture, TheConstructionRecordSetsUpTheBox)
 
 TEST_F(ValueBoxFixture, ReattachingFollowsOnlyTheNewParameter)
 {
-    Tarsis::ParameterProperty other;
     setUpParameter(other, "other", Tarsis::kUnitHertz, 20.0f, 20000.0f, 1000.0f, 440.0f);
     Meruv_TextEdit* box = addBox(false, &gain);
     box->setAttachedProperty(&other);
