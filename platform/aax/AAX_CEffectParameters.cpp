@@ -7,6 +7,22 @@
 
 #include <cstring>
 
+namespace {
+
+// Looks a parameter up and hands it to `read` with the caller's out-pointer; every parameter
+// query answers the same two errors for an unknown id or a null out-pointer.
+template <class Out, class Read>
+AAX_Result readParameter(const AAX_CParameterManager& manager, AAX_CParamID id, Out* out, Read read)
+{
+    const AAX_IParameter* parameter = manager.GetParameterByID(id);
+    if (!parameter || !out) {
+        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
+    }
+    return read(*parameter, *out);
+}
+
+}   // namespace
+
 AAX_CEffectParameters::AAX_CEffectParameters()
 {
     AAX_AddLiveObject();
@@ -82,76 +98,64 @@ AAX_Result AAX_CEffectParameters::GetParameterIDFromIndex(int32_t index, AAX_ISt
 
 AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, AAX_IString* name)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter || !name) {
-        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    name->Set(parameter->Name().Get());
-    return AAX_SUCCESS;
+    return readParameter(mParameterManager, id, name, [](const AAX_IParameter& parameter, AAX_IString& name) {
+        name.Set(parameter.Name().Get());
+        return AAX_SUCCESS;
+    });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID id, bool* automatable)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter || !automatable) {
-        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    *automatable = parameter->Automatable();
-    return AAX_SUCCESS;
+    return readParameter(mParameterManager, id, automatable,
+                         [](const AAX_IParameter& parameter, bool& automatable) {
+                             automatable = parameter.Automatable();
+                             return AAX_SUCCESS;
+                         });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter || !steps) {
-        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    *steps = static_cast<int32_t>(parameter->GetNumberOfSteps());
-    return AAX_SUCCESS;
+    return readParameter(mParameterManager, id, steps, [](const AAX_IParameter& parameter, int32_t& steps) {
+        steps = static_cast<int32_t>(parameter.GetNumberOfSteps());
+        return AAX_SUCCESS;
+    });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID id, AAX_EParameterType* type)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter || !type) {
-        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    *type = parameter->GetType();
-    return AAX_SUCCESS;
+    return readParameter(mParameterManager, id, type,
+                         [](const AAX_IParameter& parameter, AAX_EParameterType& type) {
+                             type = parameter.GetType();
+                             return AAX_SUCCESS;
+                         });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID id, AAX_IString* text)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter || !text) {
-        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    AAX_CString value;
-    if (!parameter->GetValueString(&value)) {
-        return AAX_ERROR_INVALID_STRING_CONVERSION;
-    }
-    text->Set(value.Get());
-    return AAX_SUCCESS;
+    return readParameter(mParameterManager, id, text, [](const AAX_IParameter& parameter, AAX_IString& text) {
+        AAX_CString value;
+        if (!parameter.GetValueString(&value)) {
+            return AAX_ERROR_INVALID_STRING_CONVERSION;
+        }
+        text.Set(value.Get());
+        return AAX_SUCCESS;
+    });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter || !value) {
-        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    *value = parameter->GetNormalizedValue();
-    return AAX_SUCCESS;
+    return readParameter(mParameterManager, id, value, [](const AAX_IParameter& parameter, double& value) {
+        value = parameter.GetNormalizedValue();
+        return AAX_SUCCESS;
+    });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id, double* value)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter || !value) {
-        return parameter ? AAX_ERROR_NULL_OBJECT : AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    *value = parameter->GetNormalizedDefaultValue();
-    return AAX_SUCCESS;
+    return readParameter(mParameterManager, id, value, [](const AAX_IParameter& parameter, double& value) {
+        value = parameter.GetNormalizedDefaultValue();
+        return AAX_SUCCESS;
+    });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
