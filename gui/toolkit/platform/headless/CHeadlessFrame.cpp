@@ -11,6 +11,21 @@
 
 namespace Meruv {
 
+namespace {
+
+// Hands one injected mouse event to the frame at the position converted from window to frame
+// coordinates; the frame is held for the call, since a handler may close it.
+template <class Send> int64_t sendMouseEvent(CFrame* frame, const CPoint& where, Send send)
+{
+    if (frame == nullptr)
+        return 0;
+    CObjectHold hold(frame);
+    CPoint point = where;
+    return send(*frame, frame->convertWorldToPlugin(point));
+}
+
+}   // namespace
+
 CHeadlessFrame::CHeadlessFrame(CFrame* frame, const CRect& rect, void* parentSystemView,
                                CHeadlessPlatform* platform)
     : IFrame(frame), mPlatform(platform), mParentSystemView(parentSystemView), mNativeRect(rect)
@@ -114,41 +129,32 @@ IPlatformOptionMenu* CHeadlessFrame::createOptionMenu(CFrame*)
 int64_t CHeadlessFrame::mouseDown(const CPoint& where, int64_t buttons)
 {
     mMousePosition = where;
-    if (mFrame == nullptr)
-        return 0;
-    CObjectHold hold(mFrame);
-    CPoint point = where;
-    return mFrame->onMouseDown(mFrame->convertWorldToPlugin(point), buttons);
+    return sendMouseEvent(mFrame, where, [buttons](CFrame& frame, const CPoint& point) {
+        return frame.onMouseDown(point, buttons);
+    });
 }
 
 int64_t CHeadlessFrame::mouseUp(const CPoint& where, int64_t buttons)
 {
     mMousePosition = where;
-    if (mFrame == nullptr)
-        return 0;
-    CObjectHold hold(mFrame);
-    CPoint point = where;
-    return mFrame->onMouseUp(mFrame->convertWorldToPlugin(point), buttons);
+    return sendMouseEvent(mFrame, where, [buttons](CFrame& frame, const CPoint& point) {
+        return frame.onMouseUp(point, buttons);
+    });
 }
 
 int64_t CHeadlessFrame::mouseMove(const CPoint& where, int64_t buttons)
 {
     mMousePosition = where;
-    if (mFrame == nullptr)
-        return 0;
-    CObjectHold hold(mFrame);
-    CPoint point = where;
-    return mFrame->onMouseMoved(mFrame->convertWorldToPlugin(point), buttons);
+    return sendMouseEvent(mFrame, where, [buttons](CFrame& frame, const CPoint& point) {
+        return frame.onMouseMoved(point, buttons);
+    });
 }
 
 int64_t CHeadlessFrame::mouseExit(const CPoint& where)
 {
     mMousePosition = where;
-    if (mFrame == nullptr)
-        return 0;
-    CObjectHold hold(mFrame);
-    CPoint point = where;
-    return mFrame->onMouseExited(mFrame->convertWorldToPlugin(point), 0);
+    return sendMouseEvent(mFrame, where,
+                          [](CFrame& frame, const CPoint& point) { return frame.onMouseExited(point, 0); });
 }
 
 void CHeadlessFrame::click(const CPoint& where, int64_t buttons)
