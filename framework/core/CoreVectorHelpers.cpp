@@ -1,4 +1,4 @@
-// Buffer peak and complex FFT set-up on the vector library.
+// Float-vector routines, reductions, buffer peak and complex FFT set-up on the vector library.
 #include "CoreVectorHelpers.h"
 
 #include "ipps.h"
@@ -7,6 +7,91 @@
 #include <cmath>
 
 namespace Core {
+
+namespace {
+bool usable(const void* a, const void* b, int count)
+{
+    return a && b && count > 0;
+}
+}   // namespace
+
+void BufferCopy_32f(const float* source, float* destination, int count)
+{
+    if (usable(source, destination, count)) {
+        ippsCopy_32f(source, destination, count);
+    }
+}
+
+void BufferSet_32f(float value, float* destination, int count)
+{
+    if (usable(destination, destination, count)) {
+        ippsSet_32f(value, destination, count);
+    }
+}
+
+void BufferZero_32f(float* destination, int count)
+{
+    if (usable(destination, destination, count)) {
+        ippsZero_32f(destination, count);
+    }
+}
+
+void BufferMulC_32f(const float* source, float factor, float* destination, int count)
+{
+    if (usable(source, destination, count)) {
+        ippsMulC_32f(source, factor, destination, count);
+    }
+}
+
+void BufferAdd_32f(const float* a, const float* b, float* destination, int count)
+{
+    if (usable(a, b, count) && destination) {
+        ippsAdd_32f(a, b, destination, count);
+    }
+}
+
+void BufferSub_32f(const float* a, const float* b, float* destination, int count)
+{
+    // The vector library subtracts its first operand from its second.
+    if (usable(a, b, count) && destination) {
+        ippsSub_32f(b, a, destination, count);
+    }
+}
+
+void BufferMul_32f(const float* a, const float* b, float* destination, int count)
+{
+    if (usable(a, b, count) && destination) {
+        ippsMul_32f(a, b, destination, count);
+    }
+}
+
+void BufferFClip_32f(const float* source, float* destination, int count)
+{
+    if (usable(source, destination, count)) {
+        ippsThreshold_LTValGTVal_32f(source, destination, count, -1.0f, -1.0f, 1.0f, 1.0f);
+    }
+}
+
+void BufferMax_32f(const float* values, int count, float* result)
+{
+    if (usable(values, result, count)) {
+        ippsMax_32f(values, count, result);
+    }
+}
+
+void BufferMin_32f(const float* values, int count, float* result)
+{
+    if (usable(values, result, count)) {
+        ippsMin_32f(values, count, result);
+    }
+}
+
+void BufferSum_32f(const float* values, int count, float* result)
+{
+    if (usable(values, result, count)) {
+        ippsSum_32f(values, count, result, ippAlgHintFast);
+    }
+}
 
 void BufferAbsMax_32f(const float* buffer, int length, float* out)
 {

@@ -1,10 +1,74 @@
-// Buffer peak and complex FFT set-up.
+// Float-vector routines, reductions, buffer peak and complex FFT set-up.
 #include "CoreVectorHelpers.h"
 #include "ipps.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
+
+TEST(CoreVectorHelpersTest, ElementRoutinesWriteExactlyCountValues)
+{
+    const std::vector<float> a = {0.5f, -2.0f, 3.0f, 1.5f};
+    const std::vector<float> b = {0.25f, 1.0f, -1.0f, 2.0f};
+    struct Case
+    {
+        std::string name;
+        std::function<void(float*, int)> run;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {"copy", [&](float* d, int n) { Core::BufferCopy_32f(a.data(), d, n); }, {0.5f, -2.0f, 3.0f}},
+        {"set", [&](float* d, int n) { Core::BufferSet_32f(0.75f, d, n); }, {0.75f, 0.75f, 0.75f}},
+        {"zero", [&](float* d, int n) { Core::BufferZero_32f(d, n); }, {0.0f, 0.0f, 0.0f}},
+        {"mulc", [&](float* d, int n) { Core::BufferMulC_32f(a.data(), -2.0f, d, n); }, {-1.0f, 4.0f, -6.0f}},
+        {"add",
+         [&](float* d, int n) { Core::BufferAdd_32f(a.data(), b.data(), d, n); },
+         {0.75f, -1.0f, 2.0f}},
+        {"sub",
+         [&](float* d, int n) { Core::BufferSub_32f(a.data(), b.data(), d, n); },
+         {0.25f, -3.0f, 4.0f}},
+        {"mul",
+         [&](float* d, int n) { Core::BufferMul_32f(a.data(), b.data(), d, n); },
+         {0.125f, -2.0f, -3.0f}},
+        {"fclip", [&](float* d, int n) { Core::BufferFClip_32f(a.data(), d, n); }, {0.5f, -1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> out(4, 9.0f);
+        c.run(out.data(), 3);
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.name << " [" << i << "]";
+        }
+        EXPECT_EQ(out[3], 9.0f) << c.name << " wrote past its count";
+        std::vector<float> untouched(4, 9.0f);
+        c.run(untouched.data(), 0);
+        c.run(untouched.data(), -3);
+        EXPECT_EQ(untouched, std::vector<float>(4, 9.0f)) << c.name << " wrote for a count <= 0";
+    }
+}
+
+TEST(CoreVectorHelpersTest, ReductionsLeaveThePresetResultForNoValues)
+{
+    const std::vector<float> v = {0.5f, -2.0f, 3.0f, 1.5f};
+    float result = 0.0f;
+    Core::BufferMax_32f(v.data(), 4, &result);
+    EXPECT_FLOAT_EQ(result, 3.0f);
+    Core::BufferMin_32f(v.data(), 4, &result);
+    EXPECT_FLOAT_EQ(result, -2.0f);
+    Core::BufferSum_32f(v.data(), 4, &result);
+    EXPECT_FLOAT_EQ(result, 3.0f);
+    for (int count : {0, -1}) {
+        result = -192.0f;
+        Core::BufferMax_32f(v.data(), count, &result);
+        Core::BufferMin_32f(v.data(), count, &result);
+        Core::BufferSum_32f(v.data(), count, &result);
+        EXPECT_EQ(result, -192.0f);
+    }
+    result = -192.0f;
+    Core::BufferMax_32f(nullptr, 4, &result);
+    EXPECT_EQ(result, -192.0f);
+}
 
 TEST(CoreVectorHelpersTest, BufferAbsMaxTakesTheLargerMagnitude)
 {
