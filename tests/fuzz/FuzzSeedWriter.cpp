@@ -1,5 +1,5 @@
 // Writes starting inputs for the fuzz targets: sound 'ppCh' chunks and settings blobs.
-// Usage: FuzzSeedWriter <chunk folder> <blob folder>
+// Usage: FuzzSeedWriter chunk|blob <folder>
 #include "CPropertyManager.h"
 #include "CSettingStore.h"
 #include "FuzzParameters.h"
@@ -9,9 +9,12 @@
 
 namespace {
 
-bool writeFile(const std::string& path, const char* data, long length)
+// Writes one seed into folder; a seed of the kind not asked for (empty folder) is skipped.
+bool writeFile(const std::string& folder, const char* name, const char* data, long length)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    if (folder.empty())
+        return true;
+    FILE* file = std::fopen((folder + "/" + name).c_str(), "wb");
     if (!file)
         return false;
     const bool written = std::fwrite(data, 1, size_t(length), file) == size_t(length);
@@ -22,12 +25,14 @@ bool writeFile(const std::string& path, const char* data, long length)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <chunk folder> <blob folder>\n", argv[0]);
+    if (argc != 3 || (std::string(argv[1]) != "chunk" && std::string(argv[1]) != "blob")) {
+        std::fprintf(stderr, "usage: %s chunk|blob <folder>\n", argv[0]);
         return 2;
     }
-    const std::string chunkFolder = argv[1];
-    const std::string blobFolder = argv[2];
+    // Each kind's seeds go to the folder given; the other kind's are not written.
+    const bool chunks = std::string(argv[1]) == "chunk";
+    const std::string chunkFolder = chunks ? argv[2] : "";
+    const std::string blobFolder = chunks ? "" : argv[2];
 
     Tarsis::CPropertyManager manager;
     FuzzParameters::createAll(manager);
@@ -35,7 +40,7 @@ int main(int argc, char** argv)
     manager.getProperty(2)->setValue(0.3f);
     char* chunk = nullptr;
     const long chunkLength = manager.getChunk(&chunk);
-    if (!writeFile(chunkFolder + "/parameters", chunk, chunkLength))
+    if (!writeFile(chunkFolder, "parameters", chunk, chunkLength))
         return 1;
 
     CSettingStore effect;
@@ -44,7 +49,7 @@ int main(int argc, char** argv)
     char* effectBlob = nullptr;
     long effectLength = 0;
     effect.getSettings(&effectBlob, effectLength);
-    if (!writeFile(chunkFolder + "/inside-effect-blob", effectBlob, effectLength))
+    if (!writeFile(chunkFolder, "inside-effect-blob", effectBlob, effectLength))
         return 1;
 
     CSettingStore program;
@@ -53,9 +58,9 @@ int main(int argc, char** argv)
     char* programBlob = nullptr;
     long programLength = 0;
     program.getSettings(&programBlob, programLength);
-    if (!writeFile(blobFolder + "/program", programBlob, programLength))
+    if (!writeFile(blobFolder, "program", programBlob, programLength))
         return 1;
-    if (!writeFile(blobFolder + "/effect", effectBlob, effectLength))
+    if (!writeFile(blobFolder, "effect", effectBlob, effectLength))
         return 1;
     return 0;
 }
