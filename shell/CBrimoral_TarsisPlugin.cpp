@@ -29,7 +29,6 @@ CBrimoral_TarsisPlugin::CBrimoral_TarsisPlugin(Tarsis::TarsisCallback* callback)
     if (mEffect) {
         mEffect->initialize(this);
         mEffect->setTempo(120.0f);
-        mLatencyDelay.setDelay(mEffect->getLatencySamples());
 
         Tarsis::CPropertyManager* manager = mEffect->getPropertyManager();
         Tarsis::ParameterProperty** slots[Shell::kNumShellParams] = {
@@ -46,9 +45,7 @@ CBrimoral_TarsisPlugin::CBrimoral_TarsisPlugin(Tarsis::TarsisCallback* callback)
 
     mLimiter.setSampleRate(44100.0f);
     mLimiter.setLookAhead(kLookAheadMs);
-    const int lookAhead = lookAheadSamples();
-    setOutputLatency(lookAhead + (mEffect ? mEffect->getLatencySamples() : 0));
-    mLookAheadDelay.setDelay(lookAhead);
+    applyLatency();
 
     setBlockSize(512);
 }
@@ -64,6 +61,20 @@ CBrimoral_TarsisPlugin::~CBrimoral_TarsisPlugin()
 int CBrimoral_TarsisPlugin::lookAheadSamples()
 {
     return static_cast<int>(mLimiter.getLookAheadSamples());
+}
+
+void CBrimoral_TarsisPlugin::applyLatency()
+{
+    // Effects that run at an inner rate report a latency that grows with the host rate: the
+    // bypass delay follows it, and grows past its usual size when an effect needs more.
+    const int effectLatency = mEffect ? std::max(mEffect->getLatencySamples(), 0) : 0;
+    if (effectLatency > mLatencyDelay.getMaximum()) {
+        mLatencyDelay.setMaximum(effectLatency);
+    }
+    mLatencyDelay.setDelay(effectLatency);
+    const int lookAhead = lookAheadSamples();
+    mLookAheadDelay.setDelay(lookAhead);
+    setOutputLatency(lookAhead + effectLatency);
 }
 
 // Parameters
@@ -174,9 +185,7 @@ void CBrimoral_TarsisPlugin::setSampleRate(float sampleRate)
     if (mEffect) {
         mEffect->setSampleRate(sampleRate);
     }
-    const int lookAhead = lookAheadSamples();
-    setOutputLatency(lookAhead + (mEffect ? mEffect->getLatencySamples() : 0));
-    mLookAheadDelay.setDelay(lookAhead);
+    applyLatency();
     mProcessLock.leave();
 }
 

@@ -23,7 +23,9 @@ class CFXGenericEditor;
 // the effect's parameter manager after the effect's own, so they take the last automation indexes.
 //
 // Latency: the limiter's look-ahead (2 ms, trunc(2 x rate / 1000 + 1) samples: 89 at 44.1 kHz)
-// plus the effect's latency, the same with the limiter on, off and in bypass.
+// plus the effect's latency, the same with the limiter on, off and in bypass. The effect's latency
+// is read again after every rate change; the bypass delay holds kLatencyDelayMaximum samples and
+// is enlarged (on the main thread, under the process lock) for an effect that reports more.
 //
 // Threads: processAudio on the audio thread; construction, chunks and the editor's calls on the
 // main thread; parameterChanged on the thread that set the value. Resets asked for from another
@@ -34,7 +36,7 @@ class CFXGenericEditor;
 class CBrimoral_TarsisPlugin : public Tarsis::TarsisOS, public IInsertFXHostCallback
 {
 public:
-    static constexpr int kLatencyDelayMaximum = 32000;
+    static constexpr int kLatencyDelayMaximum = 38400;   // 200 ms at 192 kHz
     static constexpr int kLookAheadDelayMaximum = 576;
     static constexpr float kLookAheadMs = 2.0f;
 
@@ -82,6 +84,8 @@ private:
     void applyHostTempo(float bpm);
     static void updatePeaks(float** channels, int frames, float* peaks, bool& held);
     int lookAheadSamples();
+    // Reads the effect's latency, sets both delays and reports the total to the host.
+    void applyLatency();
 
     CInsertFX* mEffect = nullptr;
     DSP::CGain mInputGain;

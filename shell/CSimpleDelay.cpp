@@ -21,6 +21,19 @@ void CSimpleDelay::setDelay(int samples)
     mDelay = std::min(samples, mMaximum);
 }
 
+void CSimpleDelay::setMaximum(int maximum)
+{
+    maximum = std::max(maximum, 0);
+    float* left = new float[static_cast<size_t>(maximum) + 4]();
+    float* right = new float[static_cast<size_t>(maximum) + 4]();
+    delete[] mLeft;
+    delete[] mRight;
+    mLeft = left;
+    mRight = right;
+    mMaximum = maximum;
+    setDelay(mDelay);
+}
+
 void CSimpleDelay::process(float* inL, float* inR, float* outL, float* outR, int frames)
 {
     if (frames <= 0) {

@@ -4,7 +4,7 @@
 // The plug-in class delays by the effect's latency and by the limiter's look-ahead with these,
 // so the latency a host sees never changes whichever route the signal takes.
 //
-// Built and set on the main thread; process and process_no_output run on the audio thread and
+// Built, sized and set on the main thread; process and process_no_output run on the audio thread and
 // never allocate. setDelay keeps the ring contents: only construction zeroes them.
 class CSimpleDelay
 {
@@ -17,6 +17,9 @@ public:
 
     // Position back to 0; the delay is samples, at most the maximum.
     void setDelay(int samples);
+    // New zeroed rings of a new maximum; the delay is limited to it and the position restarts.
+    // Allocates: main thread, while no block runs.
+    void setMaximum(int maximum);
     int getDelay() const { return mDelay; }
     int getMaximum() const { return mMaximum; }
 

@@ -70,6 +70,34 @@ TEST(CBrimoral_TarsisPluginTest, LatencyReportedEqualsTheImpulseDelayInEveryRout
     }
 }
 
+TEST(CBrimoral_TarsisPluginTest, BypassDelayFollowsAnEffectLatencyThatGrowsWithTheRate)
+{
+    // 8820 samples at 44.1 kHz is 200 ms: 38400 samples at 192 kHz. One instance goes through the
+    // rates in turn, as a host that changes its rate with the plug-in loaded.
+    struct Case
+    {
+        float rate;
+        int expected;   // the effect's latency plus the limiter's look-ahead
+    };
+    const Case cases[] = {
+        {44100.0f, 8820 + 89},   {192000.0f, 38400 + 385}, {48000.0f, 9600 + 97},
+        {96000.0f, 19200 + 193}, {44100.0f, 8820 + 89},
+    };
+    auto shell = makeShell(8820, true);
+    for (const Case& c : cases) {
+        shell->setSampleRate(c.rate);
+        EXPECT_EQ(shell->getOutputLatency(), c.expected) << c.rate;
+        for (Route route : {Route::kLimiterOn, Route::kLimiterOff, Route::kBypass}) {
+            SCOPED_TRACE(testing::Message() << c.rate << " Hz, route " << static_cast<int>(route));
+            selectRoute(*shell, route);
+            const StereoSignal out = run(*shell, impulse(static_cast<size_t>(c.expected) + 256, 0));
+            EXPECT_EQ(peakIndex(out.left), static_cast<size_t>(c.expected));
+            EXPECT_FLOAT_EQ(out.left[c.expected], 1.0f);
+            EXPECT_FLOAT_EQ(out.right[c.expected], 1.0f);
+        }
+    }
+}
+
 TEST(CBrimoral_TarsisPluginTest, LatencyIsReportedToTheHostAtConstructionAndRateChanges)
 {
     CLatencyCallback callback;

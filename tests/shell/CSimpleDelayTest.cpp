@@ -44,6 +44,29 @@ TEST(CSimpleDelayTest, DelayIsLimitedToTheMaximum)
     EXPECT_EQ(delay.getDelay(), 32000);
 }
 
+TEST(CSimpleDelayTest, NewMaximumTakesLongerDelaysWithZeroedRings)
+{
+    CSimpleDelay delay(4);
+    delay.setDelay(3);
+    std::vector<float> ones(6, 1.0f);
+    delay.process_no_output(ones.data(), ones.data(), 6);
+    delay.setMaximum(40000);
+    EXPECT_EQ(delay.getDelay(), 3);   // the delay in use stays
+    delay.setDelay(40000);
+    EXPECT_EQ(delay.getDelay(), 40000);
+    std::vector<float> in(40001, 0.0f);
+    in[0] = 1.0f;
+    std::vector<float> out(in.size(), -1.0f);
+    std::vector<float> outRight(in.size(), -1.0f);
+    delay.process(in.data(), in.data(), out.data(), outRight.data(), static_cast<int>(in.size()));
+    EXPECT_EQ(out[0], 0.0f);   // nothing of the old rings comes out
+    EXPECT_EQ(out[39999], 0.0f);
+    EXPECT_EQ(out[40000], 1.0f);
+    // A smaller maximum limits the delay to it.
+    delay.setMaximum(10);
+    EXPECT_EQ(delay.getDelay(), 10);
+}
+
 TEST(CSimpleDelayTest, TakingInputWithoutOutputKeepsTheRingCurrent)
 {
     CSimpleDelay delay(8);

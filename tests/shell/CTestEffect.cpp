@@ -4,10 +4,12 @@
 #include "InsertFXFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ShellTest {
 
 int gNextEffectLatency = 0;
+bool gNextEffectLatencyFollowsRate = false;
 
 namespace {
 
@@ -19,9 +21,9 @@ const Tarsis::ParameterPropertySetup kRows[kNumParams] = {
 
 }   // namespace
 
-CTestEffect::CTestEffect(int latencySamples)
-    : mLatency(std::clamp(latencySamples, 0, kMaximumLatency)), mRingLeft(kMaximumLatency + 1),
-      mRingRight(kMaximumLatency + 1)
+CTestEffect::CTestEffect(int latencySamples, bool latencyFollowsRate)
+    : mLatency(std::clamp(latencySamples, 0, kMaximumLatency)), mLatencyAt44k(mLatency),
+      mLatencyFollowsRate(latencyFollowsRate), mRingLeft(kMaximumLatency + 1), mRingRight(kMaximumLatency + 1)
 {
     for (const Tarsis::ParameterPropertySetup& row : kRows) {
         getPropertyManager()->CreateProperty(&row)->AddListener(this, false);
@@ -72,6 +74,16 @@ void CTestEffect::reset()
     ++resetCount;
 }
 
+void CTestEffect::setSampleRate(float rate)
+{
+    CInsertFX::setSampleRate(rate);
+    if (mLatencyFollowsRate) {
+        const long scaled = std::lround(mLatencyAt44k * static_cast<double>(rate) / 44100.0);
+        mLatency = static_cast<int>(std::clamp<long>(scaled, 0, kMaximumLatency));
+        reset();
+    }
+}
+
 void CTestEffect::setTempo(float bpm)
 {
     CInsertFX::setTempo(bpm);
@@ -82,5 +94,6 @@ void CTestEffect::setTempo(float bpm)
 
 CInsertFX* createFXInstance()
 {
-    return new ShellTest::CTestEffect(ShellTest::gNextEffectLatency);
+    return new ShellTest::CTestEffect(ShellTest::gNextEffectLatency,
+                                      ShellTest::gNextEffectLatencyFollowsRate);
 }

@@ -18,19 +18,23 @@ enum : int
     kNumParams
 };
 
-// The latency that the next createFXInstance gives its effect (tests set it first).
+// The latency that the next createFXInstance gives its effect (tests set it first); with
+// gNextEffectLatencyFollowsRate it is the latency at 44.1 kHz and scales with the rate, as an
+// effect's that runs at an inner rate of 44.1 kHz.
 extern int gNextEffectLatency;
+extern bool gNextEffectLatencyFollowsRate;
 
 class CTestEffect : public CInsertFX, public Tarsis::ParameterChangeListener
 {
 public:
-    static constexpr int kMaximumLatency = 4096;
+    static constexpr int kMaximumLatency = 65536;
 
-    explicit CTestEffect(int latencySamples = 0);
+    explicit CTestEffect(int latencySamples = 0, bool latencyFollowsRate = false);
 
     // Audio thread: out = in x gain, delayed by the latency.
     void process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames) override;
     void reset() override;
+    void setSampleRate(float rate) override;
     void setTempo(float bpm) override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "ShellTestFX"; }
@@ -46,6 +50,8 @@ public:
 
 private:
     int mLatency;
+    int mLatencyAt44k;
+    bool mLatencyFollowsRate;
     std::atomic<float> mGain{1.0f};
     std::vector<float> mRingLeft;
     std::vector<float> mRingRight;

@@ -29,11 +29,13 @@ StereoSignal sine(size_t frames, float hz, float amplitude, float rate)
     return signal;
 }
 
-std::unique_ptr<CBrimoral_TarsisPlugin> makeShell(int effectLatency)
+std::unique_ptr<CBrimoral_TarsisPlugin> makeShell(int effectLatency, bool latencyFollowsRate)
 {
     gNextEffectLatency = effectLatency;
+    gNextEffectLatencyFollowsRate = latencyFollowsRate;
     auto shell = std::make_unique<CBrimoral_TarsisPlugin>(nullptr);
     gNextEffectLatency = 0;
+    gNextEffectLatencyFollowsRate = false;
     return shell;
 }
 

@@ -33,8 +33,9 @@ StereoSignal impulse(size_t frames, size_t index, float amplitude = 1.0f);
 // A stereo sine.
 StereoSignal sine(size_t frames, float hz, float amplitude, float rate);
 
-// The shell around a test effect of the given latency.
-std::unique_ptr<CBrimoral_TarsisPlugin> makeShell(int effectLatency = 0);
+// The shell around a test effect of the given latency (at 44.1 kHz, scaled with the rate when
+// latencyFollowsRate is set).
+std::unique_ptr<CBrimoral_TarsisPlugin> makeShell(int effectLatency = 0, bool latencyFollowsRate = false);
 
 CTestEffect* testEffectOf(CBrimoral_TarsisPlugin& shell);
 
