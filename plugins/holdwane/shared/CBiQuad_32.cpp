@@ -89,6 +89,14 @@ void CBiQuad_32::filterBlock(const float* in, float* out, int k)
     } else {
         runFilter(current, mW1, mW2, in, out, k);
     }
+    // One NaN or infinity in the input would otherwise stay in the recursion and silence the
+    // converter for good: such a state starts again from silence.
+    if (!std::isfinite(mW1) || !std::isfinite(mW2)) {
+        mW1 = mW2 = 0.0f;
+    }
+    if (!std::isfinite(mOldW1) || !std::isfinite(mOldW2)) {
+        mOldW1 = mOldW2 = 0.0f;
+    }
     // Denormal arithmetic is slow; a decayed state is as good as silence.
     if (std::fabs(mW1) < kFlushLimit) {
         mW1 = 0.0f;

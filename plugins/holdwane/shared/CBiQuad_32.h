@@ -21,7 +21,7 @@ public:
     // Zeroes the state, the saved old state and the old output; coefficients and pending fade stay.
     void clearState();
     // Filters k samples from in to out (which must not overlap), fading after a redesign, then
-    // flushes tiny states to 0.
+    // flushes tiny states to 0 and restarts a state that is no longer finite from silence.
     void filterBlock(const float* in, float* out, int k);
 
     bool isCrossFadePending() const { return mCrossFadePending != 0; }

@@ -34,27 +34,42 @@ void CSampleRateConvert_32::setRates(float sourceRate, float destinationRate)
 void CSampleRateConvert_32::setBlockSizes(int inputBlock, int outputBlock)
 {
     mReady = false;
-    mHistory.reset();
-    mRing.reset();
     mInputBlockSize = std::max(inputBlock, 0);
     mOutputBlockSize = std::max(outputBlock, 0);
     mHistoryLength = mInputBlockSize + kHistoryPadding;
     const int d = static_cast<int>(mDestinationRate / 12000.0f + 0.5f);
     mRingLength = mOutputBlockSize + 2 * d + 2;
     mRingLead = d + 1;
-    mRing.reset(new (std::nothrow) float[static_cast<size_t>(mRingLength)]);
-    mHistory.reset(new (std::nothrow) float[static_cast<size_t>(mHistoryLength)]);
-    if (!mRing || !mHistory) {
-        mRing.reset();
-        mHistory.reset();
+    if (!growBuffer(mRing, mRingCapacity, mRingLength) ||
+        !growBuffer(mHistory, mHistoryCapacity, mHistoryLength)) {
         return;
     }
-    std::fill(mRing.get(), mRing.get() + mRingLength, 0.0f);
-    std::fill(mHistory.get(), mHistory.get() + mHistoryLength, 0.0f);
-    mReadPointer = 0;
-    mWritePointer = mRingLead % mRingLength;
-    mFilter->clearState();
+    clearSignal();
     mReady = true;
+}
+
+bool CSampleRateConvert_32::growBuffer(std::unique_ptr<float[]>& buffer, int& capacity, int length)
+{
+    if (buffer && capacity >= length) {
+        return true;
+    }
+    buffer.reset(new (std::nothrow) float[static_cast<size_t>(length)]);
+    capacity = buffer ? length : 0;
+    return buffer != nullptr;
+}
+
+void CSampleRateConvert_32::clearSignal()
+{
+    if (mRing) {
+        std::fill(mRing.get(), mRing.get() + mRingCapacity, 0.0f);
+        mReadPointer = 0;
+        mWritePointer = mRingLead % std::max(mRingLength, 1);
+    }
+    if (mHistory) {
+        std::fill(mHistory.get(), mHistory.get() + mHistoryCapacity, 0.0f);
+    }
+    // The low-pass state too: a reset that kept it would let the old signal ring out.
+    mFilter->clearState();
 }
 
 int CSampleRateConvert_32::prepareBlock(const float* in, int k)

@@ -25,10 +25,13 @@ public:
     // Stores the rates, redesigns the filter, sets step = source / destination and restarts the
     // read position at 2.0; the converter is not ready until its buffers are sized again.
     void setRates(float sourceRate, float destinationRate);
-    // Frees and reallocates the history (input block + 10) and the ring (output block + 2d + 2,
+    // Sizes the history (input block + 10) and the ring (output block + 2d + 2,
     // d = trunc(destination rate / 12000 + 0.5)), zeroes them and the filter state; ready when
-    // both allocations succeed.
+    // both buffers exist. A buffer is reallocated only when it must grow.
     void setBlockSizes(int inputBlock, int outputBlock);
+    // Zeroes the history, the ring and the filter state and puts the ring pointers back to their
+    // start; rates, read position and filter coefficients stay. Never allocates.
+    void clearSignal();
 
     // Converts k input samples (at most the input block) and writes the outputs to out, at most
     // outCapacity of them; returns the count produced.
@@ -53,6 +56,8 @@ private:
     int prepareBlock(const float* in, int k);
     float interpolate(double position) const;
     void finishBlock(int k, int count);
+    // Keeps the buffer when it holds length floats already, else replaces it; false when that fails.
+    static bool growBuffer(std::unique_ptr<float[]>& buffer, int& capacity, int length);
 
     bool mReady = false;
     float mSourceRate = 44100.0f;
@@ -62,6 +67,8 @@ private:
     std::unique_ptr<float[]> mHistory;
     std::unique_ptr<float[]> mRing;
     int mRingLength = 0;
+    int mRingCapacity = 0;
+    int mHistoryCapacity = 0;
     int mWritePointer = 0;
     int mReadPointer = 0;
     int mHistoryLength = 0;

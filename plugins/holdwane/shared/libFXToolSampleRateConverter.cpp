@@ -1,4 +1,4 @@
-// Host rate <-> 44100 Hz conversion of whole blocks for every channel of an effect.
+// Host rate <-> inner rate conversion of whole blocks for every channel of an effect.
 #include "libFXToolSampleRateConverter.h"
 
 #include <algorithm>
@@ -39,11 +39,33 @@ void libFXToolSampleRateConverter::setSampleRate(float hostRate)
     if (hostRate > 1.0f) {
         mHostRate = hostRate;
     }
+    restart();
+}
+
+void libFXToolSampleRateConverter::setInnerSampleRate(float innerRate)
+{
+    if (innerRate > 1.0f) {
+        mInnerRate = innerRate;
+    }
+    restart();
+}
+
+void libFXToolSampleRateConverter::restart()
+{
     for (int i = 0; i < mChannelCount; ++i) {
         mForward[i].setRates(mHostRate, mInnerRate);
         mBackward[i].setRates(mInnerRate, mHostRate);
     }
     resizeBuffers();
+}
+
+void libFXToolSampleRateConverter::mute()
+{
+    mChannelBuffers.clear();
+    for (int i = 0; i < mChannelCount; ++i) {
+        mForward[i].clearSignal();
+        mBackward[i].clearSignal();
+    }
 }
 
 void libFXToolSampleRateConverter::setBlockSize(int hostBlock)
@@ -59,8 +81,11 @@ void libFXToolSampleRateConverter::resizeBuffers()
 {
     const float ratio = mInnerRate / mHostRate;
     mInnerBlockSize = static_cast<int>(static_cast<float>(mHostBlockSize) * ratio + 32.0f);
-    mChannelBuffers.alloc(static_cast<unsigned long>(mInnerBlockSize),
-                          static_cast<unsigned long>(2 * mChannelCount));
+    const auto channels = static_cast<unsigned long>(2 * mChannelCount);
+    if (mChannelBuffers.getChannelCount() != channels ||
+        mChannelBuffers.getChannelLength() < static_cast<unsigned long>(mInnerBlockSize)) {
+        mChannelBuffers.alloc(static_cast<unsigned long>(mInnerBlockSize), channels);
+    }
     mChannelBuffers.clear();
     for (int i = 0; i < mChannelCount; ++i) {
         mForward[i].setBlockSizes(mHostBlockSize, mInnerBlockSize);

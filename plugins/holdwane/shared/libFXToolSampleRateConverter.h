@@ -1,4 +1,4 @@
-// Runs an engine at a fixed inner rate of 44100 Hz whatever rate the host runs at.
+// Runs an engine at a fixed inner rate (44100 Hz unless set) whatever rate the host runs at.
 #pragma once
 
 #include "CNChannelBuffer.h"
@@ -30,8 +30,14 @@ public:
 
     // A rate of 1 or less is ignored (the old rate stays); either way the converters restart.
     void setSampleRate(float hostRate);
-    // A size of 0 or less is ignored. The inner block is trunc(size x 44100 / host rate + 32).
+    // A rate of 1 or less is ignored (the old rate stays); either way the converters restart for
+    // the current rates and the buffers are sized for them.
+    void setInnerSampleRate(float innerRate);
+    // A size of 0 or less is ignored. The inner block is trunc(size x inner rate / host rate + 32).
     void setBlockSize(int hostBlock);
+    // Clears the signal memory: the channel buffers, every history, ring and filter state. Rates,
+    // read positions and filter coefficients stay. Audio thread allowed (an effect's reset); takes no lock.
+    void mute();
 
     // Audio thread: n host frames per channel in; answers the inner frame count. A count above the
     // announced host block size is clamped to it, so the buffers are never overrun.
@@ -54,6 +60,7 @@ public:
     const CSampleRateConvert_32* getBackwardConverter(int channel) const;
 
 private:
+    void restart();   // new rates into every converter, then resizeBuffers()
     void resizeBuffers();
 
     int mChannelCount = 2;

@@ -270,3 +270,146 @@ TEST(CBiQuad_32Test, FirstBlockAfterADesignFadesFromTheOldFilter)
         EXPECT_FLOAT_EQ(faded[i], filtered[i]) << i;
     }
 }
+
+TEST(libFXToolSampleRateConverterTest, InnerRateSetsRatesFiltersAndCapacity)
+{
+    struct Case
+    {
+        float hostRate;
+        float innerRate;
+        int hostBlock;
+        float forwardFilterRate;
+        float forwardCutoff;
+        float backwardFilterRate;
+        float backwardCutoff;
+        int innerCapacity;
+    };
+    const Case cases[] = {
+        // Equal rates: both filters at 44100 Hz, cut-off min(0.499 x 44100, 22050).
+        {44100.0f, 44100.0f, 512, 44100.0f, 22005.9f, 44100.0f, 22005.9f, 544},
+        // A reverb at 44.1 kHz under a 48 kHz host: int(1024 x 0.91875 + 32) = 972.
+        {48000.0f, 44100.0f, 1024, 48000.0f, 22050.0f, 48000.0f, 22050.0f, 972},
+        // Oversampling by 4: both filters at the inner rate, cut-off at half the host rate.
+        {48000.0f, 192000.0f, 64, 192000.0f, 24000.0f, 192000.0f, 24000.0f, 288},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.innerRate);
+        libFXToolSampleRateConverter converter(2);
+        converter.setInnerSampleRate(c.innerRate);
+        converter.setSampleRate(c.hostRate);
+        converter.setBlockSize(c.hostBlock);
+        EXPECT_EQ(converter.getInnerSampleRate(), c.innerRate);
+        EXPECT_EQ(converter.getInnerBlockSize(), c.innerCapacity);
+        EXPECT_GE(converter.getChannelBuffers().getChannelLength(),
+                  static_cast<unsigned long>(c.innerCapacity));
+        for (int channel = 0; channel < 2; ++channel) {
+            const auto* forward = converter.getForwardConverter(channel);
+            const auto* backward = converter.getBackwardConverter(channel);
+            EXPECT_DOUBLE_EQ(forward->getStep(), static_cast<double>(c.hostRate) / c.innerRate);
+            EXPECT_DOUBLE_EQ(backward->getStep(), static_cast<double>(c.innerRate) / c.hostRate);
+            EXPECT_EQ(forward->getReadPosition(), 2.0);
+            EXPECT_TRUE(forward->isReady() && backward->isReady());
+            EXPECT_FLOAT_EQ(forward->getFilter().getSampleRate(), c.forwardFilterRate);
+            EXPECT_NEAR(forward->getFilter().getCutoffHz(), c.forwardCutoff, 0.05f);
+            EXPECT_FLOAT_EQ(backward->getFilter().getSampleRate(), c.backwardFilterRate);
+            EXPECT_NEAR(backward->getFilter().getCutoffHz(), c.backwardCutoff, 0.05f);
+        }
+    }
+
+    // A rate of 1 or less keeps the inner rate, but still restarts the conversion.
+    libFXToolSampleRateConverter converter(2);
+    converter.setSampleRate(48000.0f);
+    converter.setBlockSize(48);
+    roundTrip(converter, HoldwaneTest::sine(1000.0, 48000.0, 4800), 48);
+    for (float ignored : {0.0f, 1.0f, -44100.0f}) {
+        converter.setInnerSampleRate(ignored);
+        EXPECT_EQ(converter.getInnerSampleRate(), 44100.0f);
+        EXPECT_EQ(converter.getForwardConverter(0)->getReadPosition(), 2.0);
+    }
+}
+
+TEST(libFXToolSampleRateConverterTest, OversamplingRoundTripKeepsTheSine)
+{
+    // Curvex runs its shaper at a multiple of the host rate: a 1 kHz sine up by 4 and back down.
+    libFXToolSampleRateConverter converter(2);
+    converter.setInnerSampleRate(4.0f * 48000.0f);
+    converter.setSampleRate(48000.0f);
+    converter.setBlockSize(64);
+    const RoundTrip trip = roundTrip(converter, HoldwaneTest::sine(1000.0, 48000.0, 24000), 64);
+    int total = 0;
+    for (int m : trip.innerCounts) {
+        total += m;
+    }
+    EXPECT_NEAR(total, 4 * 24000, 4);
+    EXPECT_NEAR(HoldwaneTest::rmsDb(trip.output, 6000, 18000) - HoldwaneTest::rmsDb(trip.input, 6000, 18000),
+                0.0, 0.1);
+}
+
+TEST(libFXToolSampleRateConverterTest, MuteClearsSignalButKeepsThePosition)
+{
+    for (float hostRate : {44100.0f, 48000.0f, 96000.0f}) {
+        SCOPED_TRACE(hostRate);
+        libFXToolSampleRateConverter converter(2);
+        converter.setSampleRate(hostRate);
+        const int block = 64;
+        converter.setBlockSize(block);
+        // Full-scale noise leaves signal in every history, ring and channel buffer.
+        std::vector<float> noise(static_cast<size_t>(block) * 37);
+        for (size_t i = 0; i < noise.size(); ++i) {
+            noise[i] = (i * 2654435761u % 2001) / 1000.0f - 1.0f;
+        }
+        roundTrip(converter, noise, block);
+        const double forwardPosition = converter.getForwardConverter(0)->getReadPosition();
+        const double backwardPosition = converter.getBackwardConverter(1)->getReadPosition();
+        const double forwardStep = converter.getForwardConverter(0)->getStep();
+
+        converter.mute();
+        EXPECT_EQ(converter.getForwardConverter(0)->getReadPosition(), forwardPosition);
+        EXPECT_EQ(converter.getBackwardConverter(1)->getReadPosition(), backwardPosition);
+        EXPECT_EQ(converter.getForwardConverter(0)->getStep(), forwardStep);
+        for (unsigned long c = 0; c < converter.getChannelBuffers().getChannelCount(); ++c) {
+            const float* channel = converter.getChannelBuffers().getChannel(c);
+            for (unsigned long i = 0; i < converter.getChannelBuffers().getChannelLength(); ++i) {
+                ASSERT_EQ(channel[i], 0.0f);
+            }
+        }
+        // Silence in gives silence out from the first sample on: nothing old is replayed. The
+        // filter state is kept and decays below any audible level within a few samples.
+        const RoundTrip silent =
+            roundTrip(converter, std::vector<float>(static_cast<size_t>(block) * 20, 0.0f), block);
+        for (size_t i = 0; i < silent.output.size(); ++i) {
+            ASSERT_LT(std::fabs(silent.output[i]), 1e-3f) << i;
+        }
+        EXPECT_LT(HoldwaneTest::rmsDb(silent.output, 0, silent.output.size()), -100.0);
+    }
+}
+
+TEST(libFXToolSampleRateConverterTest, NonFiniteInputDoesNotSilenceTheConverter)
+{
+    libFXToolSampleRateConverter converter(2);
+    converter.setSampleRate(96000.0f);
+    converter.setBlockSize(96);
+    std::vector<float> input = HoldwaneTest::sine(1000.0, 96000.0, 96000);
+    input[1000] = std::nanf("");
+    input[5000] = INFINITY;
+    const RoundTrip trip = roundTrip(converter, input, 96);
+    for (size_t i = 7000; i < trip.output.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(trip.output[i])) << i;
+    }
+    EXPECT_NEAR(HoldwaneTest::rmsDb(trip.output, 48000, 96000) - HoldwaneTest::rmsDb(input, 48000, 96000),
+                0.0, 0.1);
+}
+
+TEST(CBiQuad_32Test, SecondDesignBeforeTheFadeKeepsTheOldCoefficients)
+{
+    // Pass-through, then two designs before any block: the fade still starts from the pass-through.
+    const std::vector<float> input = HoldwaneTest::sine(15000.0, 96000.0, 64, 1.0);
+    CBiQuad_32 filter;
+    filter.design(96000.0f, 44100.0f);
+    filter.design(96000.0f, 22050.0f);
+    std::vector<float> output(input.size());
+    filter.filterBlock(input.data(), output.data(), static_cast<int>(input.size()));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FLOAT_EQ(output[static_cast<size_t>(i)], input[static_cast<size_t>(i)]) << i;
+    }
+}
