@@ -1,0 +1,74 @@
+// Sample loops that run a biquad cascade in direct form II, and the check for state gone bad.
+#pragma once
+
+#include "tavic2/BiquadCascade.h"
+#include "tavic2/BiquadCascadeStereo.h"
+
+#include <cmath>
+
+namespace tavic2 {
+
+// One sample through every active stage in double precision, direct form II: per stage
+// w = in - a1 s1 - a2 s2, out = b0 w + b1 s1 + b2 s2, then s2 = s1, s1 = w. The two values of each
+// stage are kept in the cascade's y1/y2 arrays (or a stereo cascade's right-channel arrays).
+// Audio thread; never allocates.
+inline double runDirectForm2(BiquadCascade& cascade, double* s1, double* s2, double x)
+{
+    const int stages = cascade.getNumStages();
+    const double* b0 = cascade.b0();
+    const double* b1 = cascade.b1();
+    const double* b2 = cascade.b2();
+    const double* a1 = cascade.a1();
+    const double* a2 = cascade.a2();
+    for (int i = 0; i < stages; ++i) {
+        const double w = x - a1[i] * s1[i] - a2[i] * s2[i];
+        x = b0[i] * w + b1[i] * s1[i] + b2[i] * s2[i];
+        s2[i] = s1[i];
+        s1[i] = w;
+    }
+    return x;
+}
+
+inline double runDirectForm2(BiquadCascade& cascade, double x)
+{
+    return runDirectForm2(cascade, cascade.y1(), cascade.y2(), x);
+}
+
+inline double runDirectForm2Right(BiquadCascadeStereo& cascade, double x)
+{
+    return runDirectForm2(cascade, cascade.y1Right(), cascade.y2Right(), x);
+}
+
+// Clears a cascade's state (both channels of a stereo cascade) when any value of its active stages
+// is no longer finite. Audio thread, once per block.
+inline bool areFinite(const double* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline void resetIfNotFinite(BiquadCascade& cascade)
+{
+    const int n = cascade.getNumStages();
+    if (!areFinite(cascade.x1(), n) || !areFinite(cascade.x2(), n) || !areFinite(cascade.y1(), n) ||
+        !areFinite(cascade.y2(), n)) {
+        cascade.reset();
+    }
+}
+
+inline void resetIfNotFinite(BiquadCascadeStereo& cascade)
+{
+    const int n = cascade.getNumStages();
+    if (!areFinite(cascade.x1Right(), n) || !areFinite(cascade.x2Right(), n) ||
+        !areFinite(cascade.y1Right(), n) || !areFinite(cascade.y2Right(), n)) {
+        cascade.reset();
+        return;
+    }
+    resetIfNotFinite(static_cast<BiquadCascade&>(cascade));
+}
+
+}   // namespace tavic2
