@@ -30,11 +30,12 @@ public:
     virtual void setStartOffset(double offset) { mStartOffset = offset; }
     virtual void setCurrentPhase(double /*phase*/) {}
 
+    // Next value of the random oscillators' generator, -1 .. 0.99994; advances the state.
+    static float drawRandomValue(uint32_t& state, int32_t multiplier);
+
 protected:
     // The highest frequency a member stores at the current rate.
     double limitFrequency(double hz) const;
-    // Next value of the random oscillators' generator, -1 .. 0.99994; advances the state.
-    static float drawRandomValue(uint32_t& state, int32_t multiplier);
 
     double mStartOffset = 0.0;
     double mSampleRate = 44100.0;
