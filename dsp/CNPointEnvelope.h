@@ -49,6 +49,26 @@ public:
     // Texts are written into caller buffers of at least this many characters.
     static constexpr int kValueStringSize = 64;
 
+    // Main thread: holds the envelope's lock for its whole life, so that an editor can write a
+    // point's time, level and curve (and then call updatePoints()) while the audio thread never
+    // reads a half-edited point. Keep the scope short: no allocation, drawing or waiting inside
+    // it. Other envelope operations may be called within it (the lock is recursive).
+    class CLockedPoints
+    {
+    public:
+        explicit CLockedPoints(CNPointEnvelope& envelope) : mEnvelope(envelope) { mEnvelope.mLock.enter(); }
+        ~CLockedPoints() { mEnvelope.mLock.leave(); }
+        CLockedPoints(const CLockedPoints&) = delete;
+        CLockedPoints& operator=(const CLockedPoints&) = delete;
+
+        // The i-th point, or null outside 0 .. count - 1.
+        ENV_POINT* getPoint(int i) { return mEnvelope.getPoint(i); }
+        CNPointEnvelope& envelope() { return mEnvelope; }
+
+    private:
+        CNPointEnvelope& mEnvelope;
+    };
+
     CNPointEnvelope();
     virtual ~CNPointEnvelope();
     CNPointEnvelope(const CNPointEnvelope&) = delete;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -418,4 +419,34 @@ TEST(CNPointEnvelopeTest, TinySegmentTimesNeverGiveNaN)
             ASSERT_TRUE(std::isfinite(envelope.processBlock(4)));
         }
     }
+}
+
+TEST(CNPointEnvelopeTest, LockedPointsKeepTheAudioThreadOutUntilTheEditIsWhole)
+{
+    // An editor writes a time and a level through the accessor; a block processed meanwhile
+    // waits for the edit and then sees both values, never one of them.
+    CNPointEnvelope envelope;
+    build(envelope, {point(64, 1.0f)});
+    std::atomic<bool> processed{false};
+    std::thread audio;
+    {
+        CNPointEnvelope::CLockedPoints points(envelope);
+        audio = std::thread([&] {
+            envelope.reset(0.0);
+            envelope.processBlock(1);
+            processed.store(true);
+        });
+        ASSERT_NE(points.getPoint(0), nullptr);
+        EXPECT_EQ(points.getPoint(1), nullptr);
+        points.getPoint(0)->timeMs = 32.0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(processed.load());
+        points.getPoint(0)->level = 0.5f;
+        points.envelope().updatePoints();   // the lock is recursive
+    }
+    audio.join();
+    EXPECT_TRUE(processed.load());
+    // 32 ms to 0.5: after 16 samples halfway there.
+    envelope.reset(0.0);
+    EXPECT_NEAR(samples(envelope, 17).back(), 0.25f, 1e-5);
 }

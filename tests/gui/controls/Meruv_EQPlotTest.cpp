@@ -2,10 +2,9 @@
 // the edge cases of its levels and rectangle, and the curve's pixels in a rendered buffer.
 #include "Meruv_EQPlot.h"
 
-#include "../../dsp/FilterResponse.h"
 #include "CDrawContext.h"
-#include "CEQFilter.h"
 #include "CRect.h"
+#include "EQTestSupport.h"
 #include "IOSBitmap.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +16,6 @@
 using namespace Meruv;
 
 namespace {
-
-constexpr double kRate = 96000.0;
 
 struct Band
 {
@@ -46,35 +43,10 @@ double levelOf(const CPoint& point, const CRect& rect, double maxDb = 20.0)
     return maxDb - (point.y - rect.top) / rect.height() * 2.0 * maxDb;
 }
 
-// The band's level at hz, measured on the DSP library's equaliser run at the plot's design rate:
-// impulse in, DFT of what comes out.
+// The band's level at hz, measured on the DSP library's equaliser run at the plot's design rate.
 double measuredLevel(const Band& band, double hz)
 {
-    static const int kCookbookType[] = {DSP::Filter::kPeaking, DSP::Filter::kLowShelf,
-                                        DSP::Filter::kHighShelf, DSP::Filter::kLowPass,
-                                        DSP::Filter::kHighPass};
-    DSP::Filter::CEQFilter filter;
-    filter.setSampleRate(static_cast<long>(kRate));
-    filter.setFilterType(kCookbookType[band.type]);
-    filter.setQIsBandWidth(band.type == Meruv_EQPlot::kPeak);
-    filter.SetQ(band.q);
-    filter.setGain(band.gainDb);
-    filter.setFreq(band.hz);
-    // The filter's own coefficients, run with a history in double precision so that deep stop bands
-    // are not buried under the rounding of a 32-bit loop.
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    const std::vector<double> response =
-        DspTest::impulseResponse(DspTest::SampleFilter([&](double x) {
-                                     const double y = filter.mB0 * x + filter.mB1 * x1 + filter.mB2 * x2 -
-                                                      filter.mA1 * y1 - filter.mA2 * y2;
-                                     x2 = x1;
-                                     x1 = x;
-                                     y2 = y1;
-                                     y1 = y;
-                                     return y;
-                                 }),
-                                 1 << 15);
-    return DspTest::magnitudeDbAt(response, hz, kRate);
+    return EQTest::measuredBandLevel(band.type, band.hz, band.q, band.gainDb, hz);
 }
 
 // A context with its own 1000 x 1000 buffer, cleared to transparent.
