@@ -1,11 +1,17 @@
 // One Sweepling instance processing one second of stereo audio at 48 kHz, with both envelopes, both
-// LFOs, the EQ and a matrix slot all moving the filters, in the host block sizes given.
+// LFOs, the EQ and a matrix slot all moving the filters, in the host block sizes given: the effect
+// alone, and the whole plug-in instance (shell gains and limiter around it) fed the way the format
+// adapters feed it, in sub-blocks of the effect's desired size.
+#include "CBrimoral_TarsisPlugin.h"
 #include "CFXSweepling.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace Sweepling;
@@ -13,23 +19,39 @@ using namespace Sweepling;
 namespace {
 
 constexpr float kRate = 48000.0f;
+constexpr float kTempo = 124.0f;
 
-std::unique_ptr<CFXSweepling> makeModulatedEffect(int blockSize)
+// The effect looks for its default preset in the user's content folder: the benchmark gets a
+// folder of its own instead of the real home.
+const bool gHomeIsPrivate = [] {
+    char folder[] = "/tmp/sweepling-bench-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        return false;
+    }
+    const std::string home = folder;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    return true;
+}();
+
+void setModulatedSound(CFXSweepling& effect)
 {
-    auto effect = std::make_unique<CFXSweepling>();
-    effect->setSampleRate(kRate);
-    effect->setTempo(124.0f);
-    effect->setBlockSize(blockSize);
-    auto set = [&](int id, float value) { effect->getParameterProperty(id)->setValue(value); };
+    auto set = [&](int id, float value) { effect.getParameterProperty(id)->setValue(value); };
     set(kLPCutoff, 3000.0f);
     set(kLPResonance, 0.5f);
     set(kLPSlope, 1.0f);
     set(kHPCutoff, 120.0f);
+    set(kEQState, 1.0f);
     set(kEQ1Gain, 6.0f);
     set(kEQ2Gain, -4.0f);
+    set(kEnv1State, 1.0f);
+    set(kEnv2State, 1.0f);
     set(kEnv1ToLPCut, 0.5f);
     set(kEnv1ToPan, 0.3f);
     set(kEnv2ToEQ1Freq, 0.6f);
+    set(kLFO1State, 1.0f);
+    set(kLFO2State, 1.0f);
     set(kLFO1ToLPCut, 0.4f);
     set(kLFO1ToHPRes, 0.3f);
     set(kLFO1ToEQ2Gain, 0.5f);
@@ -38,25 +60,42 @@ std::unique_ptr<CFXSweepling> makeModulatedEffect(int blockSize)
     set(kLFO2ToVolume, 0.2f);
     set(kLFO2ToEQ1Q, 0.4f);
     set(kAutomation1, 0.5f);
-    libFX::CModHandler* matrix = effect->getModHandler(0);
+    libFX::CModHandler* matrix = effect.getModHandler(0);
     matrix->assignSourceToSlot(0, 4);   // "Aut 1"
     matrix->assignTargetToSlot(0, 1);   // "LFO Speed"
     matrix->setSlotStrength(0, 0.3f);
-    return effect;
+}
+
+std::vector<float> noise(unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+    std::vector<float> samples(static_cast<size_t>(kRate));
+    for (float& sample : samples) {
+        sample = distribution(generator);
+    }
+    return samples;
+}
+
+Tarsis::CHostTimeInfo playingAt(double position)
+{
+    Tarsis::CHostTimeInfo time;
+    time.playing = true;
+    time.tempo = kTempo;
+    time.samplePosition = position;
+    time.quarterNotePosition = position * kTempo / (60.0 * kRate);
+    return time;
 }
 
 void SweeplingOneSecond(benchmark::State& state)
 {
     const int block = int(state.range(0));
-    auto effect = makeModulatedEffect(block);
-    std::mt19937 generator(3);
-    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-    const auto frames = static_cast<size_t>(kRate);
-    std::vector<float> left(frames), right(frames);
-    for (size_t i = 0; i < left.size(); ++i) {
-        left[i] = distribution(generator);
-        right[i] = distribution(generator);
-    }
+    auto effect = std::make_unique<CFXSweepling>();
+    effect->setSampleRate(kRate);
+    effect->setTempo(kTempo);
+    effect->setBlockSize(block);
+    setModulatedSound(*effect);
+    std::vector<float> left = noise(3), right = noise(4);
     const auto blockFrames = static_cast<size_t>(block);
     std::vector<float> outLeft(blockFrames), outRight(blockFrames);
     double position = 0.0;
@@ -64,19 +103,54 @@ void SweeplingOneSecond(benchmark::State& state)
         for (int start = 0; start + block <= int(kRate); start += block) {
             float* in[2] = {left.data() + start, right.data() + start};
             float* out[2] = {outLeft.data(), outRight.data()};
-            Tarsis::CHostTimeInfo time;
-            time.playing = true;
-            time.tempo = 124.0f;
-            time.samplePosition = position;
-            time.quarterNotePosition = position * 124.0 / (60.0 * kRate);
+            Tarsis::CHostTimeInfo time = playingAt(position);
             effect->process(in, out, time, block);
             position += block;
         }
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.SetLabel("one second of stereo audio at 48 kHz");
+    state.SetLabel("effect alone, one second of stereo audio at 48 kHz");
+}
+
+// The whole instance, split as the VST 3 adapter splits host blocks: into sub-blocks of the
+// effect's desired size unless the host block is shorter than two of them.
+void SweeplingInstanceOneSecond(benchmark::State& state)
+{
+    const int block = int(state.range(0));
+    CBrimoral_TarsisPlugin plugin(nullptr);
+    plugin.setSampleRate(kRate);
+    plugin.setBlockSize(block);
+    setModulatedSound(*static_cast<CFXSweepling*>(plugin.getEffect()));
+    const long desired = plugin.getDesiredProcessBlockSize();
+    const int subBlock = desired <= 0 || block < 2 * desired ? block : int(desired);
+
+    std::vector<float> left = noise(3), right = noise(4);
+    const auto blockFrames = static_cast<size_t>(block);
+    std::vector<float> outLeft(blockFrames), outRight(blockFrames);
+    double position = 0.0;
+    for (auto _ : state) {
+        for (int start = 0; start + block <= int(kRate); start += block) {
+            float* in[2] = {left.data() + start, right.data() + start};
+            float* out[2] = {outLeft.data(), outRight.data()};
+            Tarsis::AudioBusInformation buses(in, 1, out, 1, block);
+            buses.hostTime = playingAt(position);
+            for (int done = 0; done < block;) {
+                const int n = std::min(subBlock, block - done);
+                buses.frames = n;
+                plugin.processAudio(buses);
+                buses.advanceInput(n);
+                buses.advanceOutput(n);
+                buses.hostTime.advance(n, kRate);
+                done += n;
+            }
+            position += block;
+        }
+        benchmark::DoNotOptimize(outLeft.data());
+    }
+    state.SetLabel("whole instance, one second of stereo audio at 48 kHz");
 }
 
 }   // namespace
 
 BENCHMARK(SweeplingOneSecond)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(SweeplingInstanceOneSecond)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
