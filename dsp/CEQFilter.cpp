@@ -4,6 +4,7 @@
 #include "CookbookBiquadDesign.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace DSP::Filter {
 
@@ -42,6 +43,9 @@ void CEQFilter::setQIsBandWidth(bool isBandwidth)
 
 void CEQFilter::setGain(float gainDb)
 {
+    if (!std::isfinite(gainDb)) {
+        return;   // the last valid gain stays
+    }
     mGainDb = gainDb;
     computeCoefficients();
 }

@@ -7,7 +7,8 @@ namespace DSP::Filter {
 
 // Every setter stores its value and recomputes all five coefficients at once; the histories survive
 // setters and are cleared only by Clear(). The owner filters each channel with
-// y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 and then shifts the history.
+// y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 and then shifts the history (filterStereo does this), and
+// calls clearHistoriesIfNotFinite once per block when it runs its own loop.
 // No locking: the owner calls setters and runs the loop on one thread (or guards them itself).
 // Nothing allocates, so setters are safe on the audio thread (they do transcendental work, though:
 // call them at most once per processing chunk).
@@ -25,7 +26,7 @@ public:
     void SetQ(float q);              // Q, or the bandwidth in octaves in bandwidth mode
     void setFilterType(int type);    // CookbookType; others give silence
     void setQIsBandWidth(bool isBandwidth);
-    void setGain(float gainDb);
+    void setGain(float gainDb);   // a gain that is not finite is ignored
     void Clear();
 
     float getFreq() const { return mFrequencyHz; }

@@ -1,6 +1,8 @@
 // Smoothed linear gain of a stereo buffer.
 #pragma once
 
+#include <cmath>
+
 namespace DSP {
 
 // A gain change glides exponentially (0.005 of the remaining difference per sample, a time constant
@@ -14,8 +16,13 @@ class CGain
 public:
     CGain() = default;
 
-    // The target gain, a linear factor.
-    void setGainCoeff(float gain) { mTargetGain = gain; }
+    // The target gain, a linear factor; one that is not finite is ignored (the last valid one stays).
+    void setGainCoeff(float gain)
+    {
+        if (std::isfinite(gain)) {
+            mTargetGain = gain;
+        }
+    }
     // Multiplies n samples of channels 0 and 1 in place.
     void processReplace(float** io, long n);
     // The current gain jumps to the target.

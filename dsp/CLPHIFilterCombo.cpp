@@ -69,22 +69,30 @@ void CLPHIFilterCombo::setHighPassFrequency(float hz)
 
 void CLPHIFilterCombo::setLowPassQ(float amount)
 {
-    mLowPass.targetAmount.store(amount, std::memory_order_relaxed);
+    if (std::isfinite(amount)) {
+        mLowPass.targetAmount.store(amount, std::memory_order_relaxed);
+    }
 }
 
 void CLPHIFilterCombo::setHighPassQ(float amount)
 {
-    mHighPass.targetAmount.store(amount, std::memory_order_relaxed);
+    if (std::isfinite(amount)) {
+        mHighPass.targetAmount.store(amount, std::memory_order_relaxed);
+    }
 }
 
 void CLPHIFilterCombo::setLowPassQWidth(float width)
 {
-    mLowPass.widthOctaves.store(width * 0.96f + 0.54f, std::memory_order_relaxed);
+    if (std::isfinite(width)) {
+        mLowPass.widthOctaves.store(width * 0.96f + 0.54f, std::memory_order_relaxed);
+    }
 }
 
 void CLPHIFilterCombo::setHighPassQWidth(float width)
 {
-    mHighPass.widthOctaves.store(width * 0.96f + 0.54f, std::memory_order_relaxed);
+    if (std::isfinite(width)) {
+        mHighPass.widthOctaves.store(width * 0.96f + 0.54f, std::memory_order_relaxed);
+    }
 }
 
 void CLPHIFilterCombo::setLowPassOrder(int order)
@@ -214,6 +222,10 @@ void CLPHIFilterCombo::processDry(float** dry, int n)
         right[i] =
             tavic2::runDirectForm1RoundingStages(mDryHighPassRight, static_cast<double>(r) + kAntiDenormal);
     }
+    for (tavic2::BiquadCascadeStereo* cascade :
+         {&mDryHighPassLeft, &mDryHighPassRight, &mDryLowPassLeft, &mDryLowPassRight}) {
+        cascade->resetIfNotFinite();
+    }
 }
 
 void CLPHIFilterCombo::reset()
@@ -230,6 +242,10 @@ void CLPHIFilterCombo::reset()
         side->left.resetBuffers();
         side->right.resetBuffers();
         side->band.reset();
+    }
+    for (tavic2::BiquadCascadeStereo* cascade :
+         {&mDryHighPassLeft, &mDryHighPassRight, &mDryLowPassLeft, &mDryLowPassRight}) {
+        cascade->reset();
     }
 }
 

@@ -17,6 +17,10 @@ inline constexpr int __gSlopeTbl[4] = {12, 24, 48, 96};
 // band in bandwidth mode) sits at each cut-off. The optional dry pair runs through all-pass copies of
 // both filters so that it keeps the phase of the filtered path and can be mixed with it.
 //
+// Non-finite values never stay: resonance amounts and widths that are not finite are ignored (the
+// last valid one stays), a target that is not finite counts as 0 Hz, and every filter whose state
+// stops being finite (a NaN or an infinity in the input) resets itself at the end of its chunk.
+//
 // Threads: targets, resonance amounts, widths and orders may be set from any thread; they are read
 // at the start of the next chunk on the audio thread. An order change (a redesign and a state clear)
 // is only recorded by its setter and carried out there too, so it never races with processing.
@@ -30,9 +34,9 @@ public:
     void setSampleRate(float rate);
     void setLowPassFrequency(float hz);
     void setHighPassFrequency(float hz);
-    void setLowPassQ(float amount);   // 0 .. 1
+    void setLowPassQ(float amount);   // 0 .. 1; not finite: ignored
     void setHighPassQ(float amount);
-    void setLowPassQWidth(float width);   // 0 .. 1 gives 0.54 .. 1.5 octaves
+    void setLowPassQWidth(float width);   // 0 .. 1 gives 0.54 .. 1.5 octaves; not finite: ignored
     void setHighPassQWidth(float width);
     void setLowPassOrder(int order);   // 1 .. 4 (clamped): 12, 24, 48, 96 dB per octave
     void setHighPassOrder(int order);
@@ -41,7 +45,7 @@ public:
     void processBigBlock(float** in, float** out, float** dry, int n);
     // One chunk: smoothing, both filters, the dry path, the resonance bands.
     void process(float** in, float** out, float** dry, int n);
-    // Jumps to the targets and clears the filter and band states (the dry path keeps its state).
+    // Jumps to the targets and clears every filter state: both filters, both bands, the dry path.
     void reset();
 
     float getLowPassFrequency() const { return mLowPass.currentHz; }

@@ -124,6 +124,16 @@ void CRSFilter::processBuffer(float* in, float* out, int n)
     } else {
         processLowPass(in, out, n);
     }
+    resetIfNotFinite();
+}
+
+bool CRSFilter::resetIfNotFinite()
+{
+    if (mFirstLowPass.hasFiniteState() && mSecondLowPass.hasFiniteState() && mAllpass.hasFiniteState()) {
+        return false;
+    }
+    resetBuffers();
+    return true;
 }
 
 void CRSFilter::processLowPass(const float* in, float* out, int n)

@@ -43,9 +43,12 @@ public:
     // invalidates the cache and redesigns.
     void setSlope(int slopeDbPerOctave);
     void setType(int type);   // kHighPass, anything else is a low-pass
-    // n samples, in place allowed. Audio thread.
+    // n samples, in place allowed. Audio thread. A filter whose state is no longer finite afterwards
+    // (a NaN or an infinity came in) resets itself, so it filters again from the next block on.
     void processBuffer(float* in, float* out, int n);
     void resetBuffers();
+    // Resets all three cascades when one holds a value that is not finite; true when it did.
+    bool resetIfNotFinite();
 
     double getFrequency() const { return mFrequencyHz; }
     int getOrder() const { return mOrder; }

@@ -4,26 +4,41 @@
 #include "CookbookBiquadDesign.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace DSP::Filter {
 
-// The fields are public: engines run these biquads in their own loops, reading and writing them
-// directly through y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2. Coefficients and histories start at 0
-// (silence). Nothing allocates; no locking (one owner thread).
+// The fields are public: engines may run these biquads in their own loops, reading and writing them
+// directly through y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, or call filterStereo. Coefficients and
+// histories start at 0 (silence). Nothing allocates; no locking (one owner thread).
+//
+// Non-finite values never stay: a design that is not finite leaves the previous coefficients in
+// force, and an owner that runs its own loop calls clearHistoriesIfNotFinite once per block
+// (filterStereo does it itself), so one NaN or infinity in the input never silences the filter.
 struct CookbookBiquadState
 {
     struct History
     {
         float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+
+        bool isFinite() const
+        {
+            return std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2);
+        }
     };
 
     float mB0 = 0.0f, mB1 = 0.0f, mB2 = 0.0f, mA1 = 0.0f, mA2 = 0.0f;
     History mLeft;
     History mRight;
 
-    // Histories survive this: only clearHistories() zeroes them.
+    // Histories survive this: only clearHistories() zeroes them. Coefficients that are not all
+    // finite are ignored.
     void setCoefficients(const CookbookCoefficients& c)
     {
+        if (!(std::isfinite(c.b0) && std::isfinite(c.b1) && std::isfinite(c.b2) && std::isfinite(c.a1) &&
+              std::isfinite(c.a2))) {
+            return;
+        }
         mB0 = c.b0;
         mB1 = c.b1;
         mB2 = c.b2;
@@ -35,6 +50,53 @@ struct CookbookBiquadState
     {
         mLeft = History();
         mRight = History();
+    }
+
+    // Audio thread, once per block after its samples ran. Returns true when it cleared.
+    bool clearHistoriesIfNotFinite()
+    {
+        if (mLeft.isFinite() && mRight.isFinite()) {
+            return false;
+        }
+        clearHistories();
+        return true;
+    }
+
+    // Both channels, n samples each, through the biquad, outputOffset added to every output (a
+    // denormal guard some engines use); in place allowed. The two channels run side by side.
+    // Ends with clearHistoriesIfNotFinite.
+    void filterStereo(float* const* in, float* const* out, long n, float outputOffset = 0.0f)
+    {
+        const float b0 = mB0, b1 = mB1, b2 = mB2, a1 = mA1, a2 = mA2;
+        float lx1 = mLeft.x1, lx2 = mLeft.x2, ly1 = mLeft.y1, ly2 = mLeft.y2;
+        float rx1 = mRight.x1, rx2 = mRight.x2, ry1 = mRight.y1, ry2 = mRight.y2;
+        const float* inLeft = in[0];
+        const float* inRight = in[1];
+        float* outLeft = out[0];
+        float* outRight = out[1];
+        for (long i = 0; i < n; ++i) {
+            const float l = inLeft[i];
+            const float r = inRight[i];
+            float yl = b0 * l + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
+            float yr = b0 * r + b1 * rx1 + b2 * rx2 - a1 * ry1 - a2 * ry2;
+            if (outputOffset != 0.0f) {
+                yl += outputOffset;
+                yr += outputOffset;
+            }
+            lx2 = lx1;
+            lx1 = l;
+            ly2 = ly1;
+            ly1 = yl;
+            rx2 = rx1;
+            rx1 = r;
+            ry2 = ry1;
+            ry1 = yr;
+            outLeft[i] = yl;
+            outRight[i] = yr;
+        }
+        mLeft = {lx1, lx2, ly1, ly2};
+        mRight = {rx1, rx2, ry1, ry2};
+        clearHistoriesIfNotFinite();
     }
 
     // The stored filter frequency: 1 Hz .. half the rate, written so that a NaN also lands on 1 Hz.

@@ -7,29 +7,6 @@
 
 namespace libFX {
 
-namespace {
-
-void filterChannel(const CEQFilter& f, CEQFilter::History& h, const float* in, float* out, long n)
-{
-    const float b0 = f.mB0, b1 = f.mB1, b2 = f.mB2, a1 = f.mA1, a2 = f.mA2;
-    float x1 = h.x1, x2 = h.x2, y1 = h.y1, y2 = h.y2;
-    for (long i = 0; i < n; ++i) {
-        const float x = in[i];
-        const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        out[i] = y;
-    }
-    h.x1 = x1;
-    h.x2 = x2;
-    h.y1 = y1;
-    h.y2 = y2;
-}
-
-}   // namespace
-
 void CEQFilter::setFreq(float hz)
 {
     mFrequencyHz = limitFrequency(hz, mSampleRate);
@@ -64,8 +41,7 @@ void CEQFilter::CalcFilterCoeffs()
 
 void CEQFilter::process(float** in, float** out, long n)
 {
-    filterChannel(*this, mLeft, in[0], out[0], n);
-    filterChannel(*this, mRight, in[1], out[1], n);
+    filterStereo(in, out, n);
 }
 
 void CEQFilter::reset()

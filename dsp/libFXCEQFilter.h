@@ -22,6 +22,7 @@ public:
     void setSampleRate(long rate);   // positive rates only, then recomputes
     void CalcFilterCoeffs();
     // Both channels, n samples each, through y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2; in place allowed.
+    // Histories that are no longer finite afterwards are cleared.
     void process(float** in, float** out, long n);
     void reset();
 

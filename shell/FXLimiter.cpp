@@ -23,6 +23,24 @@ float releaseFactorFor(float ms, float rate)
     return ms > 0.0f ? std::exp(-kLn2 / (ms * rate / 1000.0f)) : 1.0f;
 }
 
+// A NaN or an infinity would lodge in the window, the envelope and the clip envelopes for good (a
+// limiter that never limits again, or one stuck at zero gain): such samples are silenced on the way in.
+void silenceNonFinite(float* data, long frames)
+{
+    bool allFinite = true;
+    for (long i = 0; i < frames; ++i) {
+        allFinite &= std::isfinite(data[i]);
+    }
+    if (allFinite) {
+        return;
+    }
+    for (long i = 0; i < frames; ++i) {
+        if (!std::isfinite(data[i])) {
+            data[i] = 0.0f;
+        }
+    }
+}
+
 float absMax(const float* data, long frames)
 {
     float largest = 0.0f;
@@ -135,6 +153,8 @@ void FXLimiter::process(float* left, float* right, long frames)
     if (frames <= 0 || !mBlockMaxima) {
         return;
     }
+    silenceNonFinite(left, frames);
+    silenceNonFinite(right, frames);
     if (mBypass) {
         for (long i = 0; i < frames; ++i) {
             mWindow[mWindowPosition] = std::max(std::fabs(left[i]), std::fabs(right[i]));

@@ -39,7 +39,9 @@ public:
     void setLookAhead(float ms);
     void setParameter(int index, float value);
 
-    // Limits both channels in place; frames never exceeds the last setBlocksize.
+    // Limits both channels in place; frames never exceeds the last setBlocksize. Input samples that
+    // are not finite count as silence, so the output is always finite and within full scale. Input samples
+    // that are not finite count as silence, so the output is always finite and within full scale.
     void process(float* left, float* right, long frames);
 
     float getCurrentGain() const { return mCurrentGain; }

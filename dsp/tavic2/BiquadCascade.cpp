@@ -77,4 +77,24 @@ void BiquadCascade::reset()
     mCleared = true;
 }
 
+bool BiquadCascade::hasFiniteState() const
+{
+    return areFinite(mX1.get(), mMaxStages) && areFinite(mX2.get(), mMaxStages) &&
+           areFinite(mY1.get(), mMaxStages) && areFinite(mY2.get(), mMaxStages);
+}
+
+bool BiquadCascade::resetIfNotFinite()
+{
+    if (hasFiniteState()) {
+        return false;
+    }
+    reset();
+    return true;
+}
+
+bool BiquadCascade::areFinite(const double* values, int count)
+{
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+}
+
 }   // namespace tavic2

@@ -30,6 +30,12 @@ public:
     void turnIntoAllpass();
     // Zeroes the state of every stage and sets the cleared flag.
     virtual void reset();
+    // True while the state of every stage (active or not) is a finite number.
+    virtual bool hasFiniteState() const;
+    // Audio thread, once per block after its samples ran: a cascade whose state is no longer finite
+    // (a NaN or an infinity got in) resets itself, so one bad sample never silences it for good.
+    // Returns true when it reset.
+    bool resetIfNotFinite();
 
     int getNumStages() const { return mNumStages; }
     int getMaxStages() const { return mMaxStages; }
@@ -47,6 +53,8 @@ public:
     double* y2() { return mY2.get(); }
 
 protected:
+    static bool areFinite(const double* values, int count);
+
     int mNumStages;
     int mMaxStages;
     std::unique_ptr<double[]> mA1, mA2, mB0, mB1, mB2;

@@ -21,4 +21,11 @@ void BiquadCascadeStereo::reset()
     std::fill_n(mY2Right.get(), mMaxStages, 0.0);
 }
 
+bool BiquadCascadeStereo::hasFiniteState() const
+{
+    return BiquadCascade::hasFiniteState() && areFinite(mX1Right.get(), mMaxStages) &&
+           areFinite(mX2Right.get(), mMaxStages) && areFinite(mY1Right.get(), mMaxStages) &&
+           areFinite(mY2Right.get(), mMaxStages);
+}
+
 }   // namespace tavic2

@@ -14,6 +14,8 @@ public:
 
     // Zeroes the state of both channels.
     void reset() override;
+    // Both channels' state.
+    bool hasFiniteState() const override;
 
     double* x1Right() { return mX1Right.get(); }
     double* x2Right() { return mX2Right.get(); }

@@ -88,3 +88,16 @@ TEST(CGainTest, ResetJumpsToTheTarget)
     float* none[2] = {nullptr, nullptr};
     empty.processReplace(none, 0);
 }
+
+TEST(CGainTest, TargetThatIsNotFiniteIsIgnored)
+{
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        DSP::CGain gain;
+        gain.setGainCoeff(0.5f);
+        gain.reset();
+        gain.setGainCoeff(bad);
+        const std::vector<float> out = gainOfOnes(gain, 64);
+        EXPECT_EQ(out.front(), 0.5f) << bad;
+        EXPECT_EQ(out.back(), 0.5f) << bad;
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -166,4 +167,27 @@ TEST(FXLimiterTest, BypassPassesTheSignalDelayed)
     const Limited out = runLimiter(*limiter, input, input);
     EXPECT_EQ(out.left[99], 4.0f);
     EXPECT_EQ(limiter->getCurrentGain(), 1.0f);
+}
+
+TEST(FXLimiterTest, NonFiniteInputNeverStopsTheLimiting)
+{
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (float value : bad) {
+        SCOPED_TRACE(value);
+        std::unique_ptr<FXLimiter> limiter(makeLimiter());
+        std::vector<float> left = sineSignal(8192, 2.0f);
+        std::vector<float> right = left;
+        left[1000] = value;
+        right[3000] = value;
+        const Limited out = runLimiter(*limiter, left, right);
+        for (size_t i = 0; i < out.left.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
+            ASSERT_LE(std::fabs(out.left[i]), 1.0f) << i;
+            ASSERT_LE(std::fabs(out.right[i]), 1.0f) << i;
+        }
+        // Still limiting, not stuck at zero gain: the last block peaks close to full scale.
+        const std::vector<float> tail(out.left.end() - 512, out.left.end());
+        EXPECT_GT(absMax(tail), 0.9f);
+        EXPECT_LT(limiter->getCurrentGain(), 0.6f);
+    }
 }
