@@ -91,5 +91,6 @@ endfunction()
 
 set(TARSIS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 include(TarsisResources)
+include(TarsisImages)
 include(TarsisProduct)
 include(TarsisFuzz)

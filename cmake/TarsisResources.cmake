@@ -1,9 +1,10 @@
 # Embedding packed resource archives into libraries.
 #
-# tarsis_resource_archive(<target> SYMBOL <name> FOLDER <folder>
-#                         [MODE auto|raw|packed] [DEPENDS <files or targets…>])
+# tarsis_resource_archive(<target> SYMBOL <name> FOLDER <folder>… [MODE auto|raw|packed]
+#                         [DEPENDS <files or targets…>])
 #
-# At build time the packer (resources/packer) packs every file below FOLDER into a
+# At build time the packer (resources/packer) packs every file below the FOLDER folders (entry
+# names relative to their folder; one name in two folders fails the build) into a
 # "RESOURCE2" archive, and <target> becomes a static library that carries the archive as
 #
 #     extern const char <name>[];        // the archive bytes
@@ -16,7 +17,7 @@
 # output files (or targets) in DEPENDS so the archive is packed after them, and again when
 # they change.
 function(tarsis_resource_archive target)
-  cmake_parse_arguments(ARG "" "SYMBOL;FOLDER;MODE" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SYMBOL;MODE" "FOLDER;DEPENDS" ${ARGN})
   if(NOT ARG_SYMBOL OR NOT ARG_FOLDER)
     message(FATAL_ERROR "tarsis_resource_archive(${target}) needs SYMBOL and FOLDER")
   endif()
@@ -26,16 +27,22 @@ function(tarsis_resource_archive target)
   if(NOT ARG_MODE)
     set(ARG_MODE auto)
   endif()
-  get_filename_component(folder "${ARG_FOLDER}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS "${folder}/*")
+  set(folders)
+  set(inputs)
+  foreach(folder_argument IN LISTS ARG_FOLDER)
+    get_filename_component(folder "${folder_argument}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${folder}/*")
+    list(APPEND folders "${folder}")
+    list(APPEND inputs ${found})
+  endforeach()
 
   set(outdir "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   set(archive "${outdir}/${ARG_SYMBOL}.res")
   add_custom_command(OUTPUT "${archive}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${outdir}"
-    COMMAND tarsis_resource_packer --mode ${ARG_MODE} "${folder}" "${archive}"
+    COMMAND tarsis_resource_packer --mode ${ARG_MODE} ${folders} "${archive}"
     DEPENDS tarsis_resource_packer ${inputs} ${ARG_DEPENDS}
-    COMMENT "Packing ${ARG_SYMBOL} from ${ARG_FOLDER}"
+    COMMENT "Packing ${ARG_SYMBOL} for ${target}"
     VERBATIM)
 
   # The assembler pulls the archive in as it stands (.incbin); no byte array in C++ source.
@@ -48,4 +55,6 @@ function(tarsis_resource_archive target)
 
   add_library(${target} STATIC "${outdir}/${ARG_SYMBOL}.cpp")
   target_include_directories(${target} PUBLIC "${outdir}")
+  # Tests that read the packed archive itself find it here.
+  set_target_properties(${target} PROPERTIES TARSIS_ARCHIVE_FILE "${archive}")
 endfunction()

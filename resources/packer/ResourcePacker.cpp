@@ -1,19 +1,20 @@
-// Build-time tool: packs every file below a folder into one "RESOURCE2" archive.
+// Build-time tool: packs every file below one or more folders into one "RESOURCE2" archive.
 //
-//   tarsis_resource_packer [--mode auto|raw|packed] <folder> <archive>
+//   tarsis_resource_packer [--mode auto|raw|packed] <folder>... <archive>
 //
-// Entry names are the files' paths relative to the folder, with "/" between components, in
-// byte order so that the same folder always gives the same archive. Files and folders whose
-// names start with "." are left out. The archive is written to a temporary file first and
-// renamed into place, so a failed run never leaves a half archive for the build to embed.
+// Entry names are the files' paths relative to their folder, with "/" between components, in
+// byte order so that the same folders always give the same archive; a name found in two folders
+// is an error. Files and folders whose names start with "." are left out. The archive is written to a
+// temporary file first and renamed into place, so a failed run never leaves a half archive for the build to
+// embed.
 #include "CResourceArchiveWriter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -81,31 +82,36 @@ int main(int argc, char** argv)
             positional.push_back(argument);
         }
     }
-    if (positional.size() != 2)
-        return fail("usage: tarsis_resource_packer [--mode auto|raw|packed] <folder> <archive>");
+    if (positional.size() < 2)
+        return fail("usage: tarsis_resource_packer [--mode auto|raw|packed] <folder>... <archive>");
 
-    const fs::path folder = positional[0];
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return fail("not a folder: " + folder.string());
-
-    std::vector<std::string> names;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path relative = it->path().lexically_relative(folder);
-        if (isHidden(relative)) {
-            if (it->is_directory())
-                it.disable_recursion_pending();
-            continue;
+    // Entry name -> the folder it comes from.
+    std::map<std::string, fs::path> entries;
+    for (size_t index = 0; index + 1 < positional.size(); ++index) {
+        const fs::path folder = positional[index];
+        std::error_code error;
+        if (!fs::is_directory(folder, error))
+            return fail("not a folder: " + folder.string());
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            const fs::path relative = it->path().lexically_relative(folder);
+            if (isHidden(relative)) {
+                if (it->is_directory())
+                    it.disable_recursion_pending();
+                continue;
+            }
+            if (!it->is_regular_file())
+                continue;
+            const std::string name = relative.generic_string();
+            if (!entries.emplace(name, folder).second)
+                return fail(name + " is in " + entries[name].string() + " and in " + folder.string());
         }
-        if (it->is_regular_file())
-            names.push_back(relative.generic_string());
+        if (error)
+            return fail("cannot list " + folder.string() + ": " + error.message());
     }
-    if (error)
-        return fail("cannot list " + folder.string() + ": " + error.message());
-    std::sort(names.begin(), names.end());
 
     CResourceArchiveWriter writer(storage);
-    for (const std::string& name : names) {
+    for (const auto& [name, folder] : entries) {
         std::vector<unsigned char> bytes;
         if (!readFile(folder / name, bytes))
             return fail("cannot read " + (folder / name).string());
@@ -115,7 +121,7 @@ int main(int argc, char** argv)
     const std::vector<unsigned char> archive = writer.finish();
     if (archive.empty())
         return fail("cannot pack the entry table");
-    if (!writeFileAtomically(positional[1], archive))
-        return fail("cannot write " + positional[1]);
+    if (!writeFileAtomically(positional.back(), archive))
+        return fail("cannot write " + positional.back());
     return 0;
 }

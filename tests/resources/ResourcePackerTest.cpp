@@ -188,6 +188,8 @@ TEST(ResourcePackerTest, RefusesWhatItCannotPackAndWritesNothing)
     std::ofstream(longName) << "x";
     fs::create_directories(work / "ok");
     std::ofstream(work / "ok" / "One.txt") << "one";
+    fs::create_directories(work / "again");
+    std::ofstream(work / "again" / "One.txt") << "another one";
 
     struct Case
     {
@@ -200,6 +202,7 @@ TEST(ResourcePackerTest, RefusesWhatItCannotPackAndWritesNothing)
         {"name too long", {(work / "long").string(), out.string()}},
         {"unknown mode", {"--mode", "zip", (work / "ok").string(), out.string()}},
         {"missing output", {(work / "ok").string()}},
+        {"one name in two folders", {(work / "ok").string(), (work / "again").string(), out.string()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -208,4 +211,22 @@ TEST(ResourcePackerTest, RefusesWhatItCannotPackAndWritesNothing)
     }
     EXPECT_EQ(runPacker({(work / "ok").string(), out.string()}), 0);
     EXPECT_TRUE(fs::exists(out));
+}
+
+TEST(ResourcePackerTest, SeveralFoldersMakeOneArchiveInNameOrder)
+{
+    const fs::path work = fs::path(TARSIS_TEST_BINARY_DIR) / "packer-folders";
+    fs::remove_all(work);
+    fs::create_directories(work / "images");
+    fs::create_directories(work / "factory" / "presets" / "Bass");
+    std::ofstream(work / "images" / "Knob.png") << "knob";
+    std::ofstream(work / "images" / "Background.png") << "background";
+    std::ofstream(work / "factory" / "presets" / "Bass" / "Deep.fxPreset") << "deep";
+    const fs::path out = work / "out.res";
+    ASSERT_EQ(runPacker({(work / "images").string(), (work / "factory").string(), out.string()}), 0);
+    const std::vector<char> archive = readFile(out);
+    std::vector<std::string> names;
+    for (const TableEntry& entry : readTable(archive.data(), long(archive.size())))
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Background.png", "Knob.png", "presets/Bass/Deep.fxPreset"}));
 }

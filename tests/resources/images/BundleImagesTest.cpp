@@ -1,0 +1,110 @@
+// Every bundle's archive against what its editor loads: each image it names is there, decodes, and
+// has the frame size and count its loader expects; the archive holds no other image.
+#include "CBitmap.h"
+#include "ResourceAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ExpectedImage
+{
+    const char* name;
+    int width;
+    int frameHeight;
+    int frames;
+};
+
+// What the editor shell loads, for a background of this height (the wrapper takes the editor's
+// size from it; the system page lies between the top and bottom bars, 88 pixels less).
+std::vector<ExpectedImage> shellImages(int backgroundHeight)
+{
+    return {
+        {"Background.png", 700, backgroundHeight, 1},
+        {"Syspage.png", 700, backgroundHeight - 88, 1},
+        {"VU_Left.png", 18, 147, 1},   // as high as the level meters, at most half their width
+        {"VU_Right.png", 18, 147, 1},
+        {"VU_Limiter_GR.png", 10, 46, 1},
+        {"GainDialsFilmstrip.png", 88, 38, 128},
+        {"BypassButton.png", 107, 49, 2},
+        {"LimiterButton.png", 107, 49, 2},
+        {"Zahnrad.png", 41, 42, 2},
+        {"ArrowLeftBig.png", 12, 13, 2},
+        {"ArrowRightBig.png", 12, 13, 2},
+        {"ArrowDownBig.png", 12, 13, 2},
+        {"ButtonUpdateCheck.png", 90, 49, 2},
+        {"ButtonSupport.png", 90, 49, 2},
+        {"NormalDial.png", 42, 42, 65},
+        {"BigDial.png", 112, 112, 128},
+    };
+}
+
+// Each bundle's editor: the shell's images and the editor's own. A new bundle adds its row.
+std::map<std::string, std::vector<ExpectedImage>> expectedImages()
+{
+    return {
+        {"QuarvoSweepling", shellImages(440)},
+        {"TarsisShellTest", shellImages(440)},
+    };
+}
+
+struct BundleArchive
+{
+    const char* product;
+    const char* path;
+};
+
+const BundleArchive kBundles[] = {
+#include "BundleArchives.inc"
+};
+
+bool endsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+}   // namespace
+
+TEST(BundleImagesTest, EveryBundleHoldsExactlyTheImagesItsEditorLoads)
+{
+    const auto expected = expectedImages();
+    ASSERT_GT(std::size(kBundles), 0u);
+    for (const BundleArchive& bundle : kBundles) {
+        SCOPED_TRACE(bundle.product);
+        const auto rows = expected.find(bundle.product);
+        ASSERT_NE(rows, expected.end()) << "list the images of this bundle's editor here";
+        std::ifstream in(bundle.path, std::ios::binary);
+        ASSERT_TRUE(in) << bundle.path;
+        const std::vector<char> archive{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        SetResourcePtr(archive.data(), long(archive.size()));
+
+        std::set<std::string> packedImages;
+        for (int index = 0; index < GetNumberOfResources(); ++index) {
+            const std::string name = GetResourceName(index);
+            if (endsWith(name, ".png")) {
+                packedImages.insert(name);
+            }
+        }
+        std::set<std::string> named;
+        for (const ExpectedImage& image : rows->second) {
+            SCOPED_TRACE(image.name);
+            named.insert(image.name);
+            Meruv::CBitmap* bitmap = Meruv::getCBitmap(image.name);
+            ASSERT_NE(bitmap, nullptr);
+            EXPECT_TRUE(bitmap->isLoaded());
+            EXPECT_EQ(bitmap->getWidth(), image.width);
+            EXPECT_EQ(bitmap->getHeight(), double(image.frameHeight) * image.frames);
+            bitmap->forget();
+        }
+        EXPECT_EQ(packedImages, named);
+        FreeResources();
+    }
+}
