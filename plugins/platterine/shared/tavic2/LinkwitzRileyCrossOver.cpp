@@ -55,6 +55,19 @@ void LinkwitzRileyCrossOver::setSlope(int dBPerOctave)
     redesign();
 }
 
+void LinkwitzRileyCrossOver::copyDesignFrom(LinkwitzRileyCrossOver& other)
+{
+    if (&other == this || other.mMaxOrder != mMaxOrder) {
+        return;
+    }
+    mSampleRate = other.mSampleRate;
+    mFrequencyHz = other.mFrequencyHz;
+    mOrder = other.mOrder;
+    mFirstLowPass.copySettingsFrom(&other.mFirstLowPass);
+    mSecondLowPass.copySettingsFrom(&other.mSecondLowPass);
+    mAllpass.copySettingsFrom(&other.mAllpass);
+}
+
 void LinkwitzRileyCrossOver::resetBuffers()
 {
     mFirstLowPass.reset();

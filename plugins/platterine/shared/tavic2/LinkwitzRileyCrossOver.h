@@ -29,6 +29,9 @@ public:
     void setCrossoverFrequency(double hz);
     // Order = slope / 12 when that lies in 1 .. maxOrder, else kept; redesigns either way.
     void setSlope(int dBPerOctave);
+    // Takes rate, frequency, order and coefficients of another crossover of the same maximum order
+    // (a stereo split designs one channel and copies it); the states stay.
+    void copyDesignFrom(LinkwitzRileyCrossOver& other);
     // Clears the states of the three cascades; the coefficients stay.
     void resetBuffers();
     // Audio thread, once per block: clears the states when any of them stopped being finite, so a

@@ -1,39 +1,44 @@
-// Setters that keep both channels of a stereo split alike.
+// Setters that keep both channels of a stereo split alike: the left one is designed, the right copies it.
 #include "tavic2/LinkwitzRileyCrossOverStereo.h"
+
+#include <algorithm>
 
 namespace tavic2 {
 
-LinkwitzRileyCrossOverStereo::LinkwitzRileyCrossOverStereo(int maxOrder) : mLeft(maxOrder), mRight(maxOrder)
+LinkwitzRileyCrossOverStereo::LinkwitzRileyCrossOverStereo(int maxOrder)
+    : mLeft(std::min(maxOrder, kMaxOrder)), mRight(std::min(maxOrder, kMaxOrder))
 {}
 
 void LinkwitzRileyCrossOverStereo::setSampleRate(double rate)
 {
     mLeft.setSampleRate(rate);
-    mRight.setSampleRate(rate);
+    mRight.copyDesignFrom(mLeft);
 }
 
 void LinkwitzRileyCrossOverStereo::setCrossoverFrequency(double hz)
 {
     mLeft.setCrossoverFrequency(hz);
-    mRight.setCrossoverFrequency(hz);
+    mRight.copyDesignFrom(mLeft);
 }
 
 void LinkwitzRileyCrossOverStereo::setSlope(int dBPerOctave)
 {
     mLeft.setSlope(dBPerOctave);
-    mRight.setSlope(dBPerOctave);
+    mRight.copyDesignFrom(mLeft);
 }
 
 void LinkwitzRileyCrossOverStereo::resetBuffers()
 {
-    mLeft.resetBuffers();
-    mRight.resetBuffers();
+    mFirstLowPassState.clear();
+    mSecondLowPassState.clear();
+    mAllpassState.clear();
 }
 
 void LinkwitzRileyCrossOverStereo::resetNonFiniteState()
 {
-    mLeft.resetNonFiniteState();
-    mRight.resetNonFiniteState();
+    if (!mFirstLowPassState.isFinite() || !mSecondLowPassState.isFinite() || !mAllpassState.isFinite()) {
+        resetBuffers();
+    }
 }
 
 }   // namespace tavic2
