@@ -1,6 +1,7 @@
 // The envelope editor's point list, time axis and geometry.
 #include "Meruv_NPointEnvelopeDisplay.h"
 
+#include "AutoLock.h"
 #include "CBitmap.h"
 #include "CurveFunctions.h"
 #include "DisplayColors.h"
@@ -13,19 +14,6 @@ namespace Meruv {
 
 namespace {
 
-// Holds the display lock for one scope.
-class CDisplayLockHold
-{
-public:
-    explicit CDisplayLockHold(Core::Threads::CriticalSection& lock) : mLock(lock) { mLock.enter(); }
-    ~CDisplayLockHold() { mLock.leave(); }
-    CDisplayLockHold(const CDisplayLockHold&) = delete;
-    CDisplayLockHold& operator=(const CDisplayLockHold&) = delete;
-
-private:
-    Core::Threads::CriticalSection& mLock;
-};
-
 // Envelope times reach the tempo-synced axis scaled by tempo / 128.
 constexpr float kSyncTempoBase = 128.0f;
 
@@ -36,6 +24,8 @@ Meruv_NPointEnvelopeDisplay::Meruv_NPointEnvelopeDisplay(const CRect& size, DSP:
     : CControl(size, nullptr, 0, nullptr), mHandleBitmap(handleBitmap), mEnvelope(envelope)
 {
     mCrosshairColor = kDisplayColor5;
+    mLineColor = kDisplayColorBand;
+    mPointColor = kDisplayTextColor;
     mCurveShapeFunc = &get_Exp_ASC;
     if (mHandleBitmap) {
         mHandleWidth = mHandleBitmap->getWidth();
@@ -48,10 +38,10 @@ Meruv_NPointEnvelopeDisplay::Meruv_NPointEnvelopeDisplay(const CRect& size, DSP:
 Meruv_NPointEnvelopeDisplay::Meruv_NPointEnvelopeDisplay(const Meruv_NPointEnvelopeDisplay& other)
     : CControl(other), mTempoSync(other.mTempoSync), mAbsoluteTimeReadout(other.mAbsoluteTimeReadout),
       mShadowColor(other.mShadowColor), mShadowWidth(other.mShadowWidth),
-      mCrosshairColor(other.mCrosshairColor), mLineWidth(other.mLineWidth),
-      mAutoFitDisplayTime(other.mAutoFitDisplayTime), mFillUnderCurve(other.mFillUnderCurve),
-      mCentreBaseline(other.mCentreBaseline), mTempo(other.mTempo), mScrollTime(other.mScrollTime),
-      mHandleBitmap(other.mHandleBitmap), mHandleWidth(other.mHandleWidth),
+      mCrosshairColor(other.mCrosshairColor), mLineWidth(other.mLineWidth), mLineColor(other.mLineColor),
+      mPointColor(other.mPointColor), mAutoFitDisplayTime(other.mAutoFitDisplayTime),
+      mFillUnderCurve(other.mFillUnderCurve), mCentreBaseline(other.mCentreBaseline), mTempo(other.mTempo),
+      mScrollTime(other.mScrollTime), mHandleBitmap(other.mHandleBitmap), mHandleWidth(other.mHandleWidth),
       mHandleHeight(other.mHandleHeight), mInnerRect(other.mInnerRect),
       mMinimumDisplayTime(other.mMinimumDisplayTime), mMaximumDisplayTime(other.mMaximumDisplayTime),
       mDisplayTime(other.mDisplayTime), mPoints(other.mPoints), mEnvelopeEnabled(other.mEnvelopeEnabled),
@@ -104,7 +94,7 @@ void Meruv_NPointEnvelopeDisplay::loadEnvelopePointsFromDSPEnvelope()
 {
     if (!mEnvelope)
         return;
-    CDisplayLockHold hold(mDisplayLock);
+    Core::Threads::AutoLock hold(&mDisplayLock);
     mHoverPoint = nullptr;
     mDragPoint = nullptr;
     mPoints.clear();
@@ -290,7 +280,7 @@ float Meruv_NPointEnvelopeDisplay::convertLevelToY(const CEnvelopePoint*, float 
 void Meruv_NPointEnvelopeDisplay::getValueFromPoint(const CEnvelopePoint* ref, const CPoint& pos, float& time,
                                                     float& level)
 {
-    CDisplayLockHold hold(mDisplayLock);
+    Core::Threads::AutoLock hold(&mDisplayLock);
     const float normalized = convertYToLevel(ref, float(pos.y));
     level = mEnvelope ? mEnvelope->denormalizeLevel(normalized) : normalized;
     time = convertXToTime(ref, float(pos.x)) - (ref ? float(ref->startTime) : 0.0f);

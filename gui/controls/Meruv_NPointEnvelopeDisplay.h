@@ -156,6 +156,12 @@ public:
     // Rebuilds the point list from the envelope under the display lock (nothing without an
     // envelope) and places it; clears the hovered and dragged points.
     void loadEnvelopePointsFromDSPEnvelope();
+    // The entry under pos (view coordinates) and what of it: a point handle (null for a fixed
+    // start point), a curve handle in the middle 80 % of a segment within 10 pixels of the line,
+    // or the segment ending at the entry; null with kHitNothing when nothing answers.
+    CEnvelopePoint* getEnvelopePointFromCPoint(const CPoint& pos, PointTypes& type);
+    // One drag step of a curve, under the display lock.
+    int64_t onMouseMove_CurvePoint(CEnvelopePoint* point, const CPoint& where, const long& buttons);
     // Places one point after previous (none for the first) and sets next's start time.
     void calculatePointPosition(CEnvelopePoint& point, CEnvelopePoint* previous, CEnvelopePoint* next);
 
@@ -177,14 +183,22 @@ public:
     int getPositionIndex() const { return mPositionIndex.load(std::memory_order_relaxed); }
     float getPositionFraction() const { return mPositionFraction.load(std::memory_order_relaxed); }
     int getFlashCount(int i) const;
+    // Centre of the play dot of the last drawing (view coordinates), (0, 0) when none was drawn.
+    const CPoint& getPlayDot() const { return mPlayDot; }
+    const CEnvelopePoint* getHoverPoint() const { return mHoverPoint; }
+    int getHoverKind() const { return mHoverKind; }
+    const char* getPointReadoutText() const { return mPointReadoutText; }
 
     // Tuning values that owners and subclasses set right after construction.
     bool mTempoSync = false;
     bool mAbsoluteTimeReadout = false;
+    // The glow: a wider pass drawn under the envelope line; a width of 0 or less draws none.
     CColor mShadowColor = {0, 0, 0, 200};
     float mShadowWidth = 1.0f;
     CColor mCrosshairColor;
     float mLineWidth = 2.0f;
+    CColor mLineColor;    // the envelope line, kDisplayColorBand unless set
+    CColor mPointColor;   // handles drawn without a bitmap, kDisplayTextColor unless set
     bool mAutoFitDisplayTime = true;
     bool mFillUnderCurve = false;
     bool mCentreBaseline = false;
@@ -196,6 +210,16 @@ protected:
     // Sets the display time so that the envelope's end stays between 20 and 150 pixels (outside
     // tempo sync) from the right edge.
     void refitDisplayTime();
+    // Drawing helpers: a list entry's place in view coordinates; one segment from a to b (the
+    // later point's curve) as a polyline, one vertex per pixel column.
+    CPoint viewPoint(const CEnvelopePoint& point) const;
+    void addSegmentPath(CDrawContext* context, CPoint a, CPoint b, float curve, bool moveToStart);
+    // Removes a point from the envelope (the start point hands its place to the first point) and
+    // tells the listener; the caller reloads the list.
+    void deletePoint(CEnvelopePoint* point);
+    void openDeleteMenu(CEnvelopePoint* point);
+    // Starts a curve drag at where on point's curve handle.
+    void startCurveDrag(CEnvelopePoint* point, const CPoint& where, long buttons);
 
     float mTempo = 1.0f;
     float mScrollTime = 0.0f;

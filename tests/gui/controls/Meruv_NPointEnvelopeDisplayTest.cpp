@@ -3,6 +3,7 @@
 // time axis, the display-time refit and the play position.
 #include "Meruv_NPointEnvelopeDisplay.h"
 #include "CBitmap.h"
+#include "EnvelopeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +24,8 @@ const CRect kViewRect(0, 0, 420, 110);
 constexpr double kInnerWidth = 409.0;
 constexpr double kInnerHeight = 94.0;
 
-struct PointSpec
-{
-    double timeMs;
-    float level;
-    float curve;
-    int flags;
-};
-
-// An envelope with a 0..1 level range and the given points appended in order.
-std::unique_ptr<DSP::CNPointEnvelope> makeEnvelope(float startLevel, const std::vector<PointSpec>& points,
-                                                   float levelMin = 0.0f, float levelMax = 1.0f)
-{
-    auto envelope = std::make_unique<DSP::CNPointEnvelope>();
-    envelope->init(levelMin, levelMax, 0.0f, 8000.0f, -10.0f, 10.0f, 0);
-    envelope->setStartLevel(startLevel, true);
-    for (const PointSpec& spec : points) {
-        ENV_POINT point{};
-        point.timeMs = spec.timeMs;
-        point.level = spec.level;
-        point.curve = spec.curve;
-        point.flags = spec.flags;
-        envelope->addPoint(-1, point);
-    }
-    return envelope;
-}
+using EnvelopeTest::makeEnvelope;
+using EnvelopeTest::PointSpec;
 
 // A display with a fixed display time of 1000, so positions are plain fractions of the width.
 std::unique_ptr<Display> makeFixedDisplay(DSP::CNPointEnvelope* envelope)
