@@ -1,10 +1,8 @@
-// Sample loops that run a biquad cascade in direct form II, and the check for state gone bad.
+// Sample loops that run a biquad cascade in direct form II.
 #pragma once
 
 #include "tavic2/BiquadCascade.h"
 #include "tavic2/BiquadCascadeStereo.h"
-
-#include <cmath>
 
 namespace tavic2 {
 
@@ -37,38 +35,6 @@ inline double runDirectForm2(BiquadCascade& cascade, double x)
 inline double runDirectForm2Right(BiquadCascadeStereo& cascade, double x)
 {
     return runDirectForm2(cascade, cascade.y1Right(), cascade.y2Right(), x);
-}
-
-// Clears a cascade's state (both channels of a stereo cascade) when any value of its active stages
-// is no longer finite. Audio thread, once per block.
-inline bool areFinite(const double* values, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        if (!std::isfinite(values[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-inline void resetIfNotFinite(BiquadCascade& cascade)
-{
-    const int n = cascade.getNumStages();
-    if (!areFinite(cascade.x1(), n) || !areFinite(cascade.x2(), n) || !areFinite(cascade.y1(), n) ||
-        !areFinite(cascade.y2(), n)) {
-        cascade.reset();
-    }
-}
-
-inline void resetIfNotFinite(BiquadCascadeStereo& cascade)
-{
-    const int n = cascade.getNumStages();
-    if (!areFinite(cascade.x1Right(), n) || !areFinite(cascade.x2Right(), n) ||
-        !areFinite(cascade.y1Right(), n) || !areFinite(cascade.y2Right(), n)) {
-        cascade.reset();
-        return;
-    }
-    resetIfNotFinite(static_cast<BiquadCascade&>(cascade));
 }
 
 }   // namespace tavic2

@@ -74,8 +74,8 @@ void CrossOver4Way::resetNonFiniteState()
     mMiddle.resetNonFiniteState();
     mLower.resetNonFiniteState();
     mUpper.resetNonFiniteState();
-    resetIfNotFinite(mCompensationA);
-    resetIfNotFinite(mCompensationB);
+    mCompensationA.resetIfNotFinite();
+    mCompensationB.resetIfNotFinite();
 }
 
 }   // namespace tavic2

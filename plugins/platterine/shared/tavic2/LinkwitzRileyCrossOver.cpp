@@ -77,9 +77,9 @@ void LinkwitzRileyCrossOver::resetBuffers()
 
 void LinkwitzRileyCrossOver::resetNonFiniteState()
 {
-    resetIfNotFinite(mFirstLowPass);
-    resetIfNotFinite(mSecondLowPass);
-    resetIfNotFinite(mAllpass);
+    mFirstLowPass.resetIfNotFinite();
+    mSecondLowPass.resetIfNotFinite();
+    mAllpass.resetIfNotFinite();
 }
 
 void LinkwitzRileyCrossOver::redesign()
