@@ -1,7 +1,8 @@
 // What an effect may tell the plug-in instance that hosts it.
 #pragma once
 
-// Implemented by the plug-in class; the effect never owns it. Main thread.
+// Implemented by the plug-in class; the effect never owns it. Any thread, processing included: the
+// host adapter queues the news and tells the host from its main thread.
 class IInsertFXHostCallback
 {
 public:

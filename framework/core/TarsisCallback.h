@@ -8,7 +8,10 @@ namespace Tarsis {
 // Every host adapter implements this for its instance and keeps it alive as long as the
 // instance; the instance never deletes it (no virtual destructor on purpose). The defaults
 // are what an adapter inherits when it does not override an operation; 0 means nothing done.
-// Called on the thread the instance is called on (edit gestures from the main thread).
+// Called on the thread the instance is called on (edit gestures from the main thread). The four
+// notifications CB_updateHostDisplay, CB_ioChanged, CB_setOutputLatency and
+// CB_parameterInfoChanged may come from any thread, the audio thread included: an adapter never
+// calls its host from them, it queues the news and sends it from the host's main thread.
 class TarsisCallback
 {
 public:

@@ -9,6 +9,7 @@
 #include "TarsisCallback.h"
 #include "TarsisMidiEvent.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,6 +61,7 @@ public:
     virtual void setBankDataChunk(char* data, long length);
     virtual void setProgram(int program);
     virtual int getCurrentProgram();
+    // Any thread, processing included: the adapter queues the news for the host's main thread.
     virtual int setOutputLatency(int samples);
     virtual int getOutputLatency();
     virtual int getTailSize();
@@ -111,7 +113,7 @@ public:
     void setEditor(IPluginEditor* editor) { mEditor = editor; }
 
 protected:
-    int64_t mOutputLatency = 0;
+    std::atomic<int64_t> mOutputLatency{0};   // set from any thread (see setOutputLatency)
     int64_t mBlockSize = 0;
     float mSampleRate = 44100.0f;
     AudioBusInformation mBusInformation;

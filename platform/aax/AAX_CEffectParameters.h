@@ -56,6 +56,7 @@ public:
     AAX_Result SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) override;
     AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) override;
     AAX_Result GetNumberOfChanges(int32_t* changes) override;
+    AAX_Result TimerWakeup() override { return AAX_SUCCESS; }
 
 protected:
     virtual AAX_Result EffectInit() { return AAX_SUCCESS; }

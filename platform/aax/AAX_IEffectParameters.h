@@ -51,4 +51,7 @@ public:
     virtual AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) = 0;
     // A number that changes whenever the state changed since the host last asked.
     virtual AAX_Result GetNumberOfChanges(int32_t* changes) = 0;
+
+    // The host's periodic call, whether or not an editor exists.
+    virtual AAX_Result TimerWakeup() = 0;
 };

@@ -15,6 +15,7 @@ enum : unsigned long
     kCFDataKind = 3,
     kCFDictionaryKind = 4,
     kCFURLKind = 5,
+    kCFRunLoopTimerKind = 6,
 };
 
 // Every value handed out by the CF calls derives from this. Created with a count of one; the

@@ -58,7 +58,7 @@ enum AEffectOpcodes : int
     effVendorSpecific = 50,
     effCanDo = 51,
     effGetTailSize = 52,
-    effIdle = 53,              // unused
+    effIdle = 53,              // deprecated; hosts send it to effects that asked with audioMasterNeedIdle
     effGetIcon = 54,           // unused
     effSetViewPosition = 55,   // unused
     effGetParameterProperties = 56,
@@ -99,6 +99,7 @@ enum AudioMasterOpcodes : int
     audioMasterGetTime = 7,
     audioMasterProcessEvents = 8,
     audioMasterIOChanged = 13,
+    audioMasterNeedIdle = 14,   // deprecated, still honoured: the host calls effIdle regularly
     audioMasterSizeWindow = 15,
     audioMasterGetSampleRate = 16,
     audioMasterGetBlockSize = 17,

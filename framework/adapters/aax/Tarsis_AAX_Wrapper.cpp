@@ -142,6 +142,7 @@ AAX_Result Tarsis_AAX_Wrapper::EffectInit()
         mMidiEvents.reserve(kMidiEventsPerList);
     }
     mBaseChunkCount = 1;
+    sendHostNotifications();   // the latency the plug-in reported while it was made
     return AAX_SUCCESS;
 }
 
@@ -230,10 +231,50 @@ int Tarsis_AAX_Wrapper::CB_getHostProductString(char* out)
 
 int Tarsis_AAX_Wrapper::CB_setOutputLatency(int samples)
 {
-    if (Controller()) {
-        Controller()->SetSignalLatency(samples);
-    }
+    mLatency = samples;
+    mNotifications.raise(Tarsis::CHostNotificationQueue::kLatency);
     return 1;
+}
+
+void Tarsis_AAX_Wrapper::CB_parameterInfoChanged(const char*)
+{
+    mNotifications.raise(Tarsis::CHostNotificationQueue::kParameterInfo);
+}
+
+AAX_Result Tarsis_AAX_Wrapper::TimerWakeup()
+{
+    sendHostNotifications();
+    return AAX_SUCCESS;
+}
+
+void Tarsis_AAX_Wrapper::sendHostNotifications()
+{
+    const uint32_t raised = mNotifications.take();
+    if ((raised & Tarsis::CHostNotificationQueue::kLatency) && Controller()) {
+        Controller()->SetSignalLatency(mLatency.load());
+    }
+    if (raised & Tarsis::CHostNotificationQueue::kParameterInfo) {
+        sendMovedParameterValues();
+    }
+}
+
+void Tarsis_AAX_Wrapper::sendMovedParameterValues()
+{
+    // The host parameters are linear over 0..1: a new range moves the plug-in's normalised value
+    // under an unchanged setting, and the host must show it where it now is.
+    for (int i = 0; i < mParameterCount && mPlugin; ++i) {
+        Tarsis::ParameterProperty* property = mPlugin->getParameterProperty_automateable(i);
+        AAX_IParameter* parameter = mParameterManager.GetParameterByID(parameterIDAt(i));
+        if (!property || !parameter) {
+            continue;
+        }
+        const double value = property->getCurrentValue_normalized();
+        if (parameter->GetNormalizedValue() != value) {
+            mPerformingEdit = true;   // the plug-in already holds the value: no echo
+            parameter->SetNormalizedValue(value);
+            mPerformingEdit = false;
+        }
+    }
 }
 
 int Tarsis_AAX_Wrapper::CB_beginEdit(int index)

@@ -3,11 +3,13 @@
 
 #include "AAX_CEffectParameters.h"
 #include "AAX_IEffectDescriptor.h"
+#include "CHostNotificationQueue.h"
 #include "TarsisCallback.h"
 #include "TarsisMidiEvent.h"
 #include "TarsisOS.h"
 #include "TarsisPluginList.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ class ParameterProperty;
 // without a "kBypass"/"Bypass" parameter gets the wrapper's own "MasterBypassID". The plug-in's
 // state is the extra chunk 'qAUD' ("TarsisOSChunk", version 1) after the base's own chunk,
 // which carries at most the wrapper's master bypass.
+//
+// The latency and parameter-range changes the plug-in reports, on any thread, are queued and sent
+// on the host's next TimerWakeup of the wrapper (the host's periodic main-thread call, with or
+// without an editor) or as EffectInit or SetChunk returns: the latency through the controller, a
+// range change by handing the host the normalised values that moved with it.
 //
 // Threads: everything but the process procedures runs on the host's main thread; the process
 // procedures run on its audio thread and reach the wrapper through context field 8, without a
@@ -73,6 +80,8 @@ public:
     AAX_Result GetChunk(AAX_CTypeID id, AAX_SPlugInChunk* chunk) override;
     AAX_Result SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) override;
     AAX_Result GetNumberOfChanges(int32_t* changes) override;
+    // Sends what the plug-in raised since the last wake-up.
+    AAX_Result TimerWakeup() override;
 
     // Tarsis::TarsisCallback
     void initCallback() override {}
@@ -85,13 +94,13 @@ public:
     int CB_ioChanged() override { return 0; }
     int CB_setNumStereoInputs(int) override { return 0; }
     int CB_setNumStereoOutputs(int) override { return 0; }
-    int CB_setOutputLatency(int samples) override;
+    int CB_setOutputLatency(int samples) override;   // queued
     int CB_beginEdit(int index) override;
     int CB_endEdit(int index) override;
     void CB_performEdit(int index, float normalized) override;
     float CB_getHostTempo() override;   // 120 when the host's transport gives none
     int CB_getHostedPluginType() const override { return 5; }
-    void CB_parameterInfoChanged(const char*) override {}
+    void CB_parameterInfoChanged(const char*) override;   // queued
 
     Tarsis::TarsisOS* getPlugin() const { return mPlugin; }
     const Tarsis::TarsisFX_Description& getDescription() const { return mDescription; }
@@ -113,6 +122,10 @@ private:
     void deliverMidi(AAX_IMIDINode* node);
     void addHostParameter(Tarsis::ParameterProperty* property, const char* id);
     const char* parameterIDAt(int index) const;   // null outside 0 .. count - 1
+    // Tells the host what the plug-in raised since the last call (main thread).
+    void sendHostNotifications();
+    // Hands the host the plug-in's normalised value of every parameter whose value moved.
+    void sendMovedParameterValues();
 
     Tarsis::TarsisOS* mPlugin = nullptr;
     Tarsis::TarsisFX_Description mDescription;
@@ -127,4 +140,6 @@ private:
     bool mReceivesMidi = false;
     bool mPerformingEdit = false;
     std::vector<Tarsis::TarsisMidiEvent> mMidiEvents;   // capacity set in EffectInit; audio thread
+    Tarsis::CHostNotificationQueue mNotifications;
+    std::atomic<int32_t> mLatency{0};   // the latest the plug-in reported
 };

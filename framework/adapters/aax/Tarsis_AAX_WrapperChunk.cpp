@@ -86,6 +86,7 @@ AAX_Result Tarsis_AAX_Wrapper::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* 
         mChunkData = nullptr;
         mChunkSize = 0;
         mPlugin->setDataChunk(copy.data(), static_cast<long>(copy.size()));
+        sendHostNotifications();   // a restored state may change the latency before playback
     }
     return AAX_SUCCESS;
 }

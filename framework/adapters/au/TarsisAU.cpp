@@ -1,6 +1,7 @@
 // Audio Unit adapter: construction, lifecycle, formats and MIDI.
 #include "TarsisAU.h"
 
+#include "IdleList.h"
 #include "TarsisAUEntry.h"
 #include "TarsisFactory.h"
 
@@ -59,6 +60,12 @@ TarsisAU::TarsisAU(ComponentInstance instance, const TarsisFX_Description& descr
         mPlugin->setBlockSize(1024);
         mTailSeconds = mPlugin->getTailSize() / mSampleRate;
 
+        const CFTimeInterval period = IdleList::kPeriodMs / 1000.0;
+        CFRunLoopTimerContext context{0, this, nullptr, nullptr, nullptr};
+        mMainLoopTimer = CFRunLoopTimerCreate(kCFAllocatorDefault, CFAbsoluteTimeGetCurrent() + period,
+                                              period, 0, 0, &TarsisAU::onMainLoopTick, &context);
+        CFRunLoopAddTimer(CFRunLoopGetMain(), mMainLoopTimer, kCFRunLoopCommonModes);
+
         const CAStreamBasicDescription format = CAStreamBasicDescription::canonical(44100.0, 2);
         if (mDescription.numInputs > 0) {
             Input(0)->SetStreamFormat(format);
@@ -80,6 +87,11 @@ TarsisAU::~TarsisAU()
 
 void TarsisAU::releaseAll()
 {
+    if (mMainLoopTimer != nullptr) {
+        CFRunLoopTimerInvalidate(mMainLoopTimer);
+        CFRelease(mMainLoopTimer);
+        mMainLoopTimer = nullptr;
+    }
     if (mPresetName != nullptr) {
         CFRelease(mPresetName);
         mPresetName = nullptr;
@@ -119,6 +131,11 @@ OSStatus TarsisAU::Initialize()
 
 void TarsisAU::Cleanup()
 {}
+
+void TarsisAU::onMainLoopTick(CFRunLoopTimerRef, void* self)
+{
+    static_cast<TarsisAU*>(self)->sendHostNotifications();
+}
 
 OSStatus TarsisAU::Reset(AudioUnitScope scope, AudioUnitElement element)
 {

@@ -3,6 +3,8 @@
 
 #include "AudioUnitUtilities.h"
 #include "CAUMidiQueue.h"
+#include "CFRunLoop.h"
+#include "CHostNotificationQueue.h"
 #include "CHostTimeInfo.h"
 #include "CPropertyManager.h"
 #include "MusicDeviceBase.h"
@@ -23,6 +25,9 @@ namespace Tarsis {
 // sub-block by sub-block with host time; mirrors the automatable parameters so that hosts read
 // values the plug-in changed only inside edit gestures; saves and restores the class-info
 // dictionary.
+//
+// A 25 ms timer on the main run loop, from construction to destruction, sends the host what the
+// plug-in reported on any thread (latency, parameter list).
 //
 // Threads: Render (and the MIDI drain and host-time snapshot in it) on the host's render
 // thread; HandleMidiEvent on the host's MIDI thread (single producer); SetParameter on any host
@@ -66,7 +71,7 @@ public:
                                 const CAStreamBasicDescription& previous,
                                 const CAStreamBasicDescription& next) override;
     void SetMaxFramesPerSlice(UInt32 frames) override;
-    Float64 GetLatency() override { return mLatencySeconds; }
+    Float64 GetLatency() override { return mLatencySamples.load() / mSampleRate; }
     Float64 GetTailTime() override { return 3600.0; }
     bool SupportsTail() override { return true; }
     bool SupportsRampAndTail() override { return true; }
@@ -121,7 +126,8 @@ public:
     int CB_getHostVendorVersion() override { return 0; }
     int CB_updateHostDisplay() override { return 1; }
     int CB_ioChanged() override;
-    void CB_parameterInfoChanged(const char*) override { CB_ioChanged(); }
+    // The notifications are queued, from any thread, and sent by the main-loop timer.
+    void CB_parameterInfoChanged(const char*) override;
     int CB_setOutputLatency(int samples) override;
     int CB_setNumStereoInputs(int) override { return 0; }
     int CB_setNumStereoOutputs(int) override { return 0; }
@@ -133,6 +139,9 @@ public:
     const TarsisFX_Description& getDescription() const { return mDescription; }
     int64_t getLargestBlock() const { return mLargestBlock; }
     const CHostTimeInfo& getHostTime() const { return mHostTime; }   // render thread's snapshot
+
+    // Main thread: tells the host what the plug-in raised since the last call.
+    void sendHostNotifications();
 
 private:
     TarsisAU(ComponentInstance instance, const TarsisFX_Description& description);
@@ -149,6 +158,7 @@ private:
     OSStatus setHostIdentifier(const void* data, UInt32 size);
     void sendParameterEvent(AudioUnitEventType type, int index);
     void setPresetName(CFStringRef name);
+    static void onMainLoopTick(CFRunLoopTimerRef timer, void* self);
 
     TarsisFX_Description mDescription;
     bool mHasSideChain;
@@ -160,7 +170,9 @@ private:
     int32_t mInputChannelCount = 2;
     int32_t mOutputChannelCount = 2;
     int64_t mLargestBlock = 0;
-    double mLatencySeconds = 0.0;
+    std::atomic<int32_t> mLatencySamples{0};
+    CHostNotificationQueue mNotifications;
+    CFRunLoopTimerRef mMainLoopTimer = nullptr;
     double mTailSeconds = 0.0;
     CHostTimeInfo mHostTime;
     std::atomic<double> mLastTempo{10.0};

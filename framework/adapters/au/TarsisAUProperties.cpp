@@ -210,20 +210,36 @@ int TarsisAU::CB_getHostProductString(char* text)
 
 int TarsisAU::CB_ioChanged()
 {
-    PropertyChanged(kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0);
+    mNotifications.raise(CHostNotificationQueue::kIo);
     return 0;
+}
+
+void TarsisAU::CB_parameterInfoChanged(const char*)
+{
+    mNotifications.raise(CHostNotificationQueue::kParameterInfo);
 }
 
 int TarsisAU::CB_setOutputLatency(int samples)
 {
-    mLatencySeconds = samples / mSampleRate;
-    AudioUnitEvent event{};
-    event.mEventType = kAudioUnitEvent_PropertyChange;
-    event.mArgument.mProperty = {GetComponentInstance(), kAudioUnitProperty_Latency, kAudioUnitScope_Global,
-                                 0};
-    AUEventListenerNotify(nullptr, nullptr, &event);
-    CB_ioChanged();
+    mLatencySamples = samples;
+    mNotifications.raise(CHostNotificationQueue::kLatency);
     return 0;
+}
+
+void TarsisAU::sendHostNotifications()
+{
+    const uint32_t raised = mNotifications.take();
+    if (raised & CHostNotificationQueue::kLatency) {
+        AudioUnitEvent event{};
+        event.mEventType = kAudioUnitEvent_PropertyChange;
+        event.mArgument.mProperty = {GetComponentInstance(), kAudioUnitProperty_Latency,
+                                     kAudioUnitScope_Global, 0};
+        AUEventListenerNotify(nullptr, nullptr, &event);
+    }
+    if (raised & (CHostNotificationQueue::kLatency | CHostNotificationQueue::kIo |
+                  CHostNotificationQueue::kParameterInfo)) {
+        PropertyChanged(kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0);
+    }
 }
 
 }   // namespace Tarsis

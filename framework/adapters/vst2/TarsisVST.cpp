@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -95,7 +96,8 @@ void TarsisVST::choosePlugin()
 void TarsisVST::announcePlugin(long pluginID)
 {
     mCategory = kPlugCategUnknown;
-    setInitialDelay(mPlugin->getOutputLatency());
+    mLatency = mPlugin->getOutputLatency();
+    setInitialDelay(mLatency.load());
     const int parameterCount = mPlugin->getParameterCount_automateable();
     for (int i = 0; i < parameterCount; ++i) {
         if (Tarsis::ParameterProperty* parameter = mPlugin->getParameterProperty_automateable(i)) {
@@ -143,27 +145,48 @@ bool TarsisVST::hostIsOldCubase()
 VstIntPtr TarsisVST::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     if (!mHostKnowsEffect) {
+        // What the instance reported while it was being made goes out after this first call;
+        // the host's plain idle calls carry later news when no editor is open.
         mHostKnowsEffect = true;
-        deliverHeldBackCalls();
+        callHost(audioMasterNeedIdle);
     }
+    if (opcode == effClose) {
+        return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);   // deletes this effect
+    }
+    VstIntPtr result = 0;
     if (opcode == effEditIdle) {
         // Still answers 0, but on Linux it is the only periodic hook the host gives the editor.
         if (AEffEditor* wrapper = getEditor()) {
             wrapper->idle();
         }
-        return 0;
+    } else if (opcode == effIdle) {
+        result = 1;   // keep the idle calls coming
+    } else {
+        result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     }
-    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    // News raised during a call of the host's main thread (a new rate changes the latency) reaches
+    // the host as the call returns; the idle calls carry what other threads raised.
+    if (opcode == effEditIdle || opcode == effIdle || std::this_thread::get_id() == mMainThread) {
+        sendHostNotifications();
+    }
+    return result;
 }
 
-void TarsisVST::deliverHeldBackCalls()
+void TarsisVST::sendHostNotifications()
 {
-    if (mDisplayUpdateHeld) {
-        mDisplayUpdateHeld = false;
+    if (!mHostKnowsEffect) {
+        return;
+    }
+    using Tarsis::CHostNotificationQueue;
+    const uint32_t raised = mNotifications.take();
+    if (raised & (CHostNotificationQueue::kDisplay | CHostNotificationQueue::kParameterInfo)) {
         updateDisplay();
     }
-    if (mIoChangeHeld) {
-        mIoChangeHeld = false;
+    if (raised & CHostNotificationQueue::kLatency) {
+        setInitialDelay(mLatency.load());
+    }
+    if (raised & (CHostNotificationQueue::kIo | CHostNotificationQueue::kLatency |
+                  CHostNotificationQueue::kParameterInfo)) {
         ioChanged();
     }
 }

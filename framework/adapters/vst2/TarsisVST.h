@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AudioEffectX.h"
+#include "CHostNotificationQueue.h"
 #include "CNChannelBuffer.h"
 #include "ParameterChangeListener.h"
 #include "TarsisCallback.h"
@@ -9,6 +10,7 @@
 #include "TarsisPluginList.h"
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace Tarsis {
@@ -20,6 +22,13 @@ class TarsisOS;
 // answers. It is the instance's host callback and listens to every automatable parameter to
 // report the instance's own changes as automation. A bundle with several descriptions acts as
 // a shell.
+//
+// Host notifications (latency, buses, parameter texts, display) that the instance reports, on
+// any thread, are queued and sent from the host's main thread, never before the host's first
+// call (the host learns of the effect only when the entry returns): as each call of the thread
+// that created the effect returns, and on the host's idle calls, the editor-idle call while the
+// editor is open and the plain idle call the effect asks for at the first call
+// (audioMasterNeedIdle), so that a host hears of a change raised in processing with no editor open.
 //
 // Threads: processEvents, then processReplacing, on the host's audio thread; everything else on
 // the host's main thread (setParameter and the chunk calls may also come on other host threads).
@@ -40,7 +49,7 @@ public:
     TarsisVST(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
     ~TarsisVST() override;
 
-    // Delivers what the instance told the host while the entry was still running, then the call.
+    // Handles the call, then sends the host what the instance raised (see the class comment).
     VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
     void suspend() override;
@@ -87,7 +96,10 @@ public:
     // Tarsis::ParameterChangeListener: reports the instance's own changes as automation.
     void parameterChanged(Tarsis::ParameterProperty* parameter) override;
 
-    // Tarsis::TarsisCallback
+    // Main thread: tells the host, once per kind, what the instance raised since the last call.
+    void sendHostNotifications();
+
+    // Tarsis::TarsisCallback; the notifications among them are queued, from any thread.
     void CB_giveHostIdleTime() override;
     int CB_sendMidiEventToHost(Tarsis::TarsisMidiEvent* event) override;
     int CB_getHostVendorString(char* out) override;
@@ -111,7 +123,6 @@ private:
     bool hostIsOldCubase();
     void allocateBuffers(VstInt32 length);
     VstTimeInfo* currentTimeInfo();
-    void deliverHeldBackCalls();
     bool isMidiPlugin() const;
 
     Tarsis::TarsisOS* mPlugin = nullptr;
@@ -131,9 +142,8 @@ private:
     Tarsis::CNChannelBuffer mInputBuffer;
     Tarsis::CNChannelBuffer mOutputBuffer;
 
-    // The host learns of the effect only when the entry returns: what the instance reports while
-    // it is being made is kept in the AEffect and announced at the host's first call.
     bool mHostKnowsEffect = false;
-    bool mIoChangeHeld = false;
-    bool mDisplayUpdateHeld = false;
+    std::thread::id mMainThread = std::this_thread::get_id();   // the one that created the effect
+    Tarsis::CHostNotificationQueue mNotifications;
+    std::atomic<VstInt32> mLatency{0};   // the latest the instance reported
 };

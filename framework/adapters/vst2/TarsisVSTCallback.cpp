@@ -28,20 +28,14 @@ int TarsisVST::CB_getHostVendorVersion()
 
 int TarsisVST::CB_updateHostDisplay()
 {
-    if (!mHostKnowsEffect) {
-        mDisplayUpdateHeld = true;
-        return 0;
-    }
-    return updateDisplay() ? 1 : 0;
+    mNotifications.raise(Tarsis::CHostNotificationQueue::kDisplay);
+    return 1;
 }
 
 int TarsisVST::CB_ioChanged()
 {
-    if (!mHostKnowsEffect) {
-        mIoChangeHeld = true;   // the new values are in the AEffect already
-        return 0;
-    }
-    return ioChanged() ? 1 : 0;
+    mNotifications.raise(Tarsis::CHostNotificationQueue::kIo);
+    return 1;
 }
 
 int TarsisVST::CB_setNumStereoInputs(int count)
@@ -60,8 +54,10 @@ int TarsisVST::CB_setNumStereoOutputs(int count)
 
 int TarsisVST::CB_setOutputLatency(int samples)
 {
-    setInitialDelay(samples);
-    return CB_ioChanged();
+    // The AEffect's delay changes on the main thread, just before the host is told.
+    mLatency = samples;
+    mNotifications.raise(Tarsis::CHostNotificationQueue::kLatency);
+    return 1;
 }
 
 int TarsisVST::CB_beginEdit(int index)
@@ -103,6 +99,5 @@ int TarsisVST::CB_getHostedPluginType() const
 
 void TarsisVST::CB_parameterInfoChanged(const char*)
 {
-    CB_updateHostDisplay();
-    CB_ioChanged();
+    mNotifications.raise(Tarsis::CHostNotificationQueue::kParameterInfo);
 }

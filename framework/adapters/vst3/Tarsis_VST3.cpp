@@ -55,6 +55,8 @@ Tarsis_VST3::~Tarsis_VST3()
 {
     // A host may release an instance it never initialised or terminated: the plug-in made
     // at creation must not outlive it, and no mirror may listen to a property after this.
+    detachHostRunLoop();
+    Core::removeEventLoopTimer(mEditorTick);
     detachFromPlugin();
     parameters.removeAll();
     deletePlugin();
@@ -123,6 +125,9 @@ tresult PLUGIN_API Tarsis_VST3::initialize(FUnknown* context)
     declareParameters();
     mPlugin->setSampleRate(static_cast<float>(processSetup.sampleRate));
     mPlugin->setBlockSize(processSetup.maxSamplesPerBlock);
+    // What the plug-in reported while it was set up, the host reads by itself.
+    mNotifications.take();
+    attachHostRunLoop(context);
     return kResultOk;
 }
 
@@ -192,6 +197,7 @@ void Tarsis_VST3::detachFromPlugin()
 
 tresult PLUGIN_API Tarsis_VST3::terminate()
 {
+    detachHostRunLoop();
     detachFromPlugin();
     // Open views close their editors now: the editor goes with the plug-in below.
     const std::vector<ITarsisVST3View*> views = mOpenViews;
@@ -199,6 +205,10 @@ tresult PLUGIN_API Tarsis_VST3::terminate()
     for (ITarsisVST3View* view : views) {
         view->componentTerminated();
     }
+    // What the plug-in raised goes with it; the host reads the next one's state afresh.
+    Core::removeEventLoopTimer(mEditorTick);
+    mEditorTickUsers = 0;
+    mNotifications.take();
     mUnits.clear();
     if (mUnitHandler != nullptr) {
         mUnitHandler->release();
@@ -244,7 +254,9 @@ tresult PLUGIN_API Tarsis_VST3::setupProcessing(ProcessSetup& setup)
 
 uint32 PLUGIN_API Tarsis_VST3::getLatencySamples()
 {
-    return static_cast<uint32>(mLatency);
+    const int64 latency = mLatency.load();
+    mLatencyReported = latency;
+    return static_cast<uint32>(latency);
 }
 
 uint32 PLUGIN_API Tarsis_VST3::getTailSamples()
@@ -289,36 +301,6 @@ void Tarsis_VST3::removeOpenView(ITarsisVST3View* view)
     std::erase(mOpenViews, view);
 }
 
-int Tarsis_VST3::CB_updateHostDisplay()
-{
-    if (componentHandler != nullptr) {
-        void* face = nullptr;
-        if (componentHandler->queryInterface(IUnitHandler::iid.bytes, &face) == kResultOk &&
-            face != nullptr) {
-            mUnitHandler = static_cast<IUnitHandler*>(face);
-            mUnitHandler->notifyUnitSelection(kRootUnitId);
-            mUnitHandler->notifyProgramListChange(kProgramChangeTag, -1);
-            mUnitHandler->release();
-            mUnitHandler = nullptr;
-        }
-    }
-    return 1;
-}
-
-int Tarsis_VST3::CB_ioChanged()
-{
-    if (componentHandler != nullptr) {
-        restartComponent(kIoChanged | kLatencyChanged | kParamTitlesChanged);
-    }
-    return 1;
-}
-
-int Tarsis_VST3::CB_setOutputLatency(int samples)
-{
-    mLatency = samples;
-    return 1;
-}
-
 int Tarsis_VST3::CB_beginEdit(int automationIndex)
 {
     Parameter* parameter = parameters.getParameterByIndex(automationIndex);
@@ -346,11 +328,4 @@ int Tarsis_VST3::CB_endEdit(int automationIndex)
 void Tarsis_VST3::CB_performEdit(int automationIndex, float normalisedValue)
 {
     performEdit(static_cast<ParamID>(automationIndex), static_cast<double>(normalisedValue));
-}
-
-void Tarsis_VST3::CB_parameterInfoChanged(const char*)
-{
-    if (componentHandler != nullptr) {
-        restartComponent(kParamValuesChanged | kParamTitlesChanged);
-    }
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "AudioStereoBus.h"
+#include "CHostNotificationQueue.h"
+#include "IEventLoop.h"
 #include "ITarsisVST3View.h"
 #include "ParameterProperty.h"
 #include "SingleComponentEffect.h"
@@ -9,13 +11,19 @@
 #include "TarsisMidiEvent.h"
 #include "TarsisOS.h"
 #include "TarsisPluginList.h"
+#include "Vst3RunLoop.h"
 #include "Vst3Unit.h"
 #include "Vst3Units.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class TarsisVST3Parameter;
+
+namespace Tarsis {
+class CRunLoopTimerHandler;
+}
 
 // Four-character codes as 32-bit integers, first character in the most significant byte.
 constexpr Steinberg::uint32 tarsisFourCC(const char (&code)[5])
@@ -38,8 +46,16 @@ constexpr Steinberg::uint32 tarsisFourCC(const char (&code)[5])
 // terminate detaches the parameters and views, deletes the plug-in and releases the
 // parameters; a later initialize creates a new plug-in.
 //
+// Host notifications: what the plug-in reports through its callback (latency, parameter
+// ranges, buses, programs) may come from any thread, processing included. It is queued and
+// sent from the main thread by sendHostNotifications, which two ticks drive: a 25 ms timer on
+// the run loop the host offers through its context or component handler (so a host hears of a
+// latency change with no editor open), and the bundle's editor idle tick while a view is open.
+// A host that offers neither reads the latency when it next activates the component.
+//
 // Threads: process runs on the host's audio thread and takes no lock; everything else on
-// the host's main thread. The parameters' editing flags cross between the two (atomic).
+// the host's main thread. The parameters' editing flags, the latency and the notification
+// queue cross between the two (atomic).
 class Tarsis_VST3 : public Steinberg::Vst::SingleComponentEffect,
                     public Tarsis::TarsisCallback,
                     public Tarsis::ParameterChangeListener,
@@ -86,6 +102,8 @@ public:
     // Controller side.
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
+    // Also looks for the host's run loop on the handler when the context offered none.
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
     // IUnitInfo
@@ -133,7 +151,8 @@ public:
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& tag) override;
 
-    // Tarsis::TarsisCallback: what the plug-in asks of the host.
+    // Tarsis::TarsisCallback: what the plug-in asks of the host. The four notifications
+    // (display, io, latency, parameter info) are queued from any thread, never sent from here.
     int CB_updateHostDisplay() override;
     int CB_ioChanged() override;
     int CB_setNumStereoInputs(int) override { return 0; }
@@ -154,6 +173,16 @@ public:
     void addOpenView(ITarsisVST3View* view);
     void removeOpenView(ITarsisVST3View* view);
 
+    // Main thread: tells the host, once per kind, what the plug-in raised since the last call.
+    // The latency goes out only when it differs from what the host last read or was told.
+    void sendHostNotifications();
+    // An attached editor view asks for the editor idle tick (on the current event loop) to send
+    // notifications while it is attached; one call each, paired (main thread).
+    void startEditorTicks();
+    void stopEditorTicks();
+    // The host's run loop that ticks the notifications; null when the host offers none.
+    Steinberg::Linux::IRunLoop* getHostRunLoop() const { return mHostRunLoop; }
+
     Tarsis::TarsisOS* getPlugin() const { return mPlugin; }
     const Tarsis::TarsisFX_Description& getDescription() const { return mDescription; }
     Steinberg::uint32 getBypassTag() const { return mBypassTag; }
@@ -164,6 +193,10 @@ private:
     // Stops every mirror parameter and this component listening to the plug-in's properties.
     void detachFromPlugin();
     void deletePlugin();
+    // Registers the notification timer on the run loop source answers; nothing when it has none.
+    void attachHostRunLoop(Steinberg::FUnknown* source);
+    void detachHostRunLoop();
+    static void onNotificationTick(void* self);
 
     // process, in steps (audio thread).
     void takeParameterChanges(Steinberg::Vst::IParameterChanges* changes);
@@ -181,7 +214,13 @@ private:
     Steinberg::int32 mControllerTags[kControllerTagCount];
     Tarsis::AudioStereoBus mScratchBus;
     float mHostTempo = 10.0f;
-    Steinberg::int64 mLatency = 0;
+    std::atomic<Steinberg::int64> mLatency{0};
+    std::atomic<Steinberg::int64> mLatencyReported{-1};   // what the host last read or was told
+    Tarsis::CHostNotificationQueue mNotifications;
+    Steinberg::Linux::IRunLoop* mHostRunLoop = nullptr;           // referenced
+    Tarsis::CRunLoopTimerHandler* mNotificationTimer = nullptr;   // registered on mHostRunLoop
+    Core::EventLoopTimer mEditorTick;
+    int mEditorTickUsers = 0;
     Steinberg::int32 mSelectedUnit = 0;
     std::vector<std::unique_ptr<Steinberg::Vst::Unit>> mUnits;
     std::vector<ITarsisVST3View*> mOpenViews;

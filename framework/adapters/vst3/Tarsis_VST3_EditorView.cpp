@@ -72,6 +72,10 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::attached(void* parent, FIDString type
         Tarsis::CRunLoopTicker::bundleTicker().addRunLoop(mRunLoop);
         mRunLoopOffered = true;
     }
+    if (!mTicksComponent) {
+        mComponent->startEditorTicks();
+        mTicksComponent = true;
+    }
     if (Meruv::IFrame::getPlatformFactory() == nullptr) {
         Meruv::X11::CX11Platform::install();
     }
@@ -97,6 +101,10 @@ tresult PLUGIN_API Tarsis_VST3_EditorView::removed()
 
 void Tarsis_VST3_EditorView::closeEditor()
 {
+    if (mTicksComponent) {
+        mComponent->stopEditorTicks();
+        mTicksComponent = false;
+    }
     mFrame = nullptr;
     if (mEditor != nullptr && isAttached()) {
         mEditor->close();

@@ -66,5 +66,6 @@ private:
     Meruv::CFrame* mFrame = nullptr;
     Steinberg::Linux::IRunLoop* mRunLoop = nullptr;   // referenced while a frame is set
     bool mRunLoopOffered = false;
+    bool mTicksComponent = false;   // the component's notifications ride the editor idle tick
     Tarsis::CRunLoopFdHandler* mDisplayHandler = nullptr;   // registered on mRunLoop while attached
 };

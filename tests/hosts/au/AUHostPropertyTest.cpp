@@ -1,5 +1,6 @@
 // The properties the adapter answers itself, and what it tells the host through its callback.
 #include "AUHostFixture.h"
+#include "CFRunLoop.h"
 
 #include "TarsisAUEditorDispatcher.h"
 
@@ -181,7 +182,7 @@ TEST_F(AUHostPropertyTest, CallbackAnswers)
     EXPECT_EQ(adapter().CB_updateHostDisplay(), 1);
 }
 
-TEST_F(AUHostPropertyTest, LatencyIsReportedInSecondsAndAnnounced)
+TEST_F(AUHostPropertyTest, LatencyIsReportedInSecondsAndAnnouncedFromTheMainLoop)
 {
     openUnit();
     host->mEvents.clear();
@@ -190,11 +191,37 @@ TEST_F(AUHostPropertyTest, LatencyIsReportedInSecondsAndAnnounced)
     Float64 latency = 0.0;
     ASSERT_EQ(host->get(kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0, latency), noErr);
     EXPECT_DOUBLE_EQ(latency, 0.01);
+    EXPECT_TRUE(host->mEvents.empty());   // the main loop's next tick announces it
+    host->runMainLoop(60);
     ASSERT_EQ(host->mEvents.size(), 1u);
     EXPECT_EQ(host->mEvents[0].mEventType, kAudioUnitEvent_PropertyChange);
     EXPECT_EQ(host->mEvents[0].mArgument.mProperty.mPropertyID, kAudioUnitProperty_Latency);
     ASSERT_EQ(host->mPropertyNotices.size(), 1u);
     EXPECT_EQ(host->mPropertyNotices[0].id, kAudioUnitProperty_ParameterList);
+}
+
+// A latency or range change raised while rendering is announced from the main loop, not from Render.
+TEST_F(AUHostPropertyTest, ChangesRaisedWhileRenderingAreAnnouncedFromTheMainLoop)
+{
+    openAndInitialise();
+    host->mEvents.clear();
+    host->mPropertyNotices.clear();
+    probe().mLatencyToReport = 882;
+    ASSERT_EQ(host->render(256), noErr);
+    EXPECT_TRUE(host->mEvents.empty());
+    EXPECT_TRUE(host->mPropertyNotices.empty());
+    host->runMainLoop(60);
+    ASSERT_EQ(host->mEvents.size(), 1u);
+    EXPECT_EQ(host->mEvents[0].mArgument.mProperty.mPropertyID, kAudioUnitProperty_Latency);
+    ASSERT_EQ(host->mPropertyNotices.size(), 1u);   // once, for both kinds
+    EXPECT_EQ(host->mPropertyNotices[0].id, kAudioUnitProperty_ParameterList);
+    Float64 latency = 0.0;
+    ASSERT_EQ(host->get(kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0, latency), noErr);
+    EXPECT_DOUBLE_EQ(latency, 0.02);
+
+    // A closed unit's timer is gone with it.
+    host->close();
+    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.0, false), kCFRunLoopRunFinished);
 }
 
 }   // namespace AUTestHost

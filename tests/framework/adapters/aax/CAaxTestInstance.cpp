@@ -62,6 +62,12 @@ int CAaxTestInstance::getParameterCount_automateable()
 
 void CAaxTestInstance::processAudio(Tarsis::AudioBusInformation& buses)
 {
+    if (mLatencyToReport >= 0) {
+        setOutputLatency(mLatencyToReport);
+        mParameters.getProperty(kGain)->setMax(4.0f);
+        mCallback->CB_parameterInfoChanged("kGain");
+        mLatencyToReport = -1;
+    }
     SubBlock record{buses.frames, buses.inputCount, buses.outputCount, buses.hostTime, {}};
     for (int bus = 0; bus < 2 && bus < buses.inputCount; ++bus) {
         record.firstInput[2 * bus] = buses.inputs[bus].left[0];

@@ -62,6 +62,9 @@ public:
     int mMidiLists = 0;
     std::vector<bool> mBypassCalls;
     std::vector<std::vector<char>> mChunkLoads;
+    // Set by a test: the next processAudio reports this latency and widens kGain's range to 0..4,
+    // as an effect that changes them while it processes does (-1: nothing to report).
+    int mLatencyToReport = -1;
 
 private:
     Tarsis::CPropertyManager mParameters;

@@ -168,6 +168,8 @@ TEST_F(AaxAdapterTest, HostCallbacks)
     EXPECT_EQ(wrapper->CB_getHostVendorVersion(), -1);
 
     EXPECT_EQ(wrapper->CB_setOutputLatency(123), 1);
+    EXPECT_EQ(instance->mLatency, -1);   // the next wake-up tells the host
+    EXPECT_EQ(wrapper->TimerWakeup(), AAX_SUCCESS);
     EXPECT_EQ(instance->mLatency, 123);
 
     EXPECT_FLOAT_EQ(wrapper->CB_getHostTempo(), 120.0f);   // the host's transport gives none
@@ -187,6 +189,36 @@ TEST_F(AaxAdapterTest, HostCallbacks)
     char vendor[8] = "keep";
     EXPECT_EQ(wrapper->CB_getHostVendorString(vendor), 0);
     EXPECT_STREQ(vendor, "keep");
+}
+
+// A latency or range change raised in processing reaches the host on its next timer wake-up.
+TEST_F(AaxAdapterTest, ChangesRaisedInProcessingGoOutOnTheNextWakeUp)
+{
+    auto instance = makeInstance(kStereoToStereo);
+    Tarsis_AAX_Wrapper* wrapper = wrapperOf(*instance);
+    CAaxTestInstance* plugin = pluginOf(*instance);
+    EXPECT_DOUBLE_EQ(instance->parameter("kGain"), 0.5);   // 1.0 of 0..2
+    instance->mRequests.clear();
+    instance->mLatency = -1;
+
+    plugin->mLatencyToReport = 64;
+    instance->process(32);
+    EXPECT_EQ(instance->mLatency, -1);
+    EXPECT_TRUE(instance->mRequests.empty());
+
+    EXPECT_EQ(wrapper->TimerWakeup(), AAX_SUCCESS);
+    EXPECT_EQ(instance->mLatency, 64);
+    // 1.0 of the new 0..4 range: the host is shown where the setting now sits, and the plug-in
+    // keeps its value.
+    EXPECT_EQ(instance->mRequests, std::vector<std::string>{"set kGain 0.25"});
+    EXPECT_DOUBLE_EQ(instance->parameter("kGain"), 0.25);
+    EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kGain)->getCurrentValue(), 1.0f);
+
+    instance->mRequests.clear();
+    instance->mLatency = -1;
+    EXPECT_EQ(wrapper->TimerWakeup(), AAX_SUCCESS);   // nothing twice
+    EXPECT_EQ(instance->mLatency, -1);
+    EXPECT_TRUE(instance->mRequests.empty());
 }
 
 TEST_F(AaxAdapterTest, WrapperFieldHoldsTheWrapper)

@@ -93,6 +93,11 @@ int CVst2TestInstance::getParameterCount_automateable()
 
 void CVst2TestInstance::processAudio(Tarsis::AudioBusInformation& buses)
 {
+    if (mLatencyToReport >= 0) {
+        setOutputLatency(mLatencyToReport);
+        mCallback->CB_parameterInfoChanged("kGain");
+        mLatencyToReport = -1;
+    }
     const Tarsis::AudioStereoBus& in = buses.inputs[0];
     Tarsis::AudioStereoBus& out = buses.outputs[0];
     mSubBlocks.push_back({buses.frames, buses.hostTime.samplePosition, buses.hostTime.quarterNotePosition,

@@ -72,6 +72,9 @@ public:
     std::vector<Tarsis::TarsisMidiEvent> mMidi;
     int mResets = 0;
     int mChunkLoads = 0;
+    // Set by a test: the next processAudio reports this latency and a changed parameter range, as
+    // an effect that changes them while it processes does (-1: nothing to report).
+    int mLatencyToReport = -1;
 
 private:
     Tarsis::CPropertyManager mParameters;

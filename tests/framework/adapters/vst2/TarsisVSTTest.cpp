@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 using Vst2Test::CVst2TestInstance;
 using Vst2Test::gBundle;
@@ -147,15 +148,63 @@ TEST_F(TarsisVSTTest, LatencyReportedWhileCreatingReachesTheHostAfterTheEntry)
     host->clearCalls();
     host->dispatch(effOpen);
     ASSERT_EQ(host->count(audioMasterIOChanged), 1);
+    EXPECT_EQ(host->count(audioMasterNeedIdle), 1);   // idle calls carry later news
     for (const Vst2TestHost::HostCall& call : host->calls) {
         EXPECT_TRUE(call.effectKnown);
     }
-    host->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    host->dispatch(effGetProgram);
     EXPECT_EQ(host->count(audioMasterIOChanged), 1);   // delivered once
 
-    instance()->setOutputLatency(128);   // later reports go out at once
+    // Reported outside any call of the host: it waits for the next one on its main thread.
+    instance()->setOutputLatency(128);
+    EXPECT_EQ(e->initialDelay, 256);
+    EXPECT_EQ(host->count(audioMasterIOChanged), 1);
+    EXPECT_EQ(host->dispatch(effIdle), 1);
     EXPECT_EQ(e->initialDelay, 128);
     EXPECT_EQ(host->count(audioMasterIOChanged), 2);
+}
+
+// A latency or range change raised in processing never calls the host from there: the host's
+// next call on its main thread, or its idle call, carries it.
+TEST_F(TarsisVSTTest, ChangesRaisedInProcessingReachTheHostFromItsMainThread)
+{
+    struct Case
+    {
+        const char* what;
+        VstInt32 opcode;
+        bool fromOtherThread;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"idle", effIdle, false, true},
+        {"editor idle", effEditIdle, false, true},
+        {"a main-thread call", effGetProgram, false, true},
+        {"a call from another thread", effGetProgram, true, false},
+    };
+    AEffect* e = createAndStart();
+    ASSERT_NE(e, nullptr);
+    int latency = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->clearCalls();
+        instance()->mLatencyToReport = ++latency;
+        std::vector<std::vector<float>> out;
+        runBlock(64, out);
+        EXPECT_EQ(host->count(audioMasterIOChanged), 0);
+        EXPECT_EQ(host->count(audioMasterUpdateDisplay), 0);
+        EXPECT_NE(e->initialDelay, latency);
+        if (c.fromOtherThread) {
+            std::thread([&] { host->dispatch(c.opcode); }).join();
+        } else {
+            host->dispatch(c.opcode);
+        }
+        EXPECT_EQ(host->count(audioMasterIOChanged), c.delivered ? 1 : 0);
+        EXPECT_EQ(host->count(audioMasterUpdateDisplay), c.delivered ? 1 : 0);
+        EXPECT_EQ(e->initialDelay == latency, c.delivered);
+        host->dispatch(effIdle);   // what waited goes now, and nothing twice
+        EXPECT_EQ(host->count(audioMasterIOChanged), 1);
+        EXPECT_EQ(e->initialDelay, latency);
+    }
 }
 
 TEST_F(TarsisVSTTest, BlocksRunInSubBlocksOfTheDesiredSize)

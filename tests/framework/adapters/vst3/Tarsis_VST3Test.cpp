@@ -2,12 +2,14 @@
 // host time, bypass, programs, state, units, edit gestures and the lifecycle.
 #include "Tarsis_VST3.h"
 #include "CHostObjects.h"
+#include "CHostPlugFrame.h"
 #include "CProbeInstance.h"
 #include "TarsisVST3Parameter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -429,24 +431,113 @@ TEST_F(Tarsis_VST3Test, EditGesturesSilenceHostAutomationForThatParameter)
     EXPECT_EQ(vst->CB_beginEdit(99), 0);   // no parameter there
 }
 
-TEST_F(Tarsis_VST3Test, CallbacksReachTheHost)
+// What the plug-in reports goes to the host from the main thread's tick, never from the call.
+TEST_F(Tarsis_VST3Test, NotificationsWaitForTheMainThreadTick)
+{
+    struct Case
+    {
+        const char* what;
+        void (*raise)(Tarsis_VST3* vst, CProbeInstance* probe);
+        std::vector<std::string> calls;
+        int64_t restartFlags;   // of the one restart, when calls holds one
+    };
+    const Case cases[] = {
+        {"io",
+         [](Tarsis_VST3* vst, CProbeInstance*) { EXPECT_EQ(vst->CB_ioChanged(), 1); },
+         {"restart"},
+         kIoChanged | kLatencyChanged | kParamTitlesChanged},
+        {"parameter info",
+         [](Tarsis_VST3* vst, CProbeInstance*) { vst->CB_parameterInfoChanged("kGain"); },
+         {"restart"},
+         kParamValuesChanged | kParamTitlesChanged},
+        {"latency",
+         [](Tarsis_VST3*, CProbeInstance* probe) { EXPECT_EQ(probe->setOutputLatency(128), 1); },
+         {"restart"},
+         kLatencyChanged},
+        {"latency the host already has",
+         [](Tarsis_VST3*, CProbeInstance* probe) { probe->setOutputLatency(128); },
+         {},
+         0},
+        {"display",
+         [](Tarsis_VST3* vst, CProbeInstance*) { EXPECT_EQ(vst->CB_updateHostDisplay(), 1); },
+         {"unit", "programList"},
+         0},
+        {"each kind once",
+         [](Tarsis_VST3* vst, CProbeInstance*) {
+             for (int i = 0; i < 3; ++i) {
+                 vst->CB_parameterInfoChanged("kGain");
+             }
+         },
+         {"restart"},
+         kParamValuesChanged | kParamTitlesChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handler.calls.clear();
+        c.raise(vst, probe());
+        EXPECT_TRUE(handler.calls.empty());
+        vst->sendHostNotifications();
+        std::vector<std::string> calls;
+        for (const CComponentHandler::Call& call : handler.calls) {
+            calls.push_back(call.what);
+        }
+        EXPECT_EQ(calls, c.calls);
+        if (c.calls == std::vector<std::string>{"restart"}) {
+            EXPECT_EQ(handler.calls[0].id, c.restartFlags);
+        }
+        handler.calls.clear();
+        vst->sendHostNotifications();   // nothing twice
+        EXPECT_TRUE(handler.calls.empty());
+    }
+    EXPECT_EQ(vst->getLatencySamples(), 128u);
+    EXPECT_EQ(handler.references(), 2u);   // the component's one reference, the unit handler's released
+    EXPECT_STREQ(probe()->getHostedPluginType(), "VST3");
+}
+
+TEST_F(Tarsis_VST3Test, LatencyAndRangeChangedWhileProcessingReachTheHostAfterTheBlock)
 {
     handler.calls.clear();
-    EXPECT_EQ(vst->CB_updateHostDisplay(), 1);
-    ASSERT_EQ(handler.calls.size(), 2u);
-    EXPECT_EQ(handler.calls[0].what, "unit");
-    EXPECT_EQ(handler.calls[1].what, "programList");
-    EXPECT_EQ(handler.calls[1].id, static_cast<int64_t>(Tarsis_VST3::kProgramChangeTag));
-    EXPECT_EQ(handler.calls[1].value, -1.0);
-    EXPECT_EQ(handler.references(), 2u);   // the component's one reference, the unit handler's released
+    probe()->mLatencyToReport = 300;
+    ASSERT_EQ(run(64), kResultOk);
+    EXPECT_TRUE(handler.calls.empty());   // nothing from inside process
+    vst->sendHostNotifications();
+    ASSERT_EQ(handler.calls.size(), 1u);
+    EXPECT_EQ(handler.calls[0].what, "restart");
+    EXPECT_EQ(handler.calls[0].id, kLatencyChanged | kParamValuesChanged | kParamTitlesChanged);
+    EXPECT_EQ(vst->getLatencySamples(), 300u);
+}
 
-    EXPECT_EQ(vst->CB_ioChanged(), 1);
-    EXPECT_EQ(handler.calls.back().id, 26);
-    vst->CB_parameterInfoChanged("x");
-    EXPECT_EQ(handler.calls.back().id, 20);
-    EXPECT_EQ(probe()->setOutputLatency(128), 1);
-    EXPECT_EQ(vst->getLatencySamples(), 128u);
-    EXPECT_STREQ(probe()->getHostedPluginType(), "VST3");
+// Linux hosts may offer their run loop through the context or the component handler: its timer
+// carries the notifications with no editor open, and goes with terminate.
+TEST_F(Tarsis_VST3Test, HostRunLoopTicksTheNotifications)
+{
+    for (const bool onHandler : {false, true}) {
+        SCOPED_TRACE(onHandler ? "run loop on the handler" : "run loop on the context");
+        stop();
+        CHostPlugFrame hostLoop;
+        (onHandler ? handler.runLoop : application.runLoop) = &hostLoop;
+        start();
+        ASSERT_EQ(vst->getHostRunLoop(), &hostLoop);
+        ASSERT_EQ(hostLoop.getTimerCount(), 1);
+        handler.calls.clear();
+        probe()->mLatencyToReport = 512;
+        ASSERT_EQ(run(64), kResultOk);
+        EXPECT_TRUE(handler.calls.empty());
+        EXPECT_EQ(hostLoop.fireTimers(), 1);
+        ASSERT_EQ(handler.calls.size(), 1u);
+        EXPECT_EQ(handler.calls[0].id, kLatencyChanged | kParamValuesChanged | kParamTitlesChanged);
+
+        vst->terminate();
+        EXPECT_EQ(hostLoop.getTimerCount(), 0);
+        EXPECT_EQ(hostLoop.references(), 1u);
+        ASSERT_EQ(vst->initialize(&application), kResultOk);   // a second life takes the loop again
+        vst->setComponentHandler(&handler);
+        EXPECT_EQ(hostLoop.getTimerCount(), 1);
+        stop();
+        EXPECT_EQ(hostLoop.getTimerCount(), 0);
+        handler.runLoop = application.runLoop = nullptr;
+        start();
+    }
 }
 
 TEST_F(Tarsis_VST3Test, UnitsProgramListsAndMidiMapping)

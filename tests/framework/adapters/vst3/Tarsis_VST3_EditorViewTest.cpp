@@ -122,6 +122,35 @@ TEST_F(Tarsis_VST3_EditorViewTest, HostLoopTicksRedrawTheOpenEditor)
     EXPECT_EQ(frame.references(), 1u);
 }
 
+// With no run loop in the host's context, the open editor's idle tick carries the notifications.
+TEST_F(Tarsis_VST3_EditorViewTest, OpenEditorsIdleTickSendsTheNotifications)
+{
+    CComponentHandler handler;
+    vst->setComponentHandler(&handler);
+    ASSERT_EQ(vst->getHostRunLoop(), nullptr);
+    CHostPlugFrame frame;
+    IPlugView* view = createView();
+    ASSERT_EQ(view->setFrame(&frame), kResultTrue);
+    ASSERT_EQ(view->attached(&parentWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
+
+    vst->CB_parameterInfoChanged("kGain");
+    EXPECT_TRUE(handler.calls.empty());
+    frame.runFor(80);
+    ASSERT_EQ(handler.calls.size(), 1u);
+    EXPECT_EQ(handler.calls[0].id, Vst::kParamValuesChanged | Vst::kParamTitlesChanged);
+
+    // Closed: the editor loop no longer carries them.
+    EXPECT_EQ(view->removed(), kResultOk);
+    vst->CB_parameterInfoChanged("kGain");
+    Tarsis::CEditorIdleEventLoop::bundleLoop().idle();
+    frame.runFor(60);
+    EXPECT_EQ(handler.calls.size(), 1u);
+    EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
+    EXPECT_EQ(view->release(), 0u);
+    vst->setComponentHandler(nullptr);
+    EXPECT_EQ(handler.references(), 1u);
+}
+
 TEST_F(Tarsis_VST3_EditorViewTest, KeysAndWheelReachTheViews)
 {
     CHostPlugFrame frame;

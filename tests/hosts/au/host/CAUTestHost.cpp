@@ -1,6 +1,8 @@
 // The Audio Unit test host.
 #include "CAUTestHost.h"
 
+#include "CFRunLoop.h"
+
 #include <cstring>
 
 namespace AUTestHost {
@@ -195,6 +197,11 @@ std::string CAUTestHost::parameterText(AudioUnitParameterID id, const float* val
     CFStringGetCString(request.outString, text, sizeof text, kCFStringEncodingUTF8);
     CFRelease(request.outString);
     return text;
+}
+
+void CAUTestHost::runMainLoop(int milliseconds)
+{
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, milliseconds / 1000.0, false);
 }
 
 }   // namespace AUTestHost

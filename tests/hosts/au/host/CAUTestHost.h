@@ -51,6 +51,9 @@ public:
 
     OSStatus open();   // also registers the property listeners
     void close();
+    // Runs the main run loop for about milliseconds, as a host's main thread does between calls:
+    // the unit's timers fire.
+    void runMainLoop(int milliseconds);
     AudioUnit unit() const { return mUnit; }
 
     // Feeds an input element from a signal (one vector per channel, read at the render's sample

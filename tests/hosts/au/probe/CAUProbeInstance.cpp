@@ -37,6 +37,11 @@ CAUProbeInstance::~CAUProbeInstance()
 
 void CAUProbeInstance::processAudio(Tarsis::AudioBusInformation& buses)
 {
+    if (mLatencyToReport >= 0) {
+        setOutputLatency(mLatencyToReport);
+        mCallback->CB_parameterInfoChanged("kGain");
+        mLatencyToReport = -1;
+    }
     const float gain = mParameters.getProperty(kGain) != nullptr ? plain(kGain) : 1.0f;
     Tarsis::AudioStereoBus& out = buses.outputs[0];
     for (int i = 0; i < buses.frames; ++i) {

@@ -101,6 +101,9 @@ public:
     std::vector<Block> mBlocks;
     std::vector<Tarsis::TarsisMidiEvent> mMidi;
     std::string mRestoredChunk;
+    // Set by a test: the next processAudio reports this latency and a changed parameter range, as
+    // an effect that changes them while it processes does (-1: nothing to report).
+    int mLatencyToReport = -1;
 
 private:
     Tarsis::CPropertyManager mParameters;

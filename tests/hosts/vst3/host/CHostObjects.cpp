@@ -201,6 +201,11 @@ tresult PLUGIN_API CComponentHandler::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<IUnitHandler*>(this);
         return kResultOk;
     }
+    if (runLoop != nullptr && iidEqual(iid, Linux::IRunLoop::iid.bytes)) {
+        runLoop->addRef();
+        *obj = runLoop;
+        return kResultOk;
+    }
     return answer<IComponentHandler>(this, iid, obj);
 }
 
@@ -242,6 +247,11 @@ tresult PLUGIN_API CComponentHandler::notifyProgramListChange(ProgramListID list
 
 tresult PLUGIN_API CHostApplication::queryInterface(const TUID iid, void** obj)
 {
+    if (obj != nullptr && runLoop != nullptr && iidEqual(iid, Linux::IRunLoop::iid.bytes)) {
+        runLoop->addRef();
+        *obj = runLoop;
+        return kResultOk;
+    }
     return answer<IHostApplication>(this, iid, obj);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Vst3Host.h"
 #include "Vst3Processor.h"
+#include "Vst3RunLoop.h"
 #include "Vst3Stream.h"
 #include "Vst3Units.h"
 
@@ -114,10 +115,13 @@ private:
     std::vector<Event> mEvents;
 };
 
-// The host's component handler; also answers IUnitHandler. Records every call.
+// The host's component handler; also answers IUnitHandler, and the run loop when one is set (as
+// some Linux hosts offer theirs there). Records every call.
 class CComponentHandler : public CHostObject<IComponentHandler, IUnitHandler>
 {
 public:
+    Linux::IRunLoop* runLoop = nullptr;   // not owned
+
     struct Call
     {
         std::string what;   // "begin", "perform", "end", "restart", "unit", "programList"
@@ -136,9 +140,13 @@ public:
     std::vector<Call> calls;
 };
 
+// The context a host passes to initialize; answers the run loop when one is set (Linux hosts
+// that let plug-ins keep timers without an editor).
 class CHostApplication : public CHostObject<IHostApplication>
 {
 public:
+    Linux::IRunLoop* runLoop = nullptr;   // not owned
+
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
     tresult PLUGIN_API getName(String128 name) override;
     tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) override;

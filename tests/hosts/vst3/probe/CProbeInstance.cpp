@@ -62,6 +62,12 @@ int CProbeInstance::getParameterCount_automateable()
 
 void CProbeInstance::processAudio(Tarsis::AudioBusInformation& buses)
 {
+    if (const int latency = mLatencyToReport.exchange(-1); latency >= 0) {
+        setOutputLatency(latency);
+        if (mCallback) {
+            mCallback->CB_parameterInfoChanged("kGain");
+        }
+    }
     const float gain = mSuspended ? 1.0f : mParameters.getProperty(kGain)->getCurrentValue();
     if (mSubBlockCount < kMaxRecords) {
         mSubBlocks[mSubBlockCount++] = {buses.frames, gain, buses.hostTime.tempo, buses.hostTime.playing,

@@ -4,6 +4,7 @@
 #include "CPropertyManager.h"
 #include "TarsisOS.h"
 
+#include <atomic>
 #include <vector>
 
 namespace TarsisProbe {
@@ -69,6 +70,9 @@ public:
     int mSuspendCount = 0;
     int mChunkLoads = 0;
     bool mSuspended = false;
+    // Set by a test: the next processAudio reports this latency and a changed range of kGain, as
+    // an effect that changes them while it processes does (-1: nothing to report).
+    std::atomic<int> mLatencyToReport{-1};
 
 private:
     Tarsis::CPropertyManager mParameters;
