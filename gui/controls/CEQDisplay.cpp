@@ -22,9 +22,6 @@ const float freqTableSmall[] = {16, 32, 64, 125, 250, 500, 1000, 2000, 4000, 800
 
 namespace {
 
-// The axis counts 2 % steps from 10 Hz: 388.76105 of them up to 22050 Hz, 23.73443 up to 16 Hz.
-constexpr float kTopStep = 388.76105f;
-constexpr float kLowStep = 23.73443f;
 constexpr float kHighestHz = 22050.0f;
 constexpr float kLowestHz = 16.0f;
 constexpr float kRangeDb = 20.0f;
@@ -88,7 +85,8 @@ CEQDisplay::CEQDisplay(CInfo* info) : CControl(info ? info->getRect() : CRect(),
     for (int i = 0; i < mBandCount; ++i)
         mMainPlot.setBandType(i, Meruv_EQPlot::kPeak);
 
-    for (int i = 0; i < mBandCount; ++i) {
+    mListenedBands = mBandCount;
+    for (int i = 0; i < mListenedBands; ++i) {
         for (Tarsis::ParameterProperty* p :
              {mBands[i].frequency, mBands[i].gain, mBands[i].q, mBands[i].type, mBands[i].enabled}) {
             if (p)
@@ -102,7 +100,8 @@ CEQDisplay::CEQDisplay(CInfo* info) : CControl(info ? info->getRect() : CRect(),
 
 CEQDisplay::~CEQDisplay()
 {
-    for (int i = 0; i < mBandCount; ++i) {
+    // Every band listened to at construction, whatever setBandCount left.
+    for (int i = 0; i < mListenedBands; ++i) {
         for (Tarsis::ParameterProperty* p :
              {mBands[i].frequency, mBands[i].gain, mBands[i].q, mBands[i].type, mBands[i].enabled}) {
             if (p)

@@ -37,6 +37,9 @@ class CEQDisplay : public CControl
 public:
     static constexpr int kMaxBands = 2;
     static constexpr int kRecordBands = 10;
+    // The axis counts 2 % steps from 10 Hz: 388.76105 of them up to 22050 Hz, 23.73443 up to 16 Hz.
+    static constexpr float kTopStep = 388.76105f;
+    static constexpr float kLowStep = 23.73443f;
 
     // One band of the construction record; every reference may be null.
     struct CBand
@@ -181,6 +184,7 @@ protected:
     Tarsis::ParameterProperty* mEditPair[2] = {nullptr, nullptr};
     CBand mBands[kMaxBands];
     int mBandCount = 0;
+    int mListenedBands = 0;   // bands whose parameters the display listens to
     CRect mLabelRects[kMaxBands];
     CRect mHandleRects[kMaxBands];
     CBandValues mValues[kMaxBands];

@@ -13,8 +13,6 @@ namespace Meruv {
 
 namespace {
 
-constexpr float kTopStep = 388.76105f;
-constexpr float kLowStep = 23.73443f;
 constexpr float kQStepPerPixel = 0.005f;
 
 float distance(double x, double y, double toX, double toY)

@@ -12,12 +12,7 @@
 
 namespace Meruv {
 
-namespace {
-
-// Envelope times reach the tempo-synced axis scaled by tempo / 128.
-constexpr float kSyncTempoBase = 128.0f;
-
-}   // namespace
+namespace {}   // namespace
 
 Meruv_NPointEnvelopeDisplay::Meruv_NPointEnvelopeDisplay(const CRect& size, DSP::CNPointEnvelope* envelope,
                                                          CBitmap* handleBitmap, bool threeFrames)

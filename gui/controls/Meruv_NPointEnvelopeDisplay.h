@@ -53,6 +53,8 @@ public:
         kHitPoint = 2,
     };
     static constexpr int kFlashCountSize = 255;
+    // Envelope times reach the tempo-synced axis scaled by tempo / 128.
+    static constexpr float kSyncTempoBase = 128.0f;
 
     struct CEnvelopePoint
     {

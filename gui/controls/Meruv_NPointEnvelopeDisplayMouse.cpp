@@ -20,7 +20,6 @@ namespace Meruv {
 
 namespace {
 
-constexpr float kSyncTempoBase = 128.0f;
 // A point dragged this far outside the drawing area is removed (where a subclass allows it).
 constexpr double kDragOutDistance = 100.0;
 

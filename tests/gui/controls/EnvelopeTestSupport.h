@@ -2,11 +2,19 @@
 #pragma once
 
 #include "CNPointEnvelope.h"
+#include "CRect.h"
 
 #include <memory>
 #include <vector>
 
 namespace EnvelopeTest {
+
+// A view whose inner rectangle is (5.5, 5.5, 505.5, 99.5): 500 pixels wide (2 ms per pixel at the
+// display time of 1000), 94 high.
+const Meruv::CRect kWideViewRect(0, 0, 511, 110);
+constexpr double kWideLeft = 5.5;
+constexpr double kWideTop = 5.5;
+constexpr double kWideHeight = 94.0;
 
 struct PointSpec
 {

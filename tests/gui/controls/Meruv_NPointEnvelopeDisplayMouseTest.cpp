@@ -22,12 +22,10 @@ using EnvelopeTest::PointSpec;
 
 namespace {
 
-// Inner rectangle (5.5, 5.5, 505.5, 99.5): 500 pixels for the display time of 1000 ms, 2 ms per
-// pixel, 94 pixels for the level.
-const CRect kViewRect(0, 0, 511, 110);
-constexpr double kLeft = 5.5;
-constexpr double kTop = 5.5;
-constexpr double kHeight = 94.0;
+const CRect kViewRect = EnvelopeTest::kWideViewRect;
+constexpr double kLeft = EnvelopeTest::kWideLeft;
+constexpr double kTop = EnvelopeTest::kWideTop;
+constexpr double kHeight = EnvelopeTest::kWideHeight;
 
 CPoint at(double ms, double level)
 {
