@@ -3,6 +3,7 @@
 
 #include "CSinglePresetFile.h"
 #include "ContentLocation.h"
+#include "PresetName.h"
 
 #include <cstdio>
 #include <cstring>
@@ -176,11 +177,36 @@ void CInsertFX::endSetPreset()
 
 const char* CInsertFX::getPresetName()
 {
-    // The name lives in the editor view; without one there is no name yet.
-    return "";
+    return mPresetNameStore ? mPresetNameStore : mKeptPresetName;
 }
 
-void CInsertFX::setPresetName(const char*)
+void CInsertFX::setPresetName(const char* name)
 {
-    // Kept by the editor view; nothing to keep while there is none.
+    if (!mPresetNameStore) {
+        copyPresetName(mKeptPresetName, sizeof(mKeptPresetName), name);
+        return;
+    }
+    copyPresetName(mPresetNameStore, sizeof(mKeptPresetName), name);
+    if (mPresetNameProperty) {
+        mPresetNameProperty->notifyListeners();
+    }
+}
+
+void CInsertFX::attachPresetNameStore(char* store, Tarsis::ParameterProperty* nameProperty)
+{
+    mPresetNameStore = store;
+    mPresetNameProperty = nameProperty;
+    if (store && mKeptPresetName[0] != '\0') {
+        setPresetName(mKeptPresetName);
+    }
+}
+
+void CInsertFX::detachPresetNameStore(char* store)
+{
+    if (store && mPresetNameStore == store) {
+        // The name outlives the view: a chunk written later still carries it.
+        copyPresetName(mKeptPresetName, sizeof(mKeptPresetName), store);
+        mPresetNameStore = nullptr;
+        mPresetNameProperty = nullptr;
+    }
 }

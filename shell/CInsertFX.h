@@ -105,9 +105,16 @@ public:
     // Renames the effect's parameters from their setup rows ("%i" in the ID takes first + 1 and
     // second, in the long name second) and notifies each parameter's listeners.
     void attachParameterToSlot(int first, int second);
-    // The name kept by the effect's editor view; "" while there is none.
+    // The current preset name: the store of the effect's editor view once one exists. Until then
+    // the effect keeps the name itself ("" before any is set), so a name restored from a host
+    // project survives until the editor view is built and takes it over. Main thread.
     const char* getPresetName();
     void setPresetName(const char* name);
+    // The editor view's name store (128 bytes) and the text property whose listeners hear each new
+    // name; handed over by the view's constructor and taken back by its destructor, never by
+    // creating a view. A name kept so far goes into the store.
+    void attachPresetNameStore(char* store, Tarsis::ParameterProperty* nameProperty);
+    void detachPresetNameStore(char* store);
 
     float getTempo() const { return mTempo; }
     bool isPresetLoading() const { return mPresetLoading; }
@@ -129,5 +136,8 @@ protected:
 
 private:
     IInsertFXHostCallback* mHostCallback = nullptr;
+    char* mPresetNameStore = nullptr;                           // the editor view's, while it exists
+    Tarsis::ParameterProperty* mPresetNameProperty = nullptr;   // its name property
+    char mKeptPresetName[128] = {};                             // the name while no view exists
     std::atomic<bool> mResetRequested{false};
 };

@@ -192,6 +192,7 @@ void CSingleFXPresetInterface::writeFactoryPresets(const char* archive, long siz
     if (folder.back() != '/') {
         folder += '/';
     }
+    lockBundleArchive();
     SetResourcePtr(archive, size);
     const int count = GetNumberOfResources();
     for (int index = 0; index < count; ++index) {
@@ -216,6 +217,7 @@ void CSingleFXPresetInterface::writeFactoryPresets(const char* archive, long siz
         closeResource(bytes);
     }
     FreeResources();
+    unlockBundleArchive();
 }
 
 }   // namespace Meruv

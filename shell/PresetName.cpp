@@ -1,6 +1,8 @@
 // Preset names made safe for use as one path component.
 #include "PresetName.h"
 
+#include <cstring>
+
 namespace {
 
 bool isForbidden(unsigned char c)
@@ -39,4 +41,14 @@ void copySafePresetName(char* out, size_t capacity, const char* name)
         }
     }
     out[used] = '\0';
+}
+
+void copyPresetName(char* out, size_t capacity, const char* name)
+{
+    if (!out || capacity == 0) {
+        return;
+    }
+    const size_t length = name ? strnlen(name, capacity - 1) : 0;
+    std::memmove(out, name ? name : "", length);
+    out[length] = '\0';
 }

@@ -13,3 +13,7 @@ bool isSafePresetName(const char* name);
 // Copies name into out (capacity bytes, always terminated, cut to fit), turning "/", "\" and
 // control characters into "_" and dropping leading dots. A null name gives "".
 void copySafePresetName(char* out, size_t capacity, const char* name);
+
+// Copies name into out as it stands, cut to capacity - 1 bytes and terminated; a null name gives
+// "". out and name may be the same buffer.
+void copyPresetName(char* out, size_t capacity, const char* name);

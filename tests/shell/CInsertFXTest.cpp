@@ -147,7 +147,7 @@ TEST(CInsertFXTest, BaseDefaults)
     EXPECT_EQ(effect.getTempo(), 120.0f);
     EXPECT_STREQ(effect.getDefaultPresetName(), "Default Preset");
     EXPECT_STREQ(effect.getPresetName(), "");
-    EXPECT_EQ(effect.getEditor(), nullptr);
+    EXPECT_EQ(effect.CInsertFX::getEditor(), nullptr);
     EXPECT_TRUE(effect.isPresetValid("ShellTestFX"));
     EXPECT_FALSE(effect.isPresetValid("ShellTestFX2"));
     EXPECT_FALSE(effect.isPresetValid(nullptr));

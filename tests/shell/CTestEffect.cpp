@@ -1,6 +1,7 @@
 // CTestEffect: the effect the shell tests and the shell test bundle run.
 #include "CTestEffect.h"
 
+#include "CTestEffectEditor.h"
 #include "InsertFXFactory.h"
 
 #include <algorithm>
@@ -30,6 +31,22 @@ CTestEffect::CTestEffect(int latencySamples, bool latencyFollowsRate)
     }
     attachParameterToSlot(0, 0);
     loadDefaultSettings();
+}
+
+CTestEffect::~CTestEffect()
+{
+    if (mEditor) {
+        mEditor->forget();
+    }
+}
+
+Meruv::CFXGenericEditor* CTestEffect::getEditor()
+{
+    if (!mEditor) {
+        mEditor = new CTestEffectEditor(this);
+        ++editorsMade;
+    }
+    return mEditor;
 }
 
 Tarsis::ParameterProperty* CTestEffect::getParameterProperty(int index)

@@ -24,12 +24,18 @@ enum : int
 extern int gNextEffectLatency;
 extern bool gNextEffectLatencyFollowsRate;
 
+class CTestEffectEditor;
+
 class CTestEffect : public CInsertFX, public Tarsis::ParameterChangeListener
 {
 public:
     static constexpr int kMaximumLatency = 65536;
 
     explicit CTestEffect(int latencySamples = 0, bool latencyFollowsRate = false);
+    ~CTestEffect() override;
+
+    // The editor view, made on the first call (main thread) and kept.
+    Meruv::CFXGenericEditor* getEditor() override;
 
     // Audio thread: out = in x gain, delayed by the latency.
     void process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames) override;
@@ -47,8 +53,10 @@ public:
     std::atomic<int> resetCount{0};
     std::atomic<int> tempoChanges{0};
     std::atomic<long> processedFrames{0};
+    std::atomic<int> editorsMade{0};
 
 private:
+    CTestEffectEditor* mEditor = nullptr;
     int mLatency;
     int mLatencyAt44k;
     bool mLatencyFollowsRate;
