@@ -127,6 +127,13 @@ void CSettingStore::addInt32(const char* name, int value)
     addData(name, bytes, 4);
 }
 
+void CSettingStore::addFloat(const char* name, float value)
+{
+    unsigned char bytes[4];
+    writeFloat(bytes, value);
+    addData(name, bytes, 4);
+}
+
 void CSettingStore::getData(const char* name, void** data, long& length)
 {
     if (data)
@@ -153,6 +160,14 @@ int CSettingStore::getInt32(const char* name)
     if (!entry || dataLength(entry) < 4)
         return 0;
     return readI32(dataArea(entry));
+}
+
+float CSettingStore::getFloat(const char* name)
+{
+    unsigned char* entry = findLast(name);
+    if (!entry || dataLength(entry) < 4)
+        return 0.0f;
+    return readFloat(dataArea(entry));
 }
 
 bool CSettingStore::checkSetting(const char* name)

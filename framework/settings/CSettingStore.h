@@ -31,13 +31,16 @@ public:
     void addData(const char* name, const void* data, long length);
     void addString(const char* name, const char* text);   // the text with its NUL
     void addInt32(const char* name, int value);
+    // A 4-byte entry holding the float; nothing is added when its memory cannot be obtained.
+    void addFloat(const char* name, float value);
 
     // Null and 0 first; then the data of the last entry with the name.
     void getData(const char* name, void** data, long& length);
     // The last entry's data as text, always terminated: an entry whose bytes hold no NUL
     // reads as its bytes followed by a NUL. Null when there is no such entry.
     const char* getString(const char* name);
-    int getInt32(const char* name);   // 0 when missing or shorter than 4 bytes
+    int getInt32(const char* name);     // 0 when missing or shorter than 4 bytes
+    float getFloat(const char* name);   // 0 when missing or shorter than 4 bytes; stored as it is
     bool checkSetting(const char* name);
 
     // Packs every entry. The blob stays owned by the store until the next getSettings,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,38 @@ TEST(CSettingStoreTest, LookupsTakeTheLastEntryAndAnswerDefaultsWhenMissing)
     loaded.getData("MISSING", &data, length);
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(length, 0);
+}
+
+TEST(CSettingStoreTest, FloatEntriesKeepTheirLayoutAndValues)
+{
+    CSettingStore store;
+    store.addFloat("QZ_SHUFFLE", 0.25f);
+    store.addFloat("QZ_SHUFFLE", -7.5f);   // the last one counts
+    store.addFloat("INF", std::numeric_limits<float>::infinity());
+    store.addData("SHORT", "abc", 3);
+
+    // Entry form: "CSET", 0, total 88, name field 64, data 4, name, the float's bytes.
+    const Bytes blob = pack(store);
+    CSettingStore loaded;
+    read(loaded, blob);
+    EXPECT_EQ(loaded.getFloat("QZ_SHUFFLE"), -7.5f);
+    EXPECT_EQ(loaded.getFloat("INF"), std::numeric_limits<float>::infinity());   // stored as it is
+    EXPECT_EQ(loaded.getFloat("SHORT"), 0.0f);
+    EXPECT_EQ(loaded.getFloat("MISSING"), 0.0f);
+    EXPECT_EQ(loaded.getFloat(nullptr), 0.0f);
+
+    CSettingStore single;
+    single.addFloat("F", 1.0f);
+    const Bytes packed = pack(single);
+    Bytes raw(88);
+    uLongf rawLength = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &rawLength, packed.data() + 52, packed.size() - 52), Z_OK);
+    ASSERT_EQ(rawLength, 88u);
+    EXPECT_EQ(std::memcmp(raw.data(), "CSET", 5), 0);
+    EXPECT_EQ(readU32(raw, 8), 88u);
+    EXPECT_EQ(readU32(raw, 12), 64u);
+    EXPECT_EQ(readU32(raw, 16), 4u);
+    EXPECT_EQ(readU32(raw, 84), 0x3f800000u);
 }
 
 TEST(CSettingStoreTest, LongNamesKeepTheirFirst63Characters)
