@@ -79,6 +79,58 @@ void CStdioFile::close()
         std::fclose(mFile);
         mFile = nullptr;
     }
+    mPosition = 0;
+}
+
+size_t CFastFile::read(void* buffer, unsigned long long length)
+{
+    if (!mFile || !buffer || length == 0) {
+        return 0;
+    }
+    const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), mFile);
+    mPosition += static_cast<int64_t>(got);
+    return got;
+}
+
+int64_t CFastFile::seekTo(long long offset, int from)
+{
+    if (!mFile) {
+        return -1;
+    }
+    int whence = -1;
+    switch (from) {
+    case kFromStart:
+        whence = SEEK_SET;
+        break;
+    case kFromCurrent:
+        whence = SEEK_CUR;
+        break;
+    case kFromEnd:
+        whence = SEEK_END;
+        break;
+    default:
+        return mPosition;
+    }
+    if (fseeko(mFile, static_cast<off_t>(offset), whence) == 0) {
+        const off_t now = ftello(mFile);
+        if (now >= 0) {
+            mPosition = static_cast<int64_t>(now);
+        }
+    }
+    return mPosition;
+}
+
+int64_t CFastFile::getSize() const
+{
+    if (!mFile) {
+        return -1;
+    }
+    struct stat status
+    {};
+    if (fstat(fileno(mFile), &status) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(status.st_size);
 }
 
 }   // namespace Core::File

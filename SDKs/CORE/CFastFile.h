@@ -29,6 +29,7 @@ public:
     // is open; else hasFailed() is set.
     bool open(const char* path, unsigned mode);
     bool openFormatted(const char* pathFormat, unsigned mode, ...) __attribute__((format(printf, 2, 4)));
+    // Closes the file and sets the offset back to 0.
     void close();
 
     bool isOpen() const { return mFile != nullptr; }
@@ -48,13 +49,32 @@ private:
     const bool mRefusesFolders;
 };
 
-// Refuses a path that names an existing folder and hands out its stdio handle.
+// Refuses a path that names an existing folder and hands out its stdio handle; reads at the
+// current offset and moves it.
 class CFastFile : public CStdioFile
 {
 public:
+    enum : int
+    {
+        kFromStart = 0,
+        kFromCurrent = 1,
+        kFromEnd = 2
+    };
+
     CFastFile() : CStdioFile(true) {}
 
     FILE* getHandle() const { return mFile; }
+
+    // Up to length bytes at the current offset; the offset moves by the bytes read, which are
+    // returned (0 when no file is open).
+    size_t read(void* buffer, unsigned long long length);
+    // Moves the offset (kFromStart, kFromCurrent, kFromEnd) and returns the new one; any other
+    // `from` only reports it. A move before the start fails and keeps the offset. -1 when no
+    // file is open.
+    int64_t seekTo(long long offset, int from);
+    // The file's length in bytes; the offset stays. -1 when no file is open.
+    int64_t getSize() const;
+    int64_t getOffset() const { return mPosition; }
 };
 
 }   // namespace Core::File

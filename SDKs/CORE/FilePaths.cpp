@@ -178,6 +178,11 @@ long fsize(FILE* file)
     return total;
 }
 
+long fsize(const char* path)
+{
+    return static_cast<long>(Core::File::getFileSize(path));
+}
+
 namespace Core::File {
 
 char* getFileName(const char* path, char* out, size_t outCapacity)

@@ -31,6 +31,8 @@ bool saveBufferToFile(const char* path, const char* data, long length);
 // Bytes from the file's current position to its end, found by reading through it; the
 // position is restored afterwards.
 long fsize(FILE* file);
+// The size of the file at path from its status; 0 when the path cannot be examined.
+long fsize(const char* path);
 
 namespace Core::File {
 

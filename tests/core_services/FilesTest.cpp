@@ -1,6 +1,7 @@
 // Path splitting, folder creation, whole-file writes, the file classes and the folder lister.
 #include "AlignedMemory.h"
 #include "CFastFile.h"
+#include "CFileDataStream.h"
 #include "CFileIterator.h"
 #include "FilePaths.h"
 
@@ -201,6 +202,79 @@ TEST_F(FilesTest, FastFileRefusesPathsThatDoNotFit)
     EXPECT_TRUE(plain.hasFailed());
     // Nothing with a cut name appeared either.
     EXPECT_TRUE(fs::is_empty(mRoot));
+}
+
+TEST_F(FilesTest, FastFileReadsSeeksAndSizes)
+{
+    Core::File::CFastFile file;
+    char buffer[16] = {};
+    // Nothing open: every answer says so.
+    EXPECT_EQ(file.read(buffer, 4), 0u);
+    EXPECT_EQ(file.seekTo(0, Core::File::CFastFile::kFromStart), -1);
+    EXPECT_EQ(file.getSize(), -1);
+
+    ASSERT_TRUE(saveBufferToFile(at("ten.bin").c_str(), "0123456789", 10));
+    ASSERT_TRUE(file.open(at("ten.bin").c_str(), Core::File::CFastFile::kRead));
+    EXPECT_EQ(file.getSize(), 10);
+    EXPECT_EQ(file.read(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(file.getOffset(), 4);
+
+    struct Case
+    {
+        long long offset;
+        int from;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {2, Core::File::CFastFile::kFromCurrent, 6}, {-3, Core::File::CFastFile::kFromEnd, 7},
+        {1, Core::File::CFastFile::kFromStart, 1},   {5, 7, 1},   // unknown origin only reports
+        {-5, Core::File::CFastFile::kFromStart, 1},               // before the start: stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(file.seekTo(c.offset, c.from), c.expected);
+        EXPECT_EQ(file.getOffset(), c.expected);
+    }
+    EXPECT_EQ(file.getSize(), 10);   // the size leaves the offset alone
+    EXPECT_EQ(file.getOffset(), 1);
+    EXPECT_EQ(file.read(buffer, 100), 9u);   // up to the end
+    EXPECT_EQ(std::string(buffer, 9), "123456789");
+    EXPECT_EQ(file.read(buffer, 1), 0u);
+    file.close();
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.getOffset(), 0);
+
+    EXPECT_EQ(fsize(at("ten.bin").c_str()), 10);
+    EXPECT_EQ(fsize(at("none.bin").c_str()), 0);
+}
+
+TEST_F(FilesTest, FileDataStreamReadsAndRefusesWrites)
+{
+    Core::CFileDataStream stream;
+    char buffer[8] = {};
+    EXPECT_EQ(stream.sizeOfStream(), -1);
+    EXPECT_EQ(stream.seek(0, Core::IStreamInterface::kSeekFromStart), -1);
+    EXPECT_TRUE(stream.eof());
+    EXPECT_EQ(stream.getStreamType(), 0);
+
+    const std::string name = "pattern %s %n.bin";   // taken literally
+    ASSERT_TRUE(saveBufferToFile(at(name).c_str(), "abcdef", 6));
+    ASSERT_TRUE(stream.openRead(at(name).c_str()));
+    EXPECT_EQ(stream.sizeOfStream(), 6);
+    EXPECT_FALSE(stream.eof());
+    EXPECT_EQ(stream.write(buffer, 4), 0);
+    EXPECT_EQ(stream.read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(stream.seek(-1, Core::IStreamInterface::kSeekFromEnd), 5);
+    EXPECT_EQ(stream.read(buffer, 4), 1);
+    EXPECT_TRUE(stream.eof());
+    EXPECT_EQ(stream.seek(2, Core::IStreamInterface::kSeekFromStart), 2);
+    EXPECT_EQ(stream.seek(1, Core::IStreamInterface::kSeekFromCurrent), 3);
+    EXPECT_EQ(stream.read(buffer, -1), 0);
+    EXPECT_EQ(Core::File::getFileSize(at(name).c_str()), 6);   // nothing was written
+    EXPECT_FALSE(stream.openRead(at("none.bin").c_str()));
+    EXPECT_EQ(stream.sizeOfStream(), -1);
 }
 
 TEST_F(FilesTest, IteratorListsVisibleFilesAndFoldersWithSlash)
