@@ -208,7 +208,8 @@ void libFXSweepling::setBlockSize(int frames)
 
 void libFXSweepling::setParameter(int id, float v)
 {
-    if (id < 0 || id >= kNumParams) {
+    // A value that is not finite never reaches the modulation or the filters: the last valid one stays.
+    if (id < 0 || id >= kNumParams || !std::isfinite(v)) {
         return;
     }
     mParameters[id].value.store(v, std::memory_order_relaxed);
@@ -339,25 +340,6 @@ CModHandler* libFXSweepling::getModHandler(int i)
     return &mMatrices[std::clamp(i, 0, 1)];
 }
 
-void libFXSweepling::filterEQBand(DSP::Filter::CEQFilter& band, float** buffers, int n)
-{
-    const float b0 = band.mB0, b1 = band.mB1, b2 = band.mB2, a1 = band.mA1, a2 = band.mA2;
-    DSP::Filter::CEQFilter::History* histories[2] = {&band.mLeft, &band.mRight};
-    for (int c = 0; c < 2; ++c) {
-        DSP::Filter::CEQFilter::History& h = *histories[c];
-        float* samples = buffers[c];
-        for (int i = 0; i < n; ++i) {
-            const float x = samples[i];
-            const float y = b0 * x + b1 * h.x1 + b2 * h.x2 - a1 * h.y1 - a2 * h.y2 + kEQDenormalGuard;
-            h.x2 = h.x1;
-            h.x1 = x;
-            h.y2 = h.y1;
-            h.y1 = y;
-            samples[i] = y;
-        }
-    }
-}
-
 void libFXSweepling::process(float** in, float** out, int frames, double samplePosition,
                              Tarsis::CHostTimeInfo& time)
 {
@@ -411,8 +393,8 @@ void libFXSweepling::process(float** in, float** out, int frames, double sampleP
 
         mFilters.processBigBlock(wet, wet, dry, n);
         if (mEQOn.load(std::memory_order_relaxed)) {
-            filterEQBand(mEQBands[0], wet, n);
-            filterEQBand(mEQBands[1], wet, n);
+            mEQBands[0].filterStereo(wet, wet, n, kEQDenormalGuard);
+            mEQBands[1].filterStereo(wet, wet, n, kEQDenormalGuard);
         }
 
         const float mix = mMix.load(std::memory_order_relaxed);

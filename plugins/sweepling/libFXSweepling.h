@@ -32,6 +32,9 @@ namespace libFX {
 // setBlockSize and reset take the lock, so they wait for a running block to end. Envelope edits
 // run on the main thread with table rendering off while a point list is rebuilt.
 //
+// A NaN or an infinity in the input costs at most the sub-block it arrives in: every filter whose
+// state stops being finite resets itself, and reset() clears every filter state.
+//
 // The filter pair holds a large coefficient cache: create engines on the heap.
 class libFXSweepling : public CFXBase
 {
@@ -47,7 +50,8 @@ public:
     void setSampleRate(float rate) override;
     // Tempos that are zero, negative or not finite are ignored: the last good tempo stays.
     void setTempo(float bpm) override;
-    // ids 0..74; list parameters arrive already translated into division or shape ids.
+    // ids 0..74; list parameters arrive already translated into division or shape ids. A value that
+    // is not finite is ignored.
     void setParameter(int id, float value) override;
     void reset() override;
     void setBlockSize(int frames) override;
@@ -105,14 +109,14 @@ private:
     };
 
     void __process_modifier_and_set_parameter(int n, bool playing, Tarsis::CHostTimeInfo& time);
-    // Moves a plain value by a modulation amount in the parameter's normalised range; unclamped.
+    // Moves a plain value by a modulation amount in the parameter's normalised range; unclamped on
+    // linear rows, held within the range on curved rows.
     float moveValue(int id, float value, float amount) const;
     float value(int id) const { return mParameters[id].value.load(std::memory_order_relaxed); }
     void updateLFOFrequency(int k);
     void updateDivisionFrequencies();
     void registerModulation(int k);
     void emptyMatrix(CModHandler& matrix);
-    void filterEQBand(DSP::Filter::CEQFilter& band, float** buffers, int n);
     void resetLocked();
 
     std::atomic<float> mMix{0.0f};

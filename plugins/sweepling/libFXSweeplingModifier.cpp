@@ -51,7 +51,15 @@ float libFXSweepling::moveValue(int id, float plain, float amount) const
         return moveNormalized(plain, amount);
     }
     const ParameterRange& range = mRangeTable[id];
-    return denormalizeWithRange(range, moveNormalized(normalizeWithRange(range, plain), amount));
+    float moved = moveNormalized(normalizeWithRange(range, plain), amount);
+    if (range.curve != 0.0f) {
+        // The curve has a pole just past the top of the range and falls below the bottom: a sum
+        // beyond either end would come back as a frequency far outside the range (a negative cut-off
+        // shuts the filter). A curved row holds at its range end instead; linear rows (volume, pan,
+        // resonance) keep the unclamped values presets rely on.
+        moved = std::clamp(moved, 0.0f, 1.0f);
+    }
+    return denormalizeWithRange(range, moved);
 }
 
 void libFXSweepling::__process_modifier_and_set_parameter(int n, bool playing, Tarsis::CHostTimeInfo& time)

@@ -353,31 +353,37 @@ std::unique_ptr<libFXSweepling> engineWithFullSources()
 
 }   // namespace
 
-TEST(libFXSweeplingTest, ModulationSumsAreNotClamped)
+TEST(libFXSweeplingTest, ModulationSumsAreNotClampedButCurvedRowsHoldAtTheirEnds)
 {
-    // Saved presets rely on sums beyond the range: the low-pass sum reaches 2 and moves a normalised
-    // cut-off of 0.5 to 1.5 before it is mapped back through the parameter's curve.
+    // Saved presets rely on sums beyond the range: the low-pass sum reaches 2. The cut-off's curve has
+    // a pole just past the top of its range, so the moved value holds at the top (22050 Hz) instead
+    // of coming back as a negative frequency.
     {
         auto engine = engineWithFullSources();
         setParam(*engine, kEnv1ToLPCut, 1.0f);
         setParam(*engine, kLFO1ToLPCut, 1.0f);
+        setParam(*engine, kEnv1ToHPCut, -1.0f);
+        setParam(*engine, kLFO1ToHPCut, -1.0f);
         Tarsis::ParameterProperty cutoff;
         cutoff.setup(&gSweeplingParams[kLPCutoff]);
         const float halfway = float(cutoff.denormalize(0.5));
         setParam(*engine, kLPCutoff, halfway);
+        setParam(*engine, kHPCutoff, halfway);
         // The EQ sums alone are clamped to +-1.
         setParam(*engine, kEnv2State, 1.0f);
         setParam(*engine, kLFO1ToEQ1Gain, 1.0f);
-        float sumMax = 0.0f, eqSumMax = 0.0f, effectiveAtMax = 0.0f;
+        float sumMax = 0.0f, eqSumMax = 0.0f, effectiveAtMax = 0.0f, highPassLowest = 1e9f;
         render(*engine, noise(24000), 480, true, 0.0, [&](libFXSweepling& e, int) {
             if (*e.getModValPtr(kLPCutoff) > sumMax) {
                 sumMax = *e.getModValPtr(kLPCutoff);
                 effectiveAtMax = e.getEffectiveValue(kLPCutoff);
             }
             eqSumMax = std::max(eqSumMax, *e.getModValPtr(kEQ1Gain));
+            highPassLowest = std::min(highPassLowest, e.getEffectiveValue(kHPCutoff));
         });
         EXPECT_FLOAT_EQ(sumMax, 2.0f);
-        EXPECT_NEAR(effectiveAtMax, float(cutoff.denormalize(1.5)), 1e-2f);
+        EXPECT_FLOAT_EQ(effectiveAtMax, 22050.0f);
+        EXPECT_FLOAT_EQ(highPassLowest, 20.0f);   // -2 holds at the bottom of the range
         EXPECT_FLOAT_EQ(eqSumMax, 1.0f);
     }
 
@@ -399,6 +405,117 @@ TEST(libFXSweeplingTest, ModulationSumsAreNotClamped)
         outputPeak = std::max(outputPeak, std::fabs(output.left[i]));
     }
     EXPECT_NEAR(outputPeak, 0.3f, 0.005f);
+}
+
+TEST(libFXSweeplingTest, CutoffModulatedPastTheTopNeverShutsTheFilter)
+{
+    // Envelope 1 and LFO 1 both drive the cut-off at 0.8, a sum of 0.8 .. 1.6: past the top the
+    // low-pass stays wide open and the high-pass at its top. Neither cut-off leaves its range, and
+    // no stretch of the low-passed output falls silent.
+    struct Case
+    {
+        const char* name;
+        int cutoff, envelopeAmount, lfoAmount;
+        float cutoffHz;
+    };
+    const Case cases[] = {
+        {"low-pass", kLPCutoff, kEnv1ToLPCut, kLFO1ToLPCut, 1500.0f},
+        {"high-pass", kHPCutoff, kEnv1ToHPCut, kLFO1ToHPCut, 200.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = engineWithFullSources();
+        setParam(*engine, kLFO1Shape, 0.0f);   // sine, offset to 0..1
+        setParam(*engine, c.cutoff, c.cutoffHz);
+        setParam(*engine, c.envelopeAmount, 0.8f);
+        setParam(*engine, c.lfoAmount, 0.8f);
+        const Stereo input = noise(48000);
+        float lowest = 1e9f, highest = 0.0f;
+        const Stereo output = render(*engine, input, 480, true, 0.0, [&](libFXSweepling& e, int) {
+            lowest = std::min(lowest, e.getEffectiveValue(c.cutoff));
+            highest = std::max(highest, e.getEffectiveValue(c.cutoff));
+        });
+        EXPECT_GT(lowest, c.cutoffHz);
+        EXPECT_FLOAT_EQ(highest, 22050.0f);
+        if (c.cutoff != kLPCutoff) {
+            continue;
+        }
+        double quietest = 1.0;
+        for (size_t from = 4800; from + 480 <= output.left.size(); from += 480) {
+            double in = 0.0, out = 0.0;
+            for (size_t i = from; i < from + 480; ++i) {
+                in += double(input.left[i]) * input.left[i];
+                out += double(output.left[i]) * output.left[i];
+            }
+            quietest = std::min(quietest, std::sqrt(out / in));
+        }
+        EXPECT_GT(quietest, 0.3);   // a shut filter gave 0.0003
+    }
+}
+
+TEST(libFXSweeplingTest, NonFiniteInputCostsAtMostOneBlock)
+{
+    // A patch that runs every filter: both slopes steep, resonance, EQ on, and the dry path mixed in.
+    auto patch = [] {
+        auto engine = makeEngine(float(kRate), 120.0f, false);
+        setParam(*engine, kLPSlope, 1.0f);
+        setParam(*engine, kHPSlope, 1.0f);
+        setParam(*engine, kLPCutoff, 5000.0f);
+        setParam(*engine, kLPResonance, 0.7f);
+        setParam(*engine, kHPCutoff, 150.0f);
+        setParam(*engine, kHPResonance, 0.5f);
+        setParam(*engine, kEQState, 1.0f);
+        setParam(*engine, kEQ1Gain, 9.0f);
+        setParam(*engine, kEQ2Gain, -6.0f);
+        setParam(*engine, kMix, 0.5f);
+        return engine;
+    };
+    const int block = 256;
+    const int badBlock = 20;
+    const Stereo clean = sine(700.0, kRate, 48 * block, 0.3f);
+    const Stereo twin = render(*patch(), clean, block);
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (float value : bad) {
+        SCOPED_TRACE(value);
+        Stereo input = clean;
+        input.left[size_t(badBlock * block + 100)] = value;
+        input.right[size_t(badBlock * block + block - 1)] = value;
+        auto engine = patch();
+        const Stereo output = render(*engine, input, block);
+        for (size_t i = size_t(badBlock + 1) * block; i < output.left.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(output.left[i]) && std::isfinite(output.right[i])) << i;
+        }
+        // One block of clean signal later the output is the twin's level again.
+        for (int b = badBlock + 2; b < int(output.left.size()) / block; ++b) {
+            double hit = 0.0, expected = 0.0;
+            for (size_t i = size_t(b) * block; i < size_t(b + 1) * block; ++i) {
+                hit += double(output.left[i]) * output.left[i] + double(output.right[i]) * output.right[i];
+                expected += double(twin.left[i]) * twin.left[i] + double(twin.right[i]) * twin.right[i];
+            }
+            ASSERT_NEAR(std::sqrt(hit / expected), 1.0, 0.05) << "block " << b;
+        }
+        // A reset clears every filter state, the dry path's included: afterwards the engine sounds
+        // exactly like one that never saw the bad sample, reset at the same point.
+        auto other = patch();
+        render(*other, clean, block);
+        for (libFXSweepling* e : {engine.get(), other.get()}) {
+            e->reset();
+        }
+        const Stereo afterReset = render(*engine, clean, block);
+        const Stereo otherAfterReset = render(*other, clean, block);
+        EXPECT_EQ(afterReset.left, otherAfterReset.left);
+        EXPECT_EQ(afterReset.right, otherAfterReset.right);
+    }
+
+    // Parameters that are not finite keep the last valid value.
+    auto engine = patch();
+    for (int id : {kLPResonance, kEQ1Gain, kVolume, kMix, kLPCutoff}) {
+        engine->setParameter(id, std::numeric_limits<float>::quiet_NaN());
+        engine->setParameter(id, std::numeric_limits<float>::infinity());
+    }
+    const Stereo output = render(*engine, clean, block);
+    EXPECT_EQ(output.left, twin.left);
 }
 
 TEST(libFXSweeplingTest, ModulatedSyncedLFOStaysOnADivision)
