@@ -27,6 +27,8 @@ public:
     void processReplace(float** io, long n);
     // The current gain jumps to the target.
     void reset() { mCurrentGain = mTargetGain; }
+    // The gain applied to the last sample.
+    float getCurrentGain() const { return mCurrentGain; }
 
 private:
     float mTargetGain = 1.0f;

@@ -74,6 +74,7 @@ void CBrimoral_TarsisPlugin::applyLatency()
     mLatencyDelay.setDelay(effectLatency);
     const int lookAhead = lookAheadSamples();
     mLookAheadDelay.setDelay(lookAhead);
+    mDryLookAheadDelay.setDelay(lookAhead);
     setOutputLatency(lookAhead + effectLatency);
 }
 
@@ -90,10 +91,10 @@ void CBrimoral_TarsisPlugin::parameterChanged(Tarsis::ParameterProperty* paramet
         mOutputGain.setGainCoeff(value);
         break;
     case Shell::kLimiterEnableID: {
+        // Taken at the next block start, which fades between the routes.
         const bool off = !parameter->getCurrentValue_asBOOL();
-        if (mLimiterOff.exchange(off) != off) {
-            mLimiterResetRequested = true;
-        }
+        mLimiterOff = off;
+        mLimiterFade.request(!off);
         break;
     }
     case Shell::kLimiterReleaseID:
@@ -163,7 +164,9 @@ void CBrimoral_TarsisPlugin::setBypass(bool bypass)
     if (mEffect) {
         mEffect->setBypass(bypass);
     }
-    reset();
+    // Taken at the next block start: the routes cross-fade, and the processed route is reset when
+    // it starts again from rest.
+    mBypassFade.request(bypass);
 }
 
 void CBrimoral_TarsisPlugin::reset()
@@ -194,8 +197,7 @@ void CBrimoral_TarsisPlugin::setBlockSize(long blockSize)
     if (blockSize < 1) {
         return;
     }
-    // New buffers are made first and swapped in; a display reading the meter buffer holds its
-    // lock, so the buffer is never freed under it.
+    // New buffers are made first and swapped in.
     mProcessLock.enter();
     TarsisOS::setBlockSize(blockSize);
     mLimiter.setBlocksize(blockSize);
@@ -211,9 +213,7 @@ void CBrimoral_TarsisPlugin::setBlockSize(long blockSize)
     }
     DSP::MEMORY::freeBuffer(left);
     DSP::MEMORY::freeBuffer(right);
-    mMeterInput.lockBuffer();
-    mMeterInput.alloc(static_cast<unsigned long>(blockSize), 2);
-    mMeterInput.unlockBuffer();
+    mRouteBuffers.alloc(static_cast<unsigned long>(blockSize), 4);
     performReset();
     mResetRequested = false;
     mProcessLock.leave();

@@ -3,6 +3,7 @@
 
 #include "CGain.h"
 #include "CNChannelBuffer.h"
+#include "CRouteFader.h"
 #include "CSettingStore.h"
 #include "CSimpleDelay.h"
 #include "CriticalSection.h"
@@ -27,6 +28,12 @@ class CFXGenericEditor;
 // is read again after every rate change; the bypass delay holds kLatencyDelayMaximum samples and
 // is enlarged (on the main thread, under the process lock) for an effect that reports more.
 //
+// Switching bypass or the limiter cross-fades between two routes of that same latency (CRouteFader):
+// the dry route (the raw input through the bypass delay and a look-ahead delay of its own, kept
+// current at all times) against the processed route, and the plain look-ahead delay against the
+// limiter. A route that starts again from rest (the processed route leaving bypass, the limiter
+// switched on) is reset and heard only after its latency, then faded in over kRouteFadeMs.
+//
 // Threads: processAudio on the audio thread; construction, chunks and the editor's calls on the
 // main thread; parameterChanged on the thread that set the value. Resets asked for from another
 // thread (bypass, limiter switch, preset and chunk loads, the host's reset) are requests taken at
@@ -39,6 +46,7 @@ public:
     static constexpr int kLatencyDelayMaximum = 38400;   // 200 ms at 192 kHz
     static constexpr int kLookAheadDelayMaximum = 576;
     static constexpr float kLookAheadMs = 2.0f;
+    static constexpr float kRouteFadeMs = 10.0f;
 
     explicit CBrimoral_TarsisPlugin(Tarsis::TarsisCallback* callback);
     ~CBrimoral_TarsisPlugin() override;
@@ -86,6 +94,12 @@ private:
     int lookAheadSamples();
     // Reads the effect's latency, sets both delays and reports the total to the host.
     void applyLatency();
+    // Audio thread, block start: the switches' hold and fade lengths from the delays in force.
+    void updateRouteLengths();
+    // Audio thread: the processed route starts again from rest (effect, gains, limiter).
+    void resetProcessedRoute();
+    // The limiter stage on the processed route's output, in place, fading while it switches.
+    void processLimiterStage(float** out, float** plain, int frames);
 
     CInsertFX* mEffect = nullptr;
     DSP::CGain mInputGain;
@@ -97,6 +111,9 @@ private:
     Tarsis::ParameterProperty* mBypassParameter = nullptr;
     CSimpleDelay mLatencyDelay{kLatencyDelayMaximum};
     CSimpleDelay mLookAheadDelay{kLookAheadDelayMaximum};
+    CSimpleDelay mDryLookAheadDelay{kLookAheadDelayMaximum};
+    CRouteFader mBypassFade;    // first: processed route, second: dry route
+    CRouteFader mLimiterFade;   // first: plain look-ahead delay, second: limiter
     float mInputPeaks[2] = {0.0f, 0.0f};
     bool mInputPeakHeld = false;
     float mOutputPeaks[2] = {0.0f, 0.0f};
@@ -107,9 +124,10 @@ private:
     float* mDryLeft = nullptr;
     float* mDryRight = nullptr;
     long mDryLength = 0;
-    Tarsis::CNChannelBuffer mMeterInput;
+    // Four channels of block size: the dry route (0, 1) and the plain look-ahead route while the
+    // limiter switches (2, 3). Audio thread only.
+    Tarsis::CNChannelBuffer mRouteBuffers;
 
     Core::Threads::CriticalSection mProcessLock;
     std::atomic<bool> mResetRequested{false};
-    std::atomic<bool> mLimiterResetRequested{false};
 };

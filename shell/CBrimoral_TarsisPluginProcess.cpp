@@ -37,14 +37,19 @@ void CBrimoral_TarsisPlugin::processAudio(Tarsis::AudioBusInformation& buses)
         clearChannel(outRight, 0, frames);
         return;
     }
+    updateRouteLengths();
     const bool effectReset = mEffect && mEffect->takeResetRequest();
     if (mResetRequested.exchange(false)) {
-        performReset();   // resets the effect too
-    } else if (effectReset) {
-        mEffect->reset();
-    }
-    if (mLimiterResetRequested.exchange(false)) {
-        mLimiter.reset();
+        performReset();   // resets the effect too; both switches jump to where they are asked
+    } else {
+        if (mBypassFade.takeRequest() && !mBypassFade.isSecondAudible()) {
+            resetProcessedRoute();   // leaving bypass: the processed route starts from rest
+        } else if (effectReset) {
+            mEffect->reset();
+        }
+        if (mLimiterFade.takeRequest() && mLimiterFade.isSecondAudible()) {
+            mLimiter.reset();   // the limiter starts from rest, heard after its look-ahead
+        }
     }
     if (!outLeft || !outRight || frames <= 0 || mDryLength <= 0) {
         mProcessLock.leave();
@@ -70,6 +75,16 @@ void CBrimoral_TarsisPlugin::processChunk(Tarsis::AudioBusInformation& buses, in
     float* out[2] = {buses.outputs[0].left + offset, buses.outputs[0].right + offset};
     float* in[2] = {offsetChannel(buses.inputs[0].left, offset),
                     offsetChannel(buses.inputs[0].right, offset)};
+    float** routes = mRouteBuffers.getChannels();
+    if (!routes || mRouteBuffers.getChannelCount() < 4 ||
+        mRouteBuffers.getChannelLength() < static_cast<unsigned long>(frames)) {
+        // No route buffers (memory ran out): nothing can fade; the output is silent rather than wrong.
+        clearChannel(out[0], 0, frames);
+        clearChannel(out[1], 0, frames);
+        return;
+    }
+    float* dryRoute[2] = {routes[0], routes[1]};
+    float* plainRoute[2] = {routes[2], routes[3]};
 
     for (int c = 0; c < 2; ++c) {
         if (in[c]) {
@@ -80,10 +95,22 @@ void CBrimoral_TarsisPlugin::processChunk(Tarsis::AudioBusInformation& buses, in
     }
     applyHostTempo(time.tempo);
 
-    if (getBypass()) {
-        // The unprocessed input, delayed by exactly the latency the host compensates.
-        mLatencyDelay.process(dry[0], dry[1], dry[0], dry[1], frames);
-        mLookAheadDelay.process(dry[0], dry[1], out[0], out[1], frames);
+    // The dry route: the unprocessed input, delayed by exactly the latency the host compensates.
+    // It runs in every block, so bypass can take over at any moment.
+    mLatencyDelay.process(dry[0], dry[1], dryRoute[0], dryRoute[1], frames);
+    const bool processedHeard = mBypassFade.isFading() || !mBypassFade.isSecondAudible();
+    if (editorOpen && processedHeard) {
+        // The input meter sees the input (after input gain) aligned with the output.
+        updatePeaks(dryRoute, frames, mInputPeaks, mInputPeakHeld);
+        for (float& peak : mInputPeaks) {
+            peak *= std::fabs(mInputGain.getCurrentGain());
+        }
+    }
+    mDryLookAheadDelay.process(dryRoute[0], dryRoute[1], dryRoute[0], dryRoute[1], frames);
+
+    if (!processedHeard) {
+        std::memcpy(out[0], dryRoute[0], sizeof(float) * static_cast<size_t>(frames));
+        std::memcpy(out[1], dryRoute[1], sizeof(float) * static_cast<size_t>(frames));
         if (editorOpen) {
             updatePeaks(out, frames, mOutputPeaks, mOutputPeakHeld);
             mInputPeaks[0] = mOutputPeaks[0];
@@ -94,19 +121,6 @@ void CBrimoral_TarsisPlugin::processChunk(Tarsis::AudioBusInformation& buses, in
     }
 
     mInputGain.processReplace(dry, frames);
-
-    if (editorOpen) {
-        // The input meter sees the input aligned with the output it is compared with.
-        mMeterInput.lockBuffer();
-        float** meter = mMeterInput.getChannels();
-        if (meter && mMeterInput.getChannelCount() >= 2 &&
-            mMeterInput.getChannelLength() >= static_cast<unsigned long>(frames)) {
-            mLatencyDelay.process(dry[0], dry[1], meter[0], meter[1], frames);
-            updatePeaks(meter, frames, mInputPeaks, mInputPeakHeld);
-        }
-        mMeterInput.unlockBuffer();
-    }
-
     if (mEffect) {
         if (getPluginHasSidechain()) {
             float* side[2] = {in[0], in[1]};
@@ -119,19 +133,39 @@ void CBrimoral_TarsisPlugin::processChunk(Tarsis::AudioBusInformation& buses, in
             mEffect->process(dry, out, time, frames);
         }
     }
-
-    if (mLimiterOff) {
-        mLookAheadDelay.process(out[0], out[1], out[0], out[1], frames);
-    } else {
-        mLookAheadDelay.process_no_output(out[0], out[1], frames);
-        mLimiter.process(out[0], out[1], frames);
-    }
-
+    processLimiterStage(out, plainRoute, frames);
     mOutputGain.processReplace(out, frames);
 
+    if (mBypassFade.isFading()) {
+        mBypassFade.mix(out, dryRoute, out, frames);
+    }
     if (editorOpen) {
         updatePeaks(out, frames, mOutputPeaks, mOutputPeakHeld);
     }
+}
+
+void CBrimoral_TarsisPlugin::processLimiterStage(float** out, float** plain, int frames)
+{
+    if (!mLimiterFade.isFading()) {
+        if (mLimiterFade.isSecondAudible()) {
+            // The look-ahead delay stays current, ready for the limiter to be switched off.
+            mLookAheadDelay.process_no_output(out[0], out[1], frames);
+            mLimiter.process(out[0], out[1], frames);
+        } else {
+            mLookAheadDelay.process(out[0], out[1], out[0], out[1], frames);
+        }
+        return;
+    }
+    mLookAheadDelay.process(out[0], out[1], plain[0], plain[1], frames);
+    mLimiter.process(out[0], out[1], frames);
+    mLimiterFade.mix(plain, out, out, frames);
+}
+
+void CBrimoral_TarsisPlugin::updateRouteLengths()
+{
+    const int fade = static_cast<int>(getSampleRate() * kRouteFadeMs / 1000.0f);
+    mBypassFade.setLengths(mLatencyDelay.getDelay() + mDryLookAheadDelay.getDelay(), fade);
+    mLimiterFade.setLengths(mLookAheadDelay.getDelay(), fade);
 }
 
 void CBrimoral_TarsisPlugin::applyHostTempo(float bpm)
@@ -157,6 +191,18 @@ void CBrimoral_TarsisPlugin::updatePeaks(float** channels, int frames, float* pe
 
 void CBrimoral_TarsisPlugin::performReset()
 {
+    mBypassFade.settle();
+    resetProcessedRoute();
+    mInputPeaks[0] = mInputPeaks[1] = 0.0f;
+    mOutputPeaks[0] = mOutputPeaks[1] = 0.0f;
+    mInputPeakHeld = false;
+    mOutputPeakHeld = false;
+    DSP::MEMORY::clearBuffer(mDryLeft, mDryLength);
+    DSP::MEMORY::clearBuffer(mDryRight, mDryLength);
+}
+
+void CBrimoral_TarsisPlugin::resetProcessedRoute()
+{
     suspend();
     resume();
     mInputGain.reset();
@@ -165,12 +211,6 @@ void CBrimoral_TarsisPlugin::performReset()
         mEffect->takeResetRequest();
         mEffect->reset();
     }
-    mInputPeaks[0] = mInputPeaks[1] = 0.0f;
-    mOutputPeaks[0] = mOutputPeaks[1] = 0.0f;
-    mInputPeakHeld = false;
-    mOutputPeakHeld = false;
+    mLimiterFade.settle();
     mLimiter.reset();
-    mLimiterResetRequested = false;
-    DSP::MEMORY::clearBuffer(mDryLeft, mDryLength);
-    DSP::MEMORY::clearBuffer(mDryRight, mDryLength);
 }

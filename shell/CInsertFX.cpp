@@ -93,8 +93,8 @@ void CInsertFX::setDataChunk(char* data, long length)
 void CInsertFX::setBypass(bool bypass)
 {
     mBypass = bypass;
-    if (bypass) {
-        requestReset();
+    if (bypass && !mHostCallback) {
+        reset();
     }
 }
 

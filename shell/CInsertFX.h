@@ -27,10 +27,11 @@ class CFXGenericEditor;
 //
 // Threads: process on the audio thread; chunks, presets, default settings and slot attachment on
 // the main thread; setBypass, setTempo and reset on whichever thread changed the shell's parameter.
-// The base class takes no lock. Once hosted (after initialize), the resets that a chunk load or
-// switching bypass on ask for are requests: the host takes them at the start of its next block
-// (takeResetRequest) and calls reset() there, so the effect's state is never cleared under a
-// running block. A free-standing effect resets at once.
+// The base class takes no lock. Once hosted (after initialize), the reset that a chunk load asks for
+// is a request: the host takes it at the start of its next block (takeResetRequest) and calls
+// reset() there, so the effect's state is never cleared under a running block. Switching bypass on
+// resets a free-standing effect at once; a hosted one is reset by the plug-in class when its output
+// is heard again after bypass (resetting it earlier would cut off the output while it fades out).
 class CInsertFX
 {
 public:
@@ -74,6 +75,7 @@ public:
     // values are applied, listeners hear one notification each, then reset().
     virtual void setDataChunk(char* data, long length);
     virtual Meruv::CFXGenericEditor* getEditor() { return nullptr; }
+    // On: a free-standing effect resets at once (see the threads note above).
     virtual void setBypass(bool bypass);
     virtual bool getBypass() const { return mBypass; }
     virtual void reset() {}

@@ -48,15 +48,15 @@ void CSimpleDelay::process(float* inL, float* inR, float* outL, float* outR, int
         }
         return;
     }
-    for (int i = 0; i < frames; ++i) {
-        // Read the input before writing the output: the buffers may be the same.
-        const float left = inL[i];
-        const float right = inR[i];
-        outL[i] = mLeft[mPosition];
-        outR[i] = mRight[mPosition];
-        mLeft[mPosition] = left;
-        mRight[mPosition] = right;
-        if (++mPosition >= mDelay) {
+    // In runs up to the end of the ring: each run reads the ring before it writes it, so a block
+    // longer than the delay gets its own earlier samples back.
+    for (int done = 0; done < frames;) {
+        const int run = std::min(frames - done, mDelay - mPosition);
+        exchange(mLeft + mPosition, inL + done, outL + done, run);
+        exchange(mRight + mPosition, inR + done, outR + done, run);
+        done += run;
+        mPosition += run;
+        if (mPosition >= mDelay) {
             mPosition = 0;
         }
     }
@@ -67,11 +67,24 @@ void CSimpleDelay::process_no_output(float* inL, float* inR, int frames)
     if (mDelay <= 0) {
         return;
     }
-    for (int i = 0; i < frames; ++i) {
-        mLeft[mPosition] = inL[i];
-        mRight[mPosition] = inR[i];
-        if (++mPosition >= mDelay) {
+    for (int done = 0; done < frames;) {
+        const int run = std::min(frames - done, mDelay - mPosition);
+        std::memcpy(mLeft + mPosition, inL + done, sizeof(float) * static_cast<size_t>(run));
+        std::memcpy(mRight + mPosition, inR + done, sizeof(float) * static_cast<size_t>(run));
+        done += run;
+        mPosition += run;
+        if (mPosition >= mDelay) {
             mPosition = 0;
         }
+    }
+}
+
+void CSimpleDelay::exchange(float* ring, const float* in, float* out, int count)
+{
+    if (in == out) {
+        std::swap_ranges(ring, ring + count, out);
+    } else {
+        std::memcpy(out, ring, sizeof(float) * static_cast<size_t>(count));
+        std::memcpy(ring, in, sizeof(float) * static_cast<size_t>(count));
     }
 }

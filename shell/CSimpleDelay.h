@@ -23,7 +23,8 @@ public:
     int getDelay() const { return mDelay; }
     int getMaximum() const { return mMaximum; }
 
-    // Delays both channels by exactly the delay; input and output may be the same buffers.
+    // Delays both channels by exactly the delay; input and output are the same buffers or do not
+    // overlap.
     // With a delay of 0 or less the input is copied.
     void process(float* inL, float* inR, float* outL, float* outR, int frames);
     // Takes the input into the rings without output, so the ring stays current while another
@@ -31,6 +32,9 @@ public:
     void process_no_output(float* inL, float* inR, int frames);
 
 private:
+    // out = ring, then ring = in, over count samples; in and out are the same buffer or do not overlap.
+    static void exchange(float* ring, const float* in, float* out, int count);
+
     float* mLeft;
     float* mRight;
     int mDelay = 0;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 
 using namespace ShellTest;
@@ -120,30 +121,105 @@ TEST(CBrimoral_TarsisPluginTest, LatencyIsReportedToTheHostAtConstructionAndRate
     EXPECT_EQ(callback.changedID, "kGain");
 }
 
-TEST(CBrimoral_TarsisPluginTest, SwitchingTheLimiterOnGivesALookAheadOfSilence)
+// The largest difference between neighbouring samples from index from on.
+float largestStep(const std::vector<float>& signal, size_t from = 1)
 {
+    float largest = 0.0f;
+    for (size_t i = std::max<size_t>(from, 1); i < signal.size(); ++i) {
+        largest = std::max(largest, std::fabs(signal[i] - signal[i - 1]));
+    }
+    return largest;
+}
+
+// The longest run of exact zeros.
+size_t longestSilence(const std::vector<float>& signal)
+{
+    size_t longest = 0, run = 0;
+    for (float v : signal) {
+        run = v == 0.0f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(CBrimoral_TarsisPluginTest, SwitchingBypassOrTheLimiterCrossFadesWithoutSilenceOrStep)
+{
+    // The two routes differ in level on purpose: the effect halves a 1.6 sine, the limiter holds
+    // the unhalved one at full scale. A hard switch steps by up to 0.8; silence shows as zeros.
+    struct Case
+    {
+        const char* name;
+        const char* parameter;
+        float from;
+        float to;
+        float effectGain;
+    };
+    const Case cases[] = {
+        {"bypass on", "kBypass", 0.0f, 1.0f, 0.5f},
+        {"bypass off", "kBypass", 1.0f, 0.0f, 0.5f},
+        {"limiter on", "_kLimiterEnable", 0.0f, 1.0f, 1.0f},
+        {"limiter off", "_kLimiterEnable", 1.0f, 0.0f, 1.0f},
+    };
+    for (float rate : {44100.0f, 96000.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << rate << " Hz");
+            auto shell = makeShell();
+            shell->setSampleRate(rate);
+            const int latency = shell->getOutputLatency();
+            setParameter(*shell, "kGain", c.effectGain);
+            setParameter(*shell, "_kLimiterEnable", 1.0f);
+            setParameter(*shell, c.parameter, c.from);
+            shell->reset();   // start settled in the first route
+            const StereoSignal before = run(*shell, sine(size_t(rate), 1000.0f, 1.6f, rate));
+            const int resets = testEffectOf(*shell)->resetCount;
+            setParameter(*shell, c.parameter, c.to);
+            const StereoSignal after = run(*shell, sine(size_t(rate), 1000.0f, 1.6f, rate));
+            EXPECT_EQ(shell->getOutputLatency(), latency);
+            // Only leaving bypass resets the effect: it starts again from rest.
+            const bool leavesBypass = std::string(c.parameter) == "kBypass" && c.to == 0.0f;
+            EXPECT_EQ(testEffectOf(*shell)->resetCount, resets + (leavesBypass ? 1 : 0));
+
+            // Across the switch: the end of the first run, then the second.
+            std::vector<float> joined(before.left.end() - 4096, before.left.end());
+            joined.insert(joined.end(), after.left.begin(), after.left.end());
+            const float ownStep = largestStep(sine(4096, 1000.0f, 1.6f, rate).left);
+            EXPECT_LE(largestStep(joined), 1.02f * ownStep);
+            EXPECT_LE(longestSilence(joined), 1u);
+            // Once faded, the second route alone: halved or limited, bypassed or unlimited.
+            const float settled = absMax(after.left, size_t(rate / 2));
+            const bool effectHeard = std::string(c.parameter) == "kBypass" ? c.to == 0.0f : true;
+            const bool limited = std::string(c.parameter) == "_kLimiterEnable" ? c.to == 1.0f : true;
+            float expected = 1.6f * (effectHeard ? c.effectGain : 1.0f);
+            if (limited && effectHeard) {
+                expected = std::min(expected, 1.0f);
+            }
+            EXPECT_NEAR(settled, expected, 0.01f);
+        }
+    }
+}
+
+TEST(CBrimoral_TarsisPluginTest, SwitchesFasterThanTheirFadesStayContinuous)
+{
+    // Bypass and limiter toggled every 300 samples, faster than hold and fade: each switch turns the
+    // fade around where it is, and nothing that is still heard is ever reset.
     auto shell = makeShell();
-    setParameter(*shell, "_kLimiterEnable", 0.0f);
-    const StereoSignal constant = [] {
-        StereoSignal s(1024);
-        std::fill(s.left.begin(), s.left.end(), 0.5f);
-        std::fill(s.right.begin(), s.right.end(), 0.5f);
-        return s;
-    }();
-    StereoSignal out = run(*shell, constant);
-    EXPECT_FLOAT_EQ(out.left[1000], 0.5f);   // off: the effect's output, delayed and unlimited
-
-    setParameter(*shell, "_kLimiterEnable", 1.0f);
-    out = run(*shell, constant);
-    EXPECT_EQ(absMax(out.left, 0, 89), 0.0f);
-    EXPECT_EQ(absMax(out.right, 0, 89), 0.0f);
-    EXPECT_FLOAT_EQ(out.left[89], 0.5f);
-    EXPECT_EQ(shell->getOutputLatency(), 89);
-
-    // Switching it off again keeps the latency: the look-ahead delay was kept current.
-    setParameter(*shell, "_kLimiterEnable", 0.0f);
-    out = run(*shell, constant);
-    EXPECT_FLOAT_EQ(out.left[0], 0.5f);
+    setParameter(*shell, "kGain", 0.5f);
+    const StereoSignal input = sine(300 * 40, 1000.0f, 1.6f, 44100.0f);
+    std::vector<float> output;
+    for (int block = 0; block < 40; ++block) {
+        if (block % 2 == 1) {
+            setParameter(*shell, "kBypass", block % 4 == 1 ? 1.0f : 0.0f);
+        } else if (block > 0) {
+            setParameter(*shell, "_kLimiterEnable", block % 8 == 2 ? 0.0f : 1.0f);
+        }
+        StereoSignal part(300);
+        std::copy_n(input.left.begin() + block * 300, 300, part.left.begin());
+        std::copy_n(input.right.begin() + block * 300, 300, part.right.begin());
+        const StereoSignal out = run(*shell, part, 300);
+        output.insert(output.end(), out.left.begin(), out.left.end());
+    }
+    EXPECT_LE(largestStep(output, 200), 1.02f * largestStep(sine(4096, 1000.0f, 1.6f, 44100.0f).left));
+    EXPECT_LE(longestSilence(std::vector<float>(output.begin() + 200, output.end())), 1u);
 }
 
 TEST(CBrimoral_TarsisPluginTest, InputAndOutputGainsScaleTheSignalExceptInBypass)
@@ -217,7 +293,7 @@ TEST(CBrimoral_TarsisPluginTest, ResetAskedForOnTheMainThreadIsTakenAtTheNextBlo
     run(*shell, sine(1024, 100.0f, 0.5f, 44100.0f));
     const int before = effect->resetCount;
     shell->reset();
-    setParameter(*shell, "kBypass", 1.0f);   // the effect's own bypass reset is a request too
+    setParameter(*shell, "kBypass", 1.0f);   // asks for no reset of its own
     EXPECT_EQ(effect->resetCount, before);
     run(*shell, StereoSignal(64));
     EXPECT_EQ(effect->resetCount, before + 1);   // every request, taken once
@@ -275,8 +351,11 @@ TEST(CBrimoral_TarsisPluginTest, MetersHoldTheLargestPeakSinceTheLastRead)
     run(*shell, impulse(512, 10, 0.1f));
     shell->getInputVUValues(in);
     EXPECT_FLOAT_EQ(in[0], 0.1f);
-    // In bypass both meters show the output.
+    // In bypass both meters show the output (read once the switch has faded).
     setParameter(*shell, "kBypass", 1.0f);
+    run(*shell, StereoSignal(2048));
+    shell->getInputVUValues(in);
+    shell->getOutputVUValues(out);
     run(*shell, impulse(512, 10, 0.3f));
     shell->getInputVUValues(in);
     shell->getOutputVUValues(out);

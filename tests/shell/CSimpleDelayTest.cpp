@@ -79,3 +79,44 @@ TEST(CSimpleDelayTest, TakingInputWithoutOutputKeepsTheRingCurrent)
     delay.process(second.data(), second.data(), out.data(), outRight.data(), 3);
     EXPECT_EQ(out, (std::vector<float>{2, 3, 4}));
 }
+
+TEST(CSimpleDelayTest, BlocksOfAnyLengthAgainstTheDelay)
+{
+    // Blocks shorter than, equal to and longer than the delay, in place and into other buffers,
+    // mixed with blocks that only feed the ring: the output is always the input delay samples ago.
+    const int delays[] = {1, 7, 64, 97};
+    const int blockLengths[] = {1, 5, 7, 64, 97, 200, 3};
+    for (int delaySamples : delays) {
+        SCOPED_TRACE(delaySamples);
+        CSimpleDelay delay(128);
+        delay.setDelay(delaySamples);
+        std::vector<float> history;
+        int turn = 0;
+        for (int round = 0; round < 6; ++round) {
+            for (int length : blockLengths) {
+                std::vector<float> left(static_cast<size_t>(length)), right(left);
+                for (int i = 0; i < length; ++i) {
+                    left[size_t(i)] = float(history.size() + size_t(i) + 1);
+                    right[size_t(i)] = -left[size_t(i)];
+                }
+                const std::vector<float> input = left;
+                history.insert(history.end(), input.begin(), input.end());
+                const int mode = turn++ % 3;
+                if (mode == 2) {
+                    delay.process_no_output(left.data(), right.data(), length);
+                    continue;
+                }
+                std::vector<float> outLeft(left.size()), outRight(right.size());
+                float* targetLeft = mode == 0 ? left.data() : outLeft.data();
+                float* targetRight = mode == 0 ? right.data() : outRight.data();
+                delay.process(left.data(), right.data(), targetLeft, targetRight, length);
+                for (int i = 0; i < length; ++i) {
+                    const long from = long(history.size()) - length + i - delaySamples;
+                    const float expected = from >= 0 ? history[size_t(from)] : 0.0f;
+                    ASSERT_EQ(targetLeft[i], expected) << "block " << length << " sample " << i;
+                    ASSERT_EQ(targetRight[i], -expected);
+                }
+            }
+        }
+    }
+}

@@ -99,12 +99,15 @@ TEST(ShellVst3HostTest, ShellRunsTheTestEffectEndToEnd)
     out = render(plugin, sineSignal(44100, 0.25f), 512, &changes);
     EXPECT_NEAR(absMaxFrom(out.left, 22050), 0.5f, 3e-3f);
 
-    // Bypass through the host keeps the latency and passes the input untouched.
+    // Bypass through the host keeps the latency and passes the input untouched, once the switch
+    // has faded from the processed route.
     CParameterChanges bypass;
     bypass.add(static_cast<ParamID>(plugin.findParameter("Bypass")), 0, 1.0);
-    out = render(plugin, impulse, 256, &bypass);
-    EXPECT_EQ(peakIndex(out.left), 89u);
-    EXPECT_FLOAT_EQ(out.left[89], 1.0f);
+    std::vector<float> lateImpulse(2048, 0.0f);
+    lateImpulse[1024] = 1.0f;
+    out = render(plugin, lateImpulse, 256, &bypass);
+    EXPECT_EQ(peakIndex(out.left), 1024u + 89u);
+    EXPECT_FLOAT_EQ(out.left[1024 + 89], 1.0f);
 
     // The state a host saves restores the shell's settings in a new instance.
     const std::vector<uint8_t> state = plugin.saveState();
