@@ -1,6 +1,7 @@
 // Audio Unit adapter: construction, lifecycle, formats and MIDI.
 #include "TarsisAU.h"
 
+#include "CEditorIdleEventLoop.h"
 #include "IdleList.h"
 #include "TarsisAUEntry.h"
 #include "TarsisFactory.h"
@@ -134,7 +135,13 @@ void TarsisAU::Cleanup()
 
 void TarsisAU::onMainLoopTick(CFRunLoopTimerRef, void* self)
 {
-    static_cast<TarsisAU*>(self)->sendHostNotifications();
+    auto* unit = static_cast<TarsisAU*>(self);
+    unit->sendHostNotifications();
+    if (unit->mEditorOpen) {
+        // The main loop is the open editor's periodic hook, as the host's idle calls are for the
+        // other formats: the idle list, the toolkit's timers and the window's events run from it.
+        CEditorIdleEventLoop::bundleLoop().idle();
+    }
 }
 
 OSStatus TarsisAU::Reset(AudioUnitScope scope, AudioUnitElement element)

@@ -27,7 +27,8 @@ namespace Tarsis {
 // dictionary.
 //
 // A 25 ms timer on the main run loop, from construction to destruction, sends the host what the
-// plug-in reported on any thread (latency, parameter list).
+// plug-in reported on any thread (latency, parameter list) and, while the editor is open, ticks
+// the bundle's editor event loop (idle list, toolkit timers, window events).
 //
 // Threads: Render (and the MIDI drain and host-time snapshot in it) on the host's render
 // thread; HandleMidiEvent on the host's MIDI thread (single producer); SetParameter on any host
@@ -142,6 +143,8 @@ public:
 
     // Main thread: tells the host what the plug-in raised since the last call.
     void sendHostNotifications();
+    // The editor opened or closed in the unit's view (main thread, from the editor dispatcher).
+    void setEditorOpen(bool open) { mEditorOpen = open; }
 
 private:
     TarsisAU(ComponentInstance instance, const TarsisFX_Description& description);
@@ -173,6 +176,7 @@ private:
     std::atomic<int32_t> mLatencySamples{0};
     CHostNotificationQueue mNotifications;
     CFRunLoopTimerRef mMainLoopTimer = nullptr;
+    bool mEditorOpen = false;
     double mTailSeconds = 0.0;
     CHostTimeInfo mHostTime;
     std::atomic<double> mLastTempo{10.0};

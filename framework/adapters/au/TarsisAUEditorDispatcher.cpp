@@ -1,10 +1,12 @@
 // Editor dispatcher of the Audio Unit view.
 #include "TarsisAUEditorDispatcher.h"
 
+#include "CEditorIdleEventLoop.h"
 #include "CFrame.h"
 #include "CMeruvineEditor.h"
 #include "CX11Platform.h"
 #include "IFrame.h"
+#include "TarsisAU.h"
 #include "TarsisOS.h"
 
 bool TARSIS_AU_IPluginEditorDispatcher(Tarsis::TarsisOS* plugin, int32_t operation, void* pointer, int32_t* a,
@@ -36,14 +38,27 @@ bool TARSIS_AU_IPluginEditorDispatcher(Tarsis::TarsisOS* plugin, int32_t operati
             return false;
         }
         return editor->getFrame()->setSize(double(*a), double(*b));
-    case kAUEditorOpen:
+    case kAUEditorOpen: {
+        // The timers the editor's open installs (idle list, toolkit, window events) go to the
+        // bundle's editor loop, which the unit's main-loop timer ticks while the editor is open.
+        Tarsis::CEditorIdleEventLoop& loop = Tarsis::CEditorIdleEventLoop::bundleLoop();
+        loop.setUIThread();
+        Core::setCurrentEventLoop(&loop);
         // The native parent is an X11 window id unless a test installed its own backend.
         if (Meruv::IFrame::getPlatformFactory() == nullptr) {
             Meruv::X11::CX11Platform::install();
         }
-        return editor->open(pointer);
+        const bool opened = editor->open(pointer);
+        if (auto* unit = dynamic_cast<Tarsis::TarsisAU*>(plugin->getCallback())) {
+            unit->setEditorOpen(opened);
+        }
+        return opened;
+    }
     case kAUEditorClose:
         editor->close();
+        if (auto* unit = dynamic_cast<Tarsis::TarsisAU*>(plugin->getCallback())) {
+            unit->setEditorOpen(false);
+        }
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 // backend, put into a parent, resized, taken out and released.
 #include "AUHostFixture.h"
 #include "CAdapterTestEditor.h"
+#include "CEditorIdleEventLoop.h"
 #include "CFrame.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
@@ -88,6 +89,28 @@ TEST_F(AUHostEditorTest, AttachResizeDetachAndClose)
     view.reset();
     EXPECT_EQ(editor->getCloseCount(), 2);
     EXPECT_FALSE(editor->isOpen());
+}
+
+// The host's main run loop is the editor's periodic hook: while the view is in a window the
+// editor gets its idle ticks (every 25 ms) and redraws; out of the window it gets none.
+TEST_F(AUHostEditorTest, OpenEditorTicksFromTheMainLoop)
+{
+    std::unique_ptr<Tarsis_AU_NSVIEW_Dispatched> view = makeView();
+    view->setSuperview(&parentWindow);
+    ASSERT_TRUE(editor->isOpen());
+    EXPECT_EQ(Core::getCurrentEventLoop(), &Tarsis::CEditorIdleEventLoop::bundleLoop());
+    const int draws = editor->getView()->drawCount;
+    host->runMainLoop(200);
+    EXPECT_GE(editor->getIdleCount(), 3);
+    EXPECT_LE(editor->getIdleCount(), 9);
+    EXPECT_GT(editor->getView()->drawCount, draws);
+
+    view->setSuperview(nullptr);
+    const int idles = editor->getIdleCount();
+    host->runMainLoop(80);
+    EXPECT_EQ(editor->getIdleCount(), idles);
+    view.reset();
+    Core::setCurrentEventLoop(&platform.getEventLoop());
 }
 
 TEST_F(AUHostEditorTest, DetachedViewReleasedWithoutCallingTheEditor)
