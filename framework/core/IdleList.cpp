@@ -3,6 +3,8 @@
 
 #include "AutoLock.h"
 
+#include <cstddef>
+
 namespace Tarsis {
 
 IdleList idleList;
@@ -57,9 +59,11 @@ void IdleList::tick()
         return;
     }
     mItems.remove_if([](const idleListItem& item) { return item.removed; });
-    // Items added during an idle() are appended and visited in this same pass; removals only
-    // mark, so the iteration stays valid.
-    for (auto it = mItems.begin(); it != mItems.end(); ++it) {
+    // The pass visits the items present when it began: one added during an idle() is appended
+    // behind them and idled from the next tick on, as its add() promises. Removals only mark, so
+    // the iteration stays valid.
+    std::size_t count = mItems.size();
+    for (auto it = mItems.begin(); count > 0; ++it, --count) {
         if (!it->removed && it->editor && it->editor->isOpen()) {
             it->editor->idle();
         }

@@ -118,9 +118,12 @@ TEST_F(IdleListTest, EditorMayJoinAndLeaveFromItsOwnIdle)
     list.add(&first);
     mLoop.advance(25);
     EXPECT_EQ(first.mIdleCount, 1);
+    EXPECT_EQ(second.mIdleCount, 0);   // joined during the pass: idled from the next tick on
     mLoop.advance(25);
     EXPECT_EQ(first.mIdleCount, 1);
-    EXPECT_GE(second.mIdleCount, 1);
+    EXPECT_EQ(second.mIdleCount, 1);
+    mLoop.advance(25);
+    EXPECT_EQ(second.mIdleCount, 2);
 }
 
 TEST_F(IdleListTest, WithoutALoopEditorsWaitForTheNextAdd)
