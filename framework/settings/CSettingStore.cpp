@@ -238,27 +238,42 @@ void CSettingStore::getSettings(char** out, long& length)
     length = long(storedLength + kBlobHeaderSize);
 }
 
-void CSettingStore::setSettings(char* blob, long length)
+bool CSettingStore::setSettings(char* blob, long length)
 {
-    clearChunks();
+    // The blob may be the one this store handed out last (a host passes back the pointer it got)
+    // or lie inside one of its entries: what the store held is freed only after reading.
+    std::vector<unsigned char*> previousEntries;
+    previousEntries.swap(mEntries);
+    unsigned char* previousBlob = mBlob;
+    mBlob = nullptr;
+    const bool whole = readBlob(blob, length);
+    for (unsigned char* entry : previousEntries)
+        delete[] entry;
+    delete[] previousBlob;
+    return whole;
+}
+
+bool CSettingStore::readBlob(const char* blob, long length)
+{
     if (!blob || length < kBlobHeaderSize)
-        return;
+        return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(blob);
     const uint64_t storedLength = readU32(bytes + kStoredLengthOffset);
     const uint64_t rawLength = readU32(bytes + kRawLengthOffset);
     const bool isCompressed = readU32(bytes + kCompressedOffset) != 0;
     const uint32_t count = readU32(bytes + kCountOffset);
     if (kBlobHeaderSize + storedLength > uint64_t(length))
-        return;
+        return false;
     const unsigned char* stored = bytes + kBlobHeaderSize;
 
     std::vector<unsigned char> unpackedBuffer;
     const unsigned char* unpacked = nullptr;
     if (!unpackStored(stored, storedLength, rawLength, isCompressed, unpackedBuffer, unpacked))
-        return;
+        return false;
 
     uint64_t position = 0;
-    for (uint32_t i = 0; i < count && position < rawLength; ++i) {
+    uint32_t read = 0;
+    for (; read < count && position < rawLength; ++read) {
         const uint64_t left = rawLength - position;
         if (left < uint64_t(kEntryHeaderSize))
             break;
@@ -275,4 +290,6 @@ void CSettingStore::setSettings(char* blob, long length)
         std::memcpy(dataArea(copy), entry + kEntryHeaderSize, size_t(data));
         position += size;
     }
+    // A sound blob holds exactly the entries it counts, back to back.
+    return read == count && position == rawLength;
 }

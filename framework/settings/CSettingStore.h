@@ -46,9 +46,11 @@ public:
     // Packs every entry. The blob stays owned by the store until the next getSettings,
     // setSettings, clearChunks or the destruction. An empty store yields null and 0.
     void getSettings(char** out, long& length);
-    // Drops every entry, then reads the blob's entries. A damaged blob leaves the store empty
-    // or holding the entries read before the fault. The caller keeps its blob.
-    void setSettings(char* blob, long length);
+    // Drops every entry, then reads the blob's entries; true when the blob was sound and read
+    // whole. A damaged blob leaves the store empty or holding the entries read before the fault
+    // (and answers false). The caller keeps its blob, which may be the one this store's last
+    // getSettings handed out.
+    bool setSettings(char* blob, long length);
     void clearChunks();
 
     int getEntryCount() const { return int(mEntries.size()); }
@@ -56,6 +58,7 @@ public:
 private:
     unsigned char* appendEntry(const char* name, long length);
     unsigned char* findLast(const char* name) const;
+    bool readBlob(const char* blob, long length);   // appends the entries; true when read whole
     void freeBlob();
 
     const char* mEntryTag;

@@ -35,9 +35,10 @@ Bytes pack(CSettingStore& store)
     return blob ? Bytes(blob, blob + length) : Bytes();
 }
 
-void read(CSettingStore& store, Bytes bytes)
+bool read(CSettingStore& store, Bytes bytes)
 {
-    store.setSettings(bytes.empty() ? nullptr : reinterpret_cast<char*>(bytes.data()), long(bytes.size()));
+    return store.setSettings(bytes.empty() ? nullptr : reinterpret_cast<char*>(bytes.data()),
+                             long(bytes.size()));
 }
 
 // One stored entry: 84-byte header and data.
@@ -289,9 +290,11 @@ TEST(CSettingStoreTest, DamagedBlobsKeepOnlyEntriesReadBeforeTheFault)
         const char* what;
         Bytes blob;
         int entries;
+        bool whole = false;   // what setSettings answers
     };
     std::vector<Case> cases = {
-        {"sound, raw", blobOf(both, 2, false), 2},
+        {"sound, raw", blobOf(both, 2, false), 2, true},
+        {"sound, compressed", blobOf(both, 2, true), 2, true},
         {"count larger than the data", blobOf(both, 1000, true), 2},
         {"count smaller than the data", blobOf(both, 1, true), 1},
         {"second entry smaller than a header", blobOf(join(first, entryBytes("SECOND", {}, 83)), 2, false),
@@ -330,13 +333,13 @@ TEST(CSettingStoreTest, DamagedBlobsKeepOnlyEntriesReadBeforeTheFault)
         cases.push_back({"stored length wraps", blob, 0});
     }
     cases.push_back({"no bytes", {}, 0});
-    cases.push_back({"header only, zeros", Bytes(52, 0), 0});
+    cases.push_back({"header only, zeros", Bytes(52, 0), 0, true});   // consistent, and empty
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CSettingStore store;
         store.addString("STALE", "from before");
-        read(store, c.blob);
+        EXPECT_EQ(read(store, c.blob), c.whole);
         EXPECT_EQ(store.getEntryCount(), c.entries);
         EXPECT_EQ(store.getString("STALE"), nullptr);
         EXPECT_EQ(dataOf(store, "FIRST"), c.entries >= 1 ? "one" : "<none>");
@@ -360,11 +363,38 @@ TEST(CSettingStoreTest, TruncatedBlobAtEveryLengthLeavesTheStoreEmpty)
             SCOPED_TRACE(length);
             CSettingStore loaded;
             // An exact-size copy, so AddressSanitizer sees any read past the given length.
-            read(loaded, Bytes(blob.begin(), blob.begin() + length));
+            EXPECT_FALSE(read(loaded, Bytes(blob.begin(), blob.begin() + length)));
             EXPECT_EQ(loaded.getEntryCount(), 0);
         }
         CSettingStore loaded;
-        read(loaded, blob);
+        EXPECT_TRUE(read(loaded, blob));
         EXPECT_EQ(loaded.getEntryCount(), 2);
     }
+}
+
+// A host may hand back the very pointer the last getSettings gave it (a VST 2 host passes
+// effGetChunk's answer to effSetChunk), or a pointer into an entry of the same store.
+TEST(CSettingStoreTest, ReadsTheBlobItHandedOutItself)
+{
+    CSettingStore store;
+    store.addString("PRESET_NAME", "Init");
+    store.addData("FX_DATA", std::string(3000, 'x').data(), 3000);
+    char* own = nullptr;
+    long length = 0;
+    store.getSettings(&own, length);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(store.setSettings(own, length));
+    EXPECT_EQ(store.getEntryCount(), 2);
+    EXPECT_STREQ(store.getString("PRESET_NAME"), "Init");
+    EXPECT_EQ(dataOf(store, "FX_DATA"), std::string(3000, 'x'));
+
+    // A blob kept as an entry of the store that reads it.
+    const Bytes inner = pack(store);
+    store.clearChunks();
+    store.addData("INNER", inner.data(), long(inner.size()));
+    void* entry = nullptr;
+    long entryLength = 0;
+    store.getData("INNER", &entry, entryLength);
+    EXPECT_TRUE(store.setSettings(static_cast<char*>(entry), entryLength));
+    EXPECT_EQ(dataOf(store, "FX_DATA"), std::string(3000, 'x'));
 }

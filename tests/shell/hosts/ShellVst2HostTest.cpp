@@ -125,3 +125,24 @@ TEST(ShellVst2HostTest, ShellRunsTheTestEffectEndToEnd)
     EXPECT_EQ(peakIndex(out[0]), 97u);
     EXPECT_FLOAT_EQ(out[0][97], 1.0f);   // bypassed: no input gain
 }
+
+// A host may hand effGetChunk's pointer straight back to effSetChunk: the shell reads the very
+// blob it handed out (the sanitizer build sees any read of freed memory).
+TEST(ShellVst2HostTest, ChunkHandedBackByTheSamePointerLoads)
+{
+    CVst2Host host;
+    AEffect* effect = host.create(host.loadEntry(TARSIS_SHELL_TEST_LIBRARY));
+    ASSERT_NE(effect, nullptr);
+    host.start(44100.0f, 512);
+    host.setParameter(2, 0.75f);
+    for (const VstIntPtr isPreset : {0, 1}) {
+        SCOPED_TRACE(isPreset);
+        void* data = nullptr;
+        const VstIntPtr length = host.dispatch(effGetChunk, static_cast<VstInt32>(isPreset), 0, &data);
+        ASSERT_GT(length, 0);
+        ASSERT_NE(data, nullptr);
+        host.setParameter(2, 0.1f);
+        EXPECT_EQ(host.dispatch(effSetChunk, static_cast<VstInt32>(isPreset), length, data), length);
+        EXPECT_FLOAT_EQ(host.getParameter(2), 0.75f);
+    }
+}
