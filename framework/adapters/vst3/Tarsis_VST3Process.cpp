@@ -158,19 +158,10 @@ tresult PLUGIN_API Tarsis_VST3::process(ProcessData& data)
 
     const int32 inputCount = data.inputs != nullptr ? std::clamp(data.numInputs, 0, kMaxBuses) : 0;
     const int32 outputCount = data.outputs != nullptr ? std::clamp(data.numOutputs, 0, kMaxBuses) : 0;
-    if ((inputCount == 0 && mDescription.numInputs > 0) || outputCount == 0) {
-        return kResultOk;   // the queued changes wait for the next block
-    }
-    // Checked before anything is copied into the scratch bus, which holds only this many.
     const int32 frames = data.numSamples;
-    if (frames > processSetup.maxSamplesPerBlock || frames > mScratchBus.length ||
-        mScratchBus.left == nullptr) {
-        return kResultFalse;
-    }
-
-    if (frames == 0) {
-        // A block without samples is how hosts flush parameter changes while not playing:
-        // apply them now instead of dropping them with the empty block.
+    if (frames == 0 || (inputCount == 0 && mDescription.numInputs > 0) || outputCount == 0) {
+        // A block without samples or without buffers is how hosts flush parameter changes while
+        // not playing: apply them now, so that a state saved before the next block holds them.
         takeEvents(data.inputEvents);
         Tarsis::CHostTimeInfo time;
         double contextSampleRate = 44100.0;
@@ -180,6 +171,11 @@ tresult PLUGIN_API Tarsis_VST3::process(ProcessData& data)
         mPlugin->syncSetParameters(applyAll);
         mPlugin->clearSyncSetEvents();
         return kResultOk;
+    }
+    // Checked before anything is copied into the scratch bus, which holds only this many.
+    if (frames > processSetup.maxSamplesPerBlock || frames > mScratchBus.length ||
+        mScratchBus.left == nullptr) {
+        return kResultFalse;   // the queued changes wait for the next block
     }
 
     // Channels the host does not supply come from the scratch bus: a mono input's copy of its

@@ -127,3 +127,63 @@ TEST(ShellVst3HostTest, ShellRunsTheTestEffectEndToEnd)
     second.terminate();
     plugin.terminate();
 }
+
+// A host sets a shell parameter through processing (in a block with audio, or in the parameter
+// flush it sends while stopped: no samples, no buffers), saves the component state and loads it
+// into a fresh instance (component, then controller side): the setting and the controller agree.
+TEST(ShellVst3HostTest, ShellSettingsSetInProcessingSurviveTheStateRoundTrip)
+{
+    CVst3Module module(TARSIS_SHELL_TEST_BUNDLE);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    struct Case
+    {
+        const char* title;
+        double normalized;
+    };
+    const Case cases[] = {
+        {"Bypass", 1.0},       {"Bypass", 0.0},         {"Input Gain", 0.75},
+        {"Output Gain", 0.25}, {"Output Limiter", 0.0}, {"Output Limiter Release", 0.5},
+    };
+    for (const bool flush : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.title << " " << c.normalized << (flush ? ", flushed" : ""));
+            CVst3Plugin first(module, classIdFor("QsTs"));
+            ASSERT_EQ(first.initialize(), kResultOk);
+            ASSERT_EQ(first.setup(44100.0, 512), kResultOk);
+            ASSERT_EQ(first.setActive(true), kResultOk);
+            const auto tag = static_cast<ParamID>(first.findParameter(c.title));
+            // From the opposite value, so that the change is a real one either way.
+            CParameterChanges away;
+            away.add(tag, 0, c.normalized > 0.5 ? 0.0 : 1.0);
+            render(first, std::vector<float>(512, 0.0f), 512, &away);
+            CParameterChanges changes;
+            changes.add(tag, 0, c.normalized);
+            if (flush) {
+                EXPECT_EQ(first.flushParameters(&changes), kResultOk);
+            } else {
+                render(first, std::vector<float>(512, 0.0f), 512, &changes);
+            }
+            EXPECT_DOUBLE_EQ(first.controller()->getParamNormalized(tag), c.normalized);
+            const std::vector<uint8_t> state = first.saveState();
+            ASSERT_FALSE(state.empty());
+            first.setActive(false);
+            first.terminate();
+
+            CVst3Plugin second(module, classIdFor("QsTs"));
+            ASSERT_EQ(second.initialize(), kResultOk);
+            ASSERT_EQ(second.loadState(state), kResultOk);
+            EXPECT_NEAR(second.controller()->getParamNormalized(tag), c.normalized, 1e-6);
+            ASSERT_EQ(second.setup(44100.0, 512), kResultOk);
+            ASSERT_EQ(second.setActive(true), kResultOk);
+            if (std::string(c.title) == "Bypass") {
+                // Bypassed, the input passes at unity through the latency whatever the gains.
+                CParameterChanges gain;
+                gain.add(static_cast<ParamID>(second.findParameter("Input Gain")), 0, 1.0);
+                gain.add(static_cast<ParamID>(second.findParameter("Output Limiter")), 0, 0.0);
+                const Rendered out = render(second, sineSignal(8192, 0.25f), 512, &gain);
+                EXPECT_NEAR(absMaxFrom(out.left, 4096), c.normalized > 0.5 ? 0.25f : 0.5f, 3e-3f);
+            }
+            second.setActive(false);
+            second.terminate();
+        }
+}

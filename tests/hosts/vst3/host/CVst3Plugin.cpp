@@ -95,6 +95,17 @@ tresult CVst3Plugin::process(float** in, float** out, int32 frames, IParameterCh
     return mProcessor->process(data);
 }
 
+tresult CVst3Plugin::flushParameters(IParameterChanges* changes)
+{
+    CParameterChanges outputChanges;
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.inputParameterChanges = changes;
+    data.outputParameterChanges = &outputChanges;
+    return mProcessor->process(data);
+}
+
 std::vector<uint8_t> CVst3Plugin::saveState()
 {
     CMemoryStream stream;

@@ -41,6 +41,10 @@ public:
     tresult process(float** in, float** out, int32 frames, IParameterChanges* changes = nullptr,
                     ProcessContext* context = nullptr, int32 channelsIn = 2, IEventList* events = nullptr);
 
+    // A block without samples and without bus buffers: how hosts hand over parameter changes
+    // while the transport stands.
+    tresult flushParameters(IParameterChanges* changes);
+
     std::vector<uint8_t> saveState();
     tresult loadState(const std::vector<uint8_t>& bytes);
 
