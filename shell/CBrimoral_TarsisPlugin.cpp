@@ -243,23 +243,26 @@ long CBrimoral_TarsisPlugin::getDataChunk(char** out)
     return length;
 }
 
-void CBrimoral_TarsisPlugin::setDataChunk(char* data, long length)
+bool CBrimoral_TarsisPlugin::setDataChunk(char* data, long length)
 {
     if (!data || length <= 0 || !mEffect) {
-        return;
+        return false;
     }
-    mSettingStore.setSettings(data, length);
+    if (!mSettingStore.setSettings(data, length)) {
+        return false;   // cut short or damaged: the entries read before the fault are not applied
+    }
     void* effectChunk = nullptr;
     long effectLength = 0;
     mSettingStore.getData("FX_DATA", &effectChunk, effectLength);
     if (!effectChunk || effectLength <= 0) {
-        return;
+        return false;
     }
     mEffect->setDataChunk(static_cast<char*>(effectChunk), effectLength);
     // A name from a host project may become a file name: keep it one path component.
     char name[128];
     copySafePresetName(name, sizeof(name), mSettingStore.getString("PRESET_NAME"));
     mEffect->setPresetName(name);
+    return true;
 }
 
 // Editor wrapper

@@ -65,8 +65,9 @@ public:
     void setBlockSize(long blockSize) override;
     // The blob stays owned by the instance until the next getDataChunk or setDataChunk.
     long getDataChunk(char** out) override;
-    // A blob without an "FX_DATA" entry, or one the effect cannot read, changes nothing.
-    void setDataChunk(char* data, long length) override;
+    // A damaged blob, or one without an "FX_DATA" entry, changes nothing and answers false; a
+    // blob the effect cannot read changes nothing either.
+    bool setDataChunk(char* data, long length) override;
     void reset() override;   // a request, taken at the start of the next block
     void setBypass(bool bypass) override;
     long getDesiredProcessBlockSize() override;

@@ -119,17 +119,19 @@ long TarsisOS::getDataChunk(char**)
     return 0;
 }
 
-void TarsisOS::setDataChunk(char*, long)
-{}
+bool TarsisOS::setDataChunk(char*, long)
+{
+    return false;
+}
 
 long TarsisOS::getBankDataChunk(char** out)
 {
     return getDataChunk(out);
 }
 
-void TarsisOS::setBankDataChunk(char* data, long length)
+bool TarsisOS::setBankDataChunk(char* data, long length)
 {
-    setDataChunk(data, length);
+    return setDataChunk(data, length);
 }
 
 void TarsisOS::setProgram(int program)

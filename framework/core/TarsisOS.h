@@ -56,9 +56,11 @@ public:
     // Decodes the raw bytes of every event (in place), then hands each to processMidiEvent.
     virtual void processMidiEventList(std::vector<TarsisMidiEvent>& events);   // audio thread
     virtual long getDataChunk(char** out);
-    virtual void setDataChunk(char* data, long length);
+    // True when the chunk was read and applied; a chunk the instance refuses changes nothing.
+    // The default takes no chunk.
+    virtual bool setDataChunk(char* data, long length);
     virtual long getBankDataChunk(char** out);
-    virtual void setBankDataChunk(char* data, long length);
+    virtual bool setBankDataChunk(char* data, long length);
     virtual void setProgram(int program);
     virtual int getCurrentProgram();
     // Any thread, processing included: the adapter queues the news for the host's main thread.

@@ -60,11 +60,11 @@ public:
     // the next getChunk or its destruction. When zlib cannot compress, the entries are stored raw
     // with the compressed flag clear. 0 (out untouched) only when memory runs out.
     long getChunk(char** out);
-    // Reads a chunk found anywhere in data. A chunk that fails any check changes nothing; IDs
-    // that match no parameter are skipped. converter may be null.
-    void setChunkWithConverter(char* data, unsigned long length, IIDConverter* converter);
+    // Reads a chunk found anywhere in data. A chunk that fails any check changes nothing and
+    // answers false; IDs that match no parameter are skipped. converter may be null.
+    bool setChunkWithConverter(char* data, unsigned long length, IIDConverter* converter);
     // The same, leaving the parameters whose numeric IDs are in skipIDs alone. slot is not used.
-    void setChunk(char* data, unsigned long length, int slot, const std::vector<long>& skipIDs,
+    bool setChunk(char* data, unsigned long length, int slot, const std::vector<long>& skipIDs,
                   IIDConverter* converter);
 
     // On by default and everywhere in the products; off writes the entries raw.

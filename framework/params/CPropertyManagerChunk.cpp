@@ -88,23 +88,23 @@ long CPropertyManager::getChunk(char** out)
     return long(kHeaderSize + storedLength);
 }
 
-void CPropertyManager::setChunkWithConverter(char* data, unsigned long length, IIDConverter* converter)
+bool CPropertyManager::setChunkWithConverter(char* data, unsigned long length, IIDConverter* converter)
 {
-    setChunk(data, length, -1, {}, converter);
+    return setChunk(data, length, -1, {}, converter);
 }
 
-void CPropertyManager::setChunk(char* data, unsigned long length, int, const std::vector<long>& skipIDs,
+bool CPropertyManager::setChunk(char* data, unsigned long length, int, const std::vector<long>& skipIDs,
                                 IIDConverter* converter)
 {
     if (!data)
-        return;
+        return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* header = findHeader(bytes, length);
     if (!header)
-        return;
+        return false;
     const uint64_t left = length - uint64_t(header - bytes);
     if (left < uint64_t(kHeaderSize))
-        return;
+        return false;
 
     const uint64_t headerSize = readU32(header + kHeaderSizeOffset);
     const int64_t version = readI32(header + kVersionOffset);
@@ -114,19 +114,19 @@ void CPropertyManager::setChunk(char* data, unsigned long length, int, const std
     const uint64_t entrySize = readU32(header + kEntrySizeOffset);
     const uint64_t count = readU32(header + kCountOffset);
     if (mVersionCheck && (version < mLowestVersion || version > mHighestVersion))
-        return;
+        return false;
     if (entrySize < uint64_t(kSmallestEntrySize) || count * entrySize != rawLength)
-        return;
+        return false;
     // Compressed data starts where the header says it ends; raw data right after the 48 bytes.
     const uint64_t storedAt = isCompressed ? headerSize : uint64_t(kHeaderSize);
     if (storedAt > left || storedLength > left - storedAt)
-        return;
+        return false;
     const unsigned char* stored = header + storedAt;
 
     std::vector<unsigned char> unpackedBuffer;
     const unsigned char* unpacked = nullptr;
     if (!unpackStored(stored, storedLength, rawLength, isCompressed, unpackedBuffer, unpacked))
-        return;
+        return false;
 
     for (uint64_t i = 0; i < count; ++i) {
         const unsigned char* entry = unpacked + i * entrySize;
@@ -147,6 +147,7 @@ void CPropertyManager::setChunk(char* data, unsigned long length, int, const std
             continue;   // no usable value was stored: the parameter keeps what it has
         parameter->setValue(value);
     }
+    return true;
 }
 
 }   // namespace Tarsis

@@ -170,13 +170,19 @@ TEST(CBrimoral_TarsisPluginChunkTest, DamagedChunksChangeNothing)
         setParameter(*shell, "kGain", 0.75f);
         setParameter(*shell, "_kInputGain", 1.25f);
         const Snapshot before = snapshot(*shell);
-        shell->setDataChunk(c.bytes.empty() ? nullptr : c.bytes.data(), static_cast<long>(c.bytes.size()));
+        const bool loaded = shell->setDataChunk(c.bytes.empty() ? nullptr : c.bytes.data(),
+                                                static_cast<long>(c.bytes.size()));
         const Snapshot after = snapshot(*shell);
         // A flipped byte in a field nobody checks leaves a readable chunk: it then restores the
         // whole program, never part of it.
         if (std::string(c.what) == "flipped" && after.values != before.values) {
+            EXPECT_TRUE(loaded);
             EXPECT_EQ(after.values, snapshot(*source).values);
             continue;
+        }
+        // The blob is sound there and its effect chunk is the effect's to refuse.
+        if (std::string(c.what) != "FX_DATA that is no chunk") {
+            EXPECT_FALSE(loaded);
         }
         EXPECT_EQ(after.values, before.values);
         EXPECT_EQ(after.bypass, before.bypass);

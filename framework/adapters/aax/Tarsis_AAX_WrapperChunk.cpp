@@ -85,8 +85,11 @@ AAX_Result Tarsis_AAX_Wrapper::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* 
         // The plug-in may free or reuse the buffer of its last chunk while it reads a new one.
         mChunkData = nullptr;
         mChunkSize = 0;
-        mPlugin->setDataChunk(copy.data(), static_cast<long>(copy.size()));
+        const bool loaded = mPlugin->setDataChunk(copy.data(), static_cast<long>(copy.size()));
         sendHostNotifications();   // a restored state may change the latency before playback
+        if (!loaded) {
+            return AAX_ERROR_INVALID_ARGUMENT;   // refused by the reader: nothing changed
+        }
     }
     return AAX_SUCCESS;
 }

@@ -113,18 +113,21 @@ OSStatus TarsisAU::RestoreState(CFPropertyListRef plist)
         return kAudioUnitErr_InvalidPropertyValue;
     }
 
+    auto data = static_cast<CFDataRef>(valueOfKind(dictionary, kAUPresetDataKey, CFDataGetTypeID()));
+    if (data != nullptr && CFDataGetLength(data) > 0) {
+        // The plug-in takes a writable chunk; the host's data stay untouched. A chunk its reader
+        // refuses is a damaged state: nothing changes, the name included.
+        std::vector<char> chunk(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
+        if (!mPlugin->setBankDataChunk(chunk.data(), long(chunk.size()))) {
+            return kAudioUnitErr_InvalidPropertyValue;
+        }
+    }
+
     auto name = static_cast<CFStringRef>(valueOfKind(dictionary, kAUPresetNameKey, CFStringGetTypeID()));
     setPresetName(name != nullptr ? name : CFSTR("untitled"));
     mPresetNumber = -1;
     PropertyChanged(kAudioUnitProperty_CurrentPreset, kAudioUnitScope_Global, 0);
     PropertyChanged(kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0);
-
-    auto data = static_cast<CFDataRef>(valueOfKind(dictionary, kAUPresetDataKey, CFDataGetTypeID()));
-    if (data != nullptr && CFDataGetLength(data) > 0) {
-        // The plug-in takes a writable chunk; the host's data stay untouched.
-        std::vector<char> chunk(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
-        mPlugin->setBankDataChunk(chunk.data(), long(chunk.size()));
-    }
 
     SInt32 program = 0;
     if (!readInteger(dictionary, kAUPresetProgramKey, program)) {

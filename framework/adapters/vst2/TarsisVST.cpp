@@ -269,10 +269,10 @@ VstInt32 TarsisVST::setChunk(void* data, VstInt32 byteSize, bool isPreset)
         return 0;
     }
     mPlugin->clearSyncSetEvents();
-    if (isPreset) {
-        mPlugin->setDataChunk(static_cast<char*>(data), byteSize);
-    } else {
-        mPlugin->setBankDataChunk(static_cast<char*>(data), byteSize);
+    const bool loaded = isPreset ? mPlugin->setDataChunk(static_cast<char*>(data), byteSize)
+                                 : mPlugin->setBankDataChunk(static_cast<char*>(data), byteSize);
+    if (!loaded) {
+        return 0;   // refused: the host learns that nothing was loaded
     }
     updateDisplay();
     return byteSize;

@@ -67,6 +67,7 @@ public:
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
     VstInt32 getChunk(void** data, bool isPreset) override;
+    // The chunk's length when the instance loaded it; 0 when it refused it (nothing changed).
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
     bool canParameterBeAutomated(VstInt32 index) override;
     bool string2parameter(VstInt32 index, char* text) override;

@@ -85,23 +85,25 @@ tresult PLUGIN_API Tarsis_VST3::setState(IBStream* stream)
     if (mPlugin == nullptr) {
         return kResultFalse;
     }
+    // A state cut short or damaged changes nothing and is refused, so the host knows.
     int32 length = 0;
     int32 program = 0;
     if (!readInt32(stream, length) || !readInt32(stream, program)) {
         return kResultFalse;
     }
-    mPlugin->setProgram(program);
-
     const int64 remaining = remainingBytes(stream);
     if (length <= 0 || length > kMaxStateChunkBytes || (remaining >= 0 && length > remaining)) {
-        return kResultOk;   // the program stands; a chunk that cannot be there is not applied
+        return kResultFalse;
     }
     std::vector<char> chunk(static_cast<std::size_t>(length));
     int32 got = 0;
-    if (stream->read(chunk.data(), length, &got) == kResultOk && got == length) {
-        mPlugin->setDataChunk(chunk.data(), length);
+    if (stream->read(chunk.data(), length, &got) != kResultOk || got != length) {
+        return kResultFalse;
     }
-    return kResultOk;
+    // The program number first, then the chunk; a chunk the plug-in's reader refuses changes
+    // none of its settings.
+    mPlugin->setProgram(program);
+    return mPlugin->setDataChunk(chunk.data(), length) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API Tarsis_VST3::setComponentState(IBStream* stream)

@@ -308,7 +308,7 @@ TEST_F(AaxProbeBundle, DamagedStateReachesThePluginAndChangesNothing)
         SCOPED_TRACE(label);
         instance->setParameter("kGain", 0.75);   // gain 1.5
         EXPECT_EQ(instance->restoreState({ChunkRecord::make(kChunkID, 1, "TarsisOSChunk", bytes)}),
-                  AAX_SUCCESS);
+                  AAX_ERROR_INVALID_ARGUMENT);   // the host learns of it
         processRamps(*instance, 32);
         EXPECT_FLOAT_EQ(instance->output(0)[5], 1.5f * instance->input(0)[5]);
     }

@@ -175,13 +175,15 @@ TEST_F(Vst3ProbeHostTest, StateSavedByOneInstanceRestoresAnother)
     ASSERT_EQ(other.controller()->getParamStringByValue(0, 0.75, text), kResultOk);
     EXPECT_NE(utf16ToUtf8(text).find("1.5"), std::string::npos) << utf16ToUtf8(text);
 
-    // A damaged state changes nothing it could not read and crashes nothing.
+    // A damaged state changes nothing, crashes nothing, and the host learns that it was refused.
     std::vector<uint8_t> damaged = state;
     for (std::size_t i = 8; i < damaged.size(); i += 3) {
         damaged[i] ^= 0x5A;
     }
-    EXPECT_EQ(other.loadState(damaged), kResultOk);
+    EXPECT_EQ(other.loadState(damaged), kResultFalse);
     EXPECT_EQ(other.loadState(std::vector<uint8_t>(state.begin(), state.begin() + 4)), kResultFalse);
+    EXPECT_EQ(other.loadState(std::vector<uint8_t>(state.begin(), state.end() - 1)), kResultFalse);
+    EXPECT_DOUBLE_EQ(other.controller()->getParamNormalized(0), 0.75);
 }
 
 TEST(Vst3HostRenderTest, RendersAWavThroughAnyBundle)

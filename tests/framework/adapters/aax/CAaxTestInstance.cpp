@@ -95,12 +95,13 @@ long CAaxTestInstance::getDataChunk(char** out)
     return mParameters.getChunk(out);
 }
 
-void CAaxTestInstance::setDataChunk(char* data, long length)
+bool CAaxTestInstance::setDataChunk(char* data, long length)
 {
     mChunkLoads.emplace_back(data, data + length);
     mParameters.beginSetProgram();
-    mParameters.setChunkWithConverter(data, static_cast<unsigned long>(length), nullptr);
+    const bool read = mParameters.setChunkWithConverter(data, static_cast<unsigned long>(length), nullptr);
     mParameters.endSetProgram();
+    return read;
 }
 
 void CAaxTestInstance::setBypass(bool bypass)

@@ -49,7 +49,7 @@ public:
         TarsisOS::processMidiEventList(events);
     }
     long getDataChunk(char** out) override;
-    void setDataChunk(char* data, long length) override;
+    bool setDataChunk(char* data, long length) override;
     void setBypass(bool bypass) override;
     long getDesiredProcessBlockSize() override { return mDesiredBlockSize; }
 

@@ -118,12 +118,13 @@ long CVst2TestInstance::getDataChunk(char** out)
     return mParameters.getChunk(out);
 }
 
-void CVst2TestInstance::setDataChunk(char* data, long length)
+bool CVst2TestInstance::setDataChunk(char* data, long length)
 {
     ++mChunkLoads;
     mParameters.beginSetProgram();
-    mParameters.setChunkWithConverter(data, static_cast<unsigned long>(length), nullptr);
+    const bool read = mParameters.setChunkWithConverter(data, static_cast<unsigned long>(length), nullptr);
     mParameters.endSetProgram();
+    return read;
 }
 
 int CVst2TestInstance::getProgramName(char* out)

@@ -59,7 +59,7 @@ public:
     void processAudio(Tarsis::AudioBusInformation& buses) override;
     void processMidiEvent(Tarsis::TarsisMidiEvent* event) override;
     long getDataChunk(char** out) override;
-    void setDataChunk(char* data, long length) override;
+    bool setDataChunk(char* data, long length) override;
     void reset() override;
     int getProgramName(char* out) override;   // kProgramName, longer than any host buffer
     bool getProgramNameIndexed(int index, char* out) override;

@@ -461,12 +461,15 @@ TEST_F(TarsisVSTTest, ProgramAndBankChunksRoundTrip)
         EXPECT_EQ(host->count(audioMasterUpdateDisplay), 1);
     }
 
-    // Damaged chunks: the reader refuses them; nothing crashes and nothing changes.
+    // Damaged chunks: the reader refuses them; nothing crashes, nothing changes, and the host is
+    // answered 0 (nothing loaded) without a display update.
     const int loads = instance()->mChunkLoads;
+    host->clearCalls();
     std::vector<char> truncated(preset.begin(), preset.begin() + static_cast<long>(preset.size() / 2));
-    host->setChunk(truncated, true);
+    EXPECT_EQ(host->setChunk(truncated, true), 0);
     std::vector<char> garbage(64, '\x7F');
-    host->setChunk(garbage, false);
+    EXPECT_EQ(host->setChunk(garbage, false), 0);
+    EXPECT_EQ(host->count(audioMasterUpdateDisplay), 0);
     EXPECT_EQ(instance()->mChunkLoads, loads + 2);
     EXPECT_FLOAT_EQ(host->getParameter(Vst2Test::kGain), 0.25f);
     EXPECT_EQ(host->dispatch(effSetChunk, 1, 16, nullptr), 0);   // no bytes: not passed on

@@ -381,25 +381,34 @@ TEST_F(Tarsis_VST3Test, StateRoundTripAndDamagedStreams)
         int program;
         bool chunkApplied;
     };
+    std::vector<uint8_t> flipped = withHeader(length, 0, bytes.size());
+    for (std::size_t i = 8; i < flipped.size(); i += 3) {
+        flipped[i] ^= 0x5A;
+    }
+    // A state cut short or damaged is refused and changes nothing; a whole one that the reader
+    // refuses is refused as well (its program number, applied first, is the one thing it sets).
     const Case cases[] = {
         {"empty", {}, true, kResultFalse, 0, false},
         {"length only", withHeader(length, 1, 4), true, kResultFalse, 0, false},
-        {"length beyond the data", withHeader(length + 1, 1, bytes.size()), true, kResultOk, 1, false},
-        {"length beyond the data, size unknown", withHeader(length + 1, 1, bytes.size()), false, kResultOk, 1,
-         false},
-        {"negative length", withHeader(-5, 1, bytes.size()), true, kResultOk, 1, false},
-        {"huge length", withHeader(0x7FFFFFFF, 1, bytes.size()), false, kResultOk, 1, false},
-        {"chunk cut short", withHeader(length, 1, bytes.size() - 3), false, kResultOk, 1, false},
+        {"length beyond the data", withHeader(length + 1, 1, bytes.size()), true, kResultFalse, 0, false},
+        {"length beyond the data, size unknown", withHeader(length + 1, 1, bytes.size()), false, kResultFalse,
+         0, false},
+        {"negative length", withHeader(-5, 1, bytes.size()), true, kResultFalse, 0, false},
+        {"no chunk", withHeader(0, 1, 8), true, kResultFalse, 0, false},
+        {"huge length", withHeader(0x7FFFFFFF, 1, bytes.size()), false, kResultFalse, 0, false},
+        {"chunk cut short", withHeader(length, 1, bytes.size() - 3), false, kResultFalse, 0, false},
+        {"chunk the reader refuses", flipped, true, kResultFalse, 0, false},
         {"whole", withHeader(length, 1, bytes.size()), true, kResultOk, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         probe()->setProgram(0);
-        const int loads = probe()->mChunkLoads;
         CMemoryStream stream(c.stream, c.sizeKnown);
+        probe()->parameters().getProperty(TarsisProbe::kGain)->setValue(0.1f);
         EXPECT_EQ(vst->setState(&stream), c.result);
         EXPECT_EQ(probe()->getCurrentProgram(), c.program);
-        EXPECT_EQ(probe()->mChunkLoads, loads + (c.chunkApplied ? 1 : 0));
+        EXPECT_FLOAT_EQ(probe()->parameters().getProperty(TarsisProbe::kGain)->getCurrentValue(),
+                        c.chunkApplied ? 1.5f : 0.1f);
     }
     EXPECT_EQ(vst->setState(nullptr), kResultOk);
     EXPECT_EQ(vst->getState(nullptr), kResultFalse);

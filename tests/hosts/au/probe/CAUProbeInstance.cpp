@@ -81,14 +81,19 @@ long CAUProbeInstance::getBankDataChunk(char** out)
     return gProbe.chunkLengthOverride != 0 ? gProbe.chunkLengthOverride : long(mChunk.size());
 }
 
-void CAUProbeInstance::setBankDataChunk(char* data, long length)
+bool CAUProbeInstance::setBankDataChunk(char* data, long length)
 {
+    if (std::string(data, size_t(length)) == "damaged") {
+        mCalls.push_back("setBankDataChunk refused");
+        return false;
+    }
     mRestoredChunk.assign(data, size_t(length));
     mCalls.push_back("setBankDataChunk " + mRestoredChunk);
     // Like a preset load: values change without an edit gesture.
     if (mRestoredChunk == "mix50") {
         setQuietly(kMix, 50.0f);
     }
+    return true;
 }
 
 void CAUProbeInstance::setProgram(int program)

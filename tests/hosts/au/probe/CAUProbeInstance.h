@@ -84,7 +84,8 @@ public:
     void reset() override { mCalls.push_back("reset"); }
     void setBypass(bool bypass) override;
     long getBankDataChunk(char** out) override;
-    void setBankDataChunk(char* data, long length) override;
+    // "damaged" is refused, as a chunk reader refuses bytes it cannot read.
+    bool setBankDataChunk(char* data, long length) override;
     void setProgram(int program) override;
     long getDesiredProcessBlockSize() override { return gProbe.desiredBlockSize; }
     int getTailSize() override { return gProbe.tailSamples; }

@@ -93,12 +93,13 @@ long CProbeInstance::getDataChunk(char** out)
     return mParameters.getChunk(out);
 }
 
-void CProbeInstance::setDataChunk(char* data, long length)
+bool CProbeInstance::setDataChunk(char* data, long length)
 {
     ++mChunkLoads;
     mParameters.beginSetProgram();
-    mParameters.setChunkWithConverter(data, static_cast<unsigned long>(length), nullptr);
+    const bool read = mParameters.setChunkWithConverter(data, static_cast<unsigned long>(length), nullptr);
     mParameters.endSetProgram();
+    return read;
 }
 
 void CProbeInstance::setProgram(int program)

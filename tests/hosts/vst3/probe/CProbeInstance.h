@@ -52,7 +52,7 @@ public:
     void processAudio(Tarsis::AudioBusInformation& buses) override;
     void processMidiEvent(Tarsis::TarsisMidiEvent* event) override;
     long getDataChunk(char** out) override;
-    void setDataChunk(char* data, long length) override;
+    bool setDataChunk(char* data, long length) override;
     void setProgram(int program) override;
     bool getProgramNameIndexed(int index, char* out) override;
     void resume() override;
