@@ -93,7 +93,7 @@ bool CSinglePresetFile::saveToFile(CInsertFX* effect, const char* path)
     std::memcpy(header, effectName, strnlen(effectName, kEffectNameSize));
     char name[256];
     Core::File::getFileName(path, name, sizeof(name));
-    std::memcpy(header + kPresetNameOffset, name, strnlen(name, kPresetNameSize));
+    std::memcpy(header + kPresetNameOffset, name, utf8PrefixLength(name, kPresetNameSize));
     writeInt32LE(header + kLengthOffset, static_cast<int32_t>(length));
 
     // Written beside the target and renamed over it, so a failed save never leaves a damaged

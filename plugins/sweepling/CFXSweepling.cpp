@@ -70,6 +70,10 @@ CFXSweepling::~CFXSweepling()
 
 void CFXSweepling::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)
 {
+    for (SentRates& sent : mSentRates) {
+        sent.free.store(false, std::memory_order_relaxed);
+        sent.synced.store(false, std::memory_order_relaxed);
+    }
     if (mEngine != nullptr) {
         mEngine->process(in, out, int(frames), time.samplePosition, time);
     } else {
@@ -174,6 +178,13 @@ void CFXSweepling::parameterChanged(Tarsis::ParameterProperty* parameter)
         updateTimeOffsetRange();
     } else if ((id == kLFO1Sync || id == kLFO2Sync) && !mLoading) {
         convertLFORate(id == kLFO1Sync ? 0 : 1, parameter->getCurrentValue() > 0.5f);
+    } else if (!mConvertingRate) {
+        const int lfo = libFXSweepling::getLFOIndexFromParameter(int(id));
+        if (lfo >= 0 && id == kLFO1Rate + kLFOBlockStride * lfo) {
+            mSentRates[lfo].free.store(true, std::memory_order_relaxed);
+        } else if (lfo >= 0 && id == kLFO1RateSynced + kLFOBlockStride * lfo) {
+            mSentRates[lfo].synced.store(true, std::memory_order_relaxed);
+        }
     }
 }
 
@@ -200,8 +211,15 @@ void CFXSweepling::convertLFORate(int lfo, bool syncOn)
     if (rate == nullptr || synced == nullptr) {
         return;
     }
+    // A rate sent in the same block as the switch wins (a host restoring or automating both sends
+    // them in any order): the conversion only fills in the rate that was not sent.
+    const SentRates& sent = mSentRates[lfo];
+    if ((syncOn ? sent.synced : sent.free).load(std::memory_order_relaxed)) {
+        return;
+    }
     const float tempo = getTempo();
     const float sampleRate = getSampleRate();
+    mConvertingRate = true;
     if (syncOn) {
         const int id = libFXSweepling::getSyncTimeFromHz(rate->getCurrentValue(), tempo, sampleRate,
                                                          g_lfo_sync_rates, kLFOSyncRateCount);
@@ -212,6 +230,7 @@ void CFXSweepling::convertLFORate(int lfo, bool syncOn)
         rate->setValue(
             float(libFXSweepling::getHzFromSyncTime(g_lfo_sync_rates[position], tempo, sampleRate)));
     }
+    mConvertingRate = false;
 }
 
 DSP::CNPointEnvelope* CFXSweepling::getEnvelope(int i)

@@ -9,6 +9,8 @@
 #include "SweeplingParameters.h"
 #include "libFXSweepling.h"
 
+#include <atomic>
+
 namespace Sweepling {
 
 // Owns the engine (on the heap: its filter pair carries a large coefficient cache) and the 75
@@ -73,7 +75,17 @@ private:
     void writeEnvelope(int i);
     void readEnvelope(int i, const unsigned char* data, long length);
 
+    // Per LFO: the rate (free and synced) sent since the effect's last block began. Set on the
+    // thread that changed the parameter, cleared by process on the audio thread.
+    struct SentRates
+    {
+        std::atomic<bool> free{false};
+        std::atomic<bool> synced{false};
+    };
+
     libFX::libFXSweepling* mEngine = nullptr;
+    SentRates mSentRates[2];
+    bool mConvertingRate = false;   // the conversion's own rate change is not one that was sent
     libFX::ParameterRange mRanges[kNumParams] = {};
     const char* mEnvelopeLengthNames[kEnvelopeLengthCount] = {};
     CSettingStore mSettingStore;

@@ -81,6 +81,13 @@ TEST(CSinglePresetFileTest, LongNamesAreCutToTheirField)
     Meruv::CSinglePresetFile reader;
     ASSERT_TRUE(reader.loadFromFile(&effect, path.c_str()));
     EXPECT_EQ(std::string(reader.getPresetName()), std::string(127, 'p'));
+
+    // A name whose 127th byte lies inside a character loses the whole character, in the file too.
+    const std::string accented = std::string(126, 'p') + "\xC3\xA9\xC3\xA9";   // "éé"
+    const std::string accentedPath = folder + "/" + accented + ".fxPreset";
+    ASSERT_TRUE(file.saveToFile(&effect, accentedPath.c_str()));
+    EXPECT_EQ(std::string(file.getPresetName()), std::string(126, 'p'));
+    EXPECT_EQ(readBytes(accentedPath)[65 + 126], 0);
 }
 
 TEST(CSinglePresetFileTest, PresetRoundTripKeepsTheShellsSettings)

@@ -50,3 +50,33 @@ TEST(PresetNameTest, CopiesStayWithinTheirBuffer)
     copySafePresetName(out, sizeof(out), nullptr);
     EXPECT_STREQ(out, "");
 }
+
+TEST(PresetNameTest, CutsFallBetweenCharacters)
+{
+    // "é" is two bytes, "€" three, "🎹" four. A capacity of n keeps at most n - 1 bytes.
+    struct Case
+    {
+        const char* name;
+        size_t capacity;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {"ab\xC3\xA9", 4, "ab"},                             // would end after the first byte of é
+        {"ab\xC3\xA9", 5, "ab\xC3\xA9"},                     // fits exactly
+        {"a\xE2\x82\xAC\xE2\x82\xAC", 6, "a\xE2\x82\xAC"},   // the second € is cut: left out
+        {"a\xE2\x82\xAC", 4, "a"},                           // two of the three bytes of €
+        {"\xF0\x9F\x8E\xB9x", 4, ""},                        // three of the four bytes of 🎹
+        {"\xF0\x9F\x8E\xB9x", 5, "\xF0\x9F\x8E\xB9"},
+        {"old\xC3", 128, "old"},                   // stored already cut by an older save
+        {"bad\x80\x80", 128, "bad\x80\x80"},       // no UTF-8: taken as it is
+        {"..\xC3\xA9t\xC3\xA9", 5, "\xC3\xA9t"},   // leading dots go first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " into " << c.capacity);
+        char out[128];
+        copySafePresetName(out, c.capacity, c.name);
+        EXPECT_STREQ(out, c.copied);
+    }
+    EXPECT_EQ(utf8PrefixLength("ab\xC3\xA9", 3), 2u);
+    EXPECT_EQ(utf8PrefixLength(nullptr, 10), 0u);
+}

@@ -152,9 +152,11 @@ TEST(CFXSweeplingTest, SyncSwitchConvertsBetweenRateAndDivision)
     param(*effect, kLFO1Sync).setValue(0.0f);
     param(*effect, kLFO1Rate).setValue(2.0f);
     param(*effect, kLFO1RateSynced).setValue(0.0f);
+    renderEffect(*effect, 0.0, 64);   // the switches below come in later blocks
     param(*effect, kLFO1Sync).setValue(1.0f);
     EXPECT_EQ(param(*effect, kLFO1RateSynced).getCurrentValue(), 6.0f);   // 1/4
     param(*effect, kLFO1RateSynced).setValue(7.0f);                       // 1/8
+    renderEffect(*effect, 64.0, 64);
     param(*effect, kLFO1Sync).setValue(0.0f);
     EXPECT_NEAR(param(*effect, kLFO1Rate).getCurrentValue(), 4.0f, 1e-4f);
 
@@ -167,6 +169,59 @@ TEST(CFXSweeplingTest, SyncSwitchConvertsBetweenRateAndDivision)
     other->setDataChunk(chunk.data(), long(chunk.size()));
     EXPECT_NEAR(param(*other, kLFO2Rate).getCurrentValue(), 9.0f, 1e-4f);
     EXPECT_EQ(param(*other, kLFO2RateSynced).getCurrentValue(), 3.0f);
+}
+
+TEST(CFXSweeplingTest, RateSentInTheBlockOfTheSyncSwitchWins)
+{
+    // The host sends the switch and a rate in one block, in either order: the rate it sent stays,
+    // and the conversion fills in only the other one. A rate sent in an earlier block is converted.
+    struct Case
+    {
+        const char* name;
+        bool syncOn;
+        bool rateFirst;
+        bool rateInEarlierBlock;
+    };
+    const Case cases[] = {
+        {"sync off, rate before the switch", false, true, false},
+        {"sync off, rate after the switch", false, false, false},
+        {"sync on, division before the switch", true, true, false},
+        {"sync on, division after the switch", true, false, false},
+        {"sync off, rate a block earlier", false, true, true},
+        {"sync on, division a block earlier", true, true, true},
+    };
+    for (int lfo = 0; lfo < 2; ++lfo) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "LFO " << lfo + 1 << ": " << c.name);
+            const int offset = kLFOBlockStride * lfo;
+            auto effect = makeEffect(44100.0f);
+            param(*effect, kLFO1Sync + offset).setValue(c.syncOn ? 0.0f : 1.0f);
+            param(*effect, kLFO1Rate + offset).setValue(2.0f);         // 1/4 at 120 bpm
+            param(*effect, kLFO1RateSynced + offset).setValue(6.0f);   // 1/4
+            renderEffect(*effect, 0.0, 64);
+            // The host's values: a free rate of 7 Hz, or the division 1/16 (position 10).
+            const int sentId = c.syncOn ? kLFO1RateSynced : kLFO1Rate;
+            const float sentValue = c.syncOn ? 10.0f : 7.0f;
+            auto sendRate = [&] { param(*effect, sentId + offset).setValue(sentValue); };
+            if (c.rateFirst) {
+                sendRate();
+                if (c.rateInEarlierBlock) {
+                    renderEffect(*effect, 64.0, 64);
+                }
+            }
+            param(*effect, kLFO1Sync + offset).setValue(c.syncOn ? 1.0f : 0.0f);
+            if (!c.rateFirst) {
+                sendRate();
+            }
+            const float kept = param(*effect, sentId + offset).getCurrentValue();
+            if (c.rateInEarlierBlock) {
+                // Converted from the other one, which was never sent: 1/4 and 2 Hz again.
+                EXPECT_NEAR(kept, c.syncOn ? 6.0f : 2.0f, 1e-4f);
+            } else {
+                EXPECT_NEAR(kept, sentValue, 1e-4f);
+            }
+        }
+    }
 }
 
 TEST(CFXSweeplingTest, TimeOffsetRangeFollowsTheEnvelopeLengths)
