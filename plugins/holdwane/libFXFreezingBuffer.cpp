@@ -1,0 +1,220 @@
+// libFXFreezingBuffer: ring allocation, reset, the grain taps and the spectral frame.
+#include "libFXFreezingBuffer.h"
+
+#include "AutoLock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+
+namespace libFX {
+
+namespace {
+
+constexpr double kHalfPi = 0.5 * std::numbers::pi;
+
+inline float finiteOrZero(float x)
+{
+    return std::isfinite(x) ? x : 0.0f;
+}
+
+}   // namespace
+
+libFXFreezingBuffer::libFXFreezingBuffer(Core::Threads::CriticalSection& lock) : mLock(&lock)
+{
+    reset();
+}
+
+bool libFXFreezingBuffer::setSize(unsigned frames)
+{
+    if (frames == 0 || static_cast<int>(frames) == getSize()) {
+        Core::Threads::AutoLock hold(mLock);
+        mWritePosition = 0;
+        reset();
+        return true;
+    }
+    if (frames < static_cast<unsigned>(kMinimumSize) || frames > kMaximumSize) {
+        return false;
+    }
+    std::vector<float> ring;
+    try {
+        ring.assign(2 * (static_cast<size_t>(frames) + 8), 0.0f);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    {
+        Core::Threads::AutoLock hold(mLock);
+        mRing.swap(ring);
+        mSize.store(static_cast<int>(frames), std::memory_order_relaxed);
+        mWritePosition = 0;
+        reset();
+    }
+    return true;   // the old ring is freed here, outside the lock
+}
+
+void libFXFreezingBuffer::reset()
+{
+    mValidFrames = 0;
+    mCurrentGrainLength = mTargetGrainLength;
+    mWritePosition = 0;
+    mReadPosition = 0.0;
+    mSpectralReadStart = -kFrameLength;
+    mSpectralReadCount = 0;
+    mSpectralReadOffset = 0;
+    mGrainChangePending = false;
+    updateGrainLength();
+    mGrainPhase = mGrainLength;   // the first sample wraps it to 0
+}
+
+void libFXFreezingBuffer::updateGrainLength()
+{
+    mGrainLength = mCurrentGrainLength;
+    mHalfGrainLength = 0.5 * mGrainLength;
+    mGrainReciprocal = 1.0 / mGrainLength;
+}
+
+void libFXFreezingBuffer::gatherSpectralFrame(float* left, float* right)
+{
+    const int size = getSize();
+    for (int i = 0; i < kFrameLength; ++i) {
+        left[i] = 0.0f;
+        right[i] = 0.0f;
+        int position = mSpectralReadStart + mSpectralReadOffset;
+        if (position >= 0) {
+            position %= size;
+            left[i] = sampleAt(position, 0);
+            right[i] = sampleAt(position, 1);
+        }
+        ++mSpectralReadOffset;
+        if (++mSpectralReadCount == kFrameLength) {
+            mSpectralReadCount = 0;
+            mSpectralReadOffset = 0;
+            int start =
+                static_cast<int>(std::fmod(mReadPosition - 2048.0 - kFrameLength, static_cast<double>(size)));
+            mSpectralReadStart = start < 0 ? start + size : start;
+        }
+    }
+}
+
+void libFXFreezingBuffer::replay(const float* inL, const float* inR, float* outL, float* outR, int w)
+{
+    const int size = getSize();
+    const double speed = mReplayActive ? mReplaySpeed : 1.0;
+    if (mJumpRequest.exchange(false, std::memory_order_relaxed)) {
+        mReadPosition = mWritePosition;
+    }
+    if (speed == 1.0) {
+        mReadPosition = std::trunc(mReadPosition);
+    }
+    const double increment = mGrainRate - speed;
+    const bool isPhaseHeld = speed == 1.0 && mPitchFactor == 1.0f;
+    // Overlap 1 gives squared cosines, which sum to 1 across the two taps; smaller overlaps narrow
+    // the grains.
+    const float narrowing = 1.0f - mOverlap;
+    const float exponent = 2.0f + 10.0f * narrowing * narrowing;
+    const bool isSquare = exponent == 2.0f;
+    auto window = [&](double c) {
+        const float clamped = static_cast<float>(std::clamp(c, 0.0, 1.0));
+        return isSquare ? clamped * clamped : std::pow(clamped, exponent);
+    };
+
+    // The window angle of tap 1 is (2 ph - L) / L x pi/2, and tap 2's lies a quarter turn away, so
+    // one rotating (cos, sin) pair gives both windows; a wrap of the phase by L turns it by pi. It
+    // is seeded exactly at every call and whenever the grain length changes.
+    double phase = mGrainPhase;
+    double cosine = 0.0;
+    double sine = 0.0;
+    double stepCosine = 1.0;
+    double stepSine = 0.0;
+    auto seed = [&] {
+        const double angle = (2.0 * phase - mGrainLength) * mGrainReciprocal * kHalfPi;
+        cosine = std::cos(angle);
+        sine = std::sin(angle);
+        const double step = increment * mGrainReciprocal * std::numbers::pi;
+        stepCosine = std::cos(step);
+        stepSine = std::sin(step);
+    };
+    seed();
+
+    float* ring = mRing.data();
+    int write = mWritePosition;
+    double read = mReadPosition;
+    for (int i = 0; i < w; ++i) {
+        ring[2 * write] = finiteOrZero(inL[i]);
+        ring[2 * write + 1] = finiteOrZero(inR[i]);
+        if (write >= mValidFrames) {
+            mValidFrames = write + 1;
+        }
+
+        const double half = mHalfGrainLength;
+        const double base = read - kFrameLength - half;
+        const bool isSecondBehind = phase > half;
+        const double phase2 = isSecondBehind ? phase - half : phase + half;
+        const float window1 = window(cosine);
+        const float window2 = window(isSecondBehind ? sine : -sine);
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int tap = 0; tap < 2; ++tap) {
+            double p = base + (tap == 0 ? phase : phase2);
+            if (p < 0.0) {
+                p += size;
+            }
+            const int k = static_cast<int>(p);
+            const double f = p - k;
+            const int previous = k - 1 < 0 ? k - 1 + size : k - 1;
+            const float weight = tap == 0 ? window1 : window2;
+            const double l = sampleAt(k, 0);
+            const double r = sampleAt(k, 1);
+            left += static_cast<float>(l + (sampleAt(previous, 0) - l) * (1.0 - f)) * weight;
+            right += static_cast<float>(r + (sampleAt(previous, 1) - r) * (1.0 - f)) * weight;
+        }
+        outL[i] = left;
+        outR[i] = right;
+
+        phase += increment;
+        const double nextCosine = cosine * stepCosine - sine * stepSine;
+        sine = sine * stepCosine + cosine * stepSine;
+        cosine = nextCosine;
+        if (isPhaseHeld) {
+            phase = 0.0;
+            cosine = 0.0;   // the angle of phase 0 is -pi/2: tap 2 carries the signal alone
+            sine = -1.0;
+        } else if (phase < 0.0) {
+            phase += mGrainLength;
+            cosine = -cosine;
+            sine = -sine;
+        } else if (phase >= mGrainLength) {
+            phase -= mGrainLength;
+            cosine = -cosine;
+            sine = -sine;
+        }
+
+        if (mGrainChangePending) {
+            const float difference = mTargetGrainLength - mCurrentGrainLength;
+            if (difference > 1.0f) {
+                mCurrentGrainLength += difference * 0.001f;
+            } else {
+                mCurrentGrainLength = mTargetGrainLength;
+                mGrainChangePending = false;
+            }
+            if (mCurrentGrainLength != mGrainLength) {
+                updateGrainLength();
+                seed();
+            }
+        }
+
+        if (++write >= size) {
+            write = 0;
+        }
+        read += speed;
+        if (read >= size) {
+            read = std::fmod(read, static_cast<double>(size));
+        }
+    }
+    mWritePosition = write;
+    mGrainPhase = phase;
+    mReadPosition = read;
+}
+
+}   // namespace libFX
