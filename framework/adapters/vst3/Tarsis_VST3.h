@@ -71,6 +71,8 @@ public:
     static constexpr int kControllerTagCount = 16 * kControllerCount;
     static constexpr int kInitialScratchSamples = 4096;
     static constexpr Steinberg::uint32 kTailSamples = 44100;
+    // What a host would assume when it gives no tempo (no process context, or none in it).
+    static constexpr float kDefaultTempo = 120.0f;
     // setState reads no chunk longer than this (far above any program chunk).
     static constexpr Steinberg::int32 kMaxStateChunkBytes = 64 * 1024 * 1024;
 
@@ -213,7 +215,7 @@ private:
     std::vector<Tarsis::TarsisMidiEvent> mMidiEvents;
     Steinberg::int32 mControllerTags[kControllerTagCount];
     Tarsis::AudioStereoBus mScratchBus;
-    float mHostTempo = 10.0f;
+    float mHostTempo = kDefaultTempo;
     std::atomic<Steinberg::int64> mLatency{0};
     std::atomic<Steinberg::int64> mLatencyReported{-1};   // what the host last read or was told
     Tarsis::CHostNotificationQueue mNotifications;

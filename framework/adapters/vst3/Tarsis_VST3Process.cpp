@@ -6,6 +6,7 @@
 #include "TarsisVST3Parameter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace Steinberg;
@@ -124,7 +125,10 @@ void Tarsis_VST3::fillHostTime(Tarsis::CHostTimeInfo& time, const ProcessContext
         time.samplePosition = static_cast<double>(context->projectTimeSamples);
         time.quarterNotePosition = context->projectTimeMusic;
         time.barStart = context->barPositionMusic;
-        time.tempo = static_cast<float>(context->tempo);
+        // The tempo field means something only with its flag set.
+        const bool hasTempo = (context->state & ProcessContext::kTempoValid) != 0 &&
+                              std::isfinite(context->tempo) && context->tempo > 0.0;
+        time.tempo = hasTempo ? static_cast<float>(context->tempo) : kDefaultTempo;
         time.playing = (context->state & ProcessContext::kPlaying) != 0;
         time.cycleActive = (context->state & ProcessContext::kCycleActive) != 0;
         time.recording = (context->state & ProcessContext::kRecording) != 0;
@@ -134,7 +138,7 @@ void Tarsis_VST3::fillHostTime(Tarsis::CHostTimeInfo& time, const ProcessContext
         time.samplePosition = 0.0;
         time.quarterNotePosition = 0.0;
         time.barStart = 0.0;
-        time.tempo = 1.0f;
+        time.tempo = kDefaultTempo;
         time.playing = time.cycleActive = time.recording = false;
         contextSampleRate = 44100.0;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,10 +253,37 @@ TEST_F(Tarsis_VST3Test, MonoMainAndSideChainEachKeepTheirOwnCopy)
 
 TEST_F(Tarsis_VST3Test, HostTimeWithAndWithoutAContext)
 {
-    ASSERT_EQ(run(64), kResultOk);
-    EXPECT_EQ(probe()->mSubBlocks[0].tempo, 1.0f);
-    EXPECT_FALSE(probe()->mSubBlocks[0].playing);
-    EXPECT_EQ(vst->CB_getHostTempo(), 1.0f);
+    EXPECT_EQ(vst->CB_getHostTempo(), 120.0f);   // before any block
+    // Without a tempo from the host the plug-in runs at the 120 beats per minute a host assumes.
+    struct Case
+    {
+        const char* what;
+        bool hasContext;
+        uint32 state;
+        double tempo;
+        float expected;
+    };
+    const double notANumber = std::nan("");
+    const Case cases[] = {
+        {"no context", false, 0, 0.0, 120.0f},
+        {"no tempo in the context", true, ProcessContext::kProjectTimeMusicValid, 97.0, 120.0f},
+        {"tempo", true, ProcessContext::kTempoValid, 97.0, 97.0f},
+        {"tempo zero", true, ProcessContext::kTempoValid, 0.0, 120.0f},
+        {"tempo negative", true, ProcessContext::kTempoValid, -60.0, 120.0f},
+        {"tempo not a number", true, ProcessContext::kTempoValid, notANumber, 120.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe()->clearRecords();
+        ProcessContext context{};
+        context.state = c.state;
+        context.sampleRate = 44100.0;
+        context.tempo = c.tempo;
+        ASSERT_EQ(run(64, nullptr, c.hasContext ? &context : nullptr), kResultOk);
+        EXPECT_EQ(probe()->mSubBlocks[0].tempo, c.expected);
+        EXPECT_FALSE(probe()->mSubBlocks[0].playing);
+        EXPECT_EQ(vst->CB_getHostTempo(), c.expected);
+    }
 
     setBlockSize(512);
     probe()->clearRecords();
