@@ -37,12 +37,13 @@ const Tarsis::ParameterPropertySetup kProgramChangeRow = {
 Tarsis_VST3::Tarsis_VST3(int32 descriptionIndex) : mDescriptionIndex(descriptionIndex)
 {
     mMidiEvents.reserve(1024);
-    mScratchBus.createBusWithOwnBuffer(kInitialScratchSamples);
     Tarsis::TarsisPluginList list;
     getTarsisPluginList(list);
     if (descriptionIndex >= 0 && descriptionIndex < list.count()) {
         mDescription = *list[descriptionIndex];
     }
+    mScratchInputBuses = (mDescription.numInputs > 0 ? 1 : 0) + (mDescription.hasSideChain ? 1 : 0);
+    allocateScratch(kInitialScratchSamples);
     mProgramChangeProperty.setup(&kProgramChangeRow);
     mProgramChangeProperty.setMax(static_cast<float>(mDescription.numPrograms));
     for (int i = 0; i < kControllerTagCount; ++i) {
@@ -66,6 +67,13 @@ Tarsis_VST3::~Tarsis_VST3()
 void Tarsis_VST3::createPlugin()
 {
     mPlugin = createTarsisInstance(this, static_cast<long>(mDescription.pluginID));
+}
+
+void Tarsis_VST3::allocateScratch(int32 length)
+{
+    mScratch.assign(static_cast<std::size_t>(mScratchInputBuses + 1) * static_cast<std::size_t>(length),
+                    0.0f);
+    mScratchLength = length;
 }
 
 void Tarsis_VST3::deletePlugin()
@@ -243,7 +251,7 @@ tresult PLUGIN_API Tarsis_VST3::setupProcessing(ProcessSetup& setup)
         mPlugin->setSampleRate(static_cast<float>(setup.sampleRate));
     }
     if (setup.maxSamplesPerBlock != processSetup.maxSamplesPerBlock) {
-        mScratchBus.createBusWithOwnBuffer(setup.maxSamplesPerBlock);
+        allocateScratch(setup.maxSamplesPerBlock);
         if (mPlugin != nullptr) {
             mPlugin->setBlockSize(setup.maxSamplesPerBlock);
         }

@@ -1,7 +1,6 @@
 // Tarsis_VST3: the VST 3 face of one plug-in of the bundle.
 #pragma once
 
-#include "AudioStereoBus.h"
 #include "CHostNotificationQueue.h"
 #include "IEventLoop.h"
 #include "ITarsisVST3View.h"
@@ -195,6 +194,8 @@ private:
     // Stops every mirror parameter and this component listening to the plug-in's properties.
     void detachFromPlugin();
     void deletePlugin();
+    void allocateScratch(Steinberg::int32 length);
+    float* scratchChannel(Steinberg::int32 index) { return mScratch.data() + index * mScratchLength; }
     // Registers the notification timer on the run loop source answers; nothing when it has none.
     void attachHostRunLoop(Steinberg::FUnknown* source);
     void detachHostRunLoop();
@@ -214,7 +215,11 @@ private:
     Steinberg::uint32 mBypassTag = kOwnBypassTag;
     std::vector<Tarsis::TarsisMidiEvent> mMidiEvents;
     Steinberg::int32 mControllerTags[kControllerTagCount];
-    Tarsis::AudioStereoBus mScratchBus;
+    // The scratch channels (see process): one per declared input bus, then one for the output
+    // channels the host leaves out, each mScratchLength samples; made off the audio thread.
+    std::vector<float> mScratch;
+    Steinberg::int32 mScratchLength = 0;
+    Steinberg::int32 mScratchInputBuses = 0;
     float mHostTempo = kDefaultTempo;
     std::atomic<Steinberg::int64> mLatency{0};
     std::atomic<Steinberg::int64> mLatencyReported{-1};   // what the host last read or was told

@@ -160,7 +160,8 @@ tresult PLUGIN_API Tarsis_VST3::process(ProcessData& data)
     }
     takeParameterChanges(data.inputParameterChanges);
 
-    const int32 inputCount = data.inputs != nullptr ? std::clamp(data.numInputs, 0, kMaxBuses) : 0;
+    // Only the buses the component declared are passed on (a host may not offer more).
+    const int32 inputCount = data.inputs != nullptr ? std::clamp(data.numInputs, 0, mScratchInputBuses) : 0;
     const int32 outputCount = data.outputs != nullptr ? std::clamp(data.numOutputs, 0, kMaxBuses) : 0;
     const int32 frames = data.numSamples;
     if (frames == 0 || (inputCount == 0 && mDescription.numInputs > 0) || outputCount == 0) {
@@ -176,20 +177,20 @@ tresult PLUGIN_API Tarsis_VST3::process(ProcessData& data)
         mPlugin->clearSyncSetEvents();
         return kResultOk;
     }
-    // Checked before anything is copied into the scratch bus, which holds only this many.
-    if (frames > processSetup.maxSamplesPerBlock || frames > mScratchBus.length ||
-        mScratchBus.left == nullptr) {
+    // Checked before anything is copied into a scratch channel, which holds only this many.
+    if (frames > processSetup.maxSamplesPerBlock || frames > mScratchLength) {
         return kResultFalse;   // the queued changes wait for the next block
     }
 
-    // Channels the host does not supply come from the scratch bus: a mono input's copy of its
-    // first channel and missing input channels (silence) from its left half for the first
-    // bus and its right half for the others, missing output channels from the right half.
+    // Channels the host does not supply come from scratch channels, one per role so that the
+    // plug-in's writes never reach an input it still reads: each input bus has its own (a mono
+    // bus's copy of its first channel, or silence for channels left out), and the output
+    // channels the host left out write into one more.
     float* inputs[2 * kMaxBuses];
     float* outputs[2 * kMaxBuses];
     for (int32 i = 0; i < inputCount; ++i) {
         const AudioBusBuffers& bus = data.inputs[i];
-        float* scratch = i == 0 ? mScratchBus.left : mScratchBus.right;
+        float* scratch = scratchChannel(i);
         if (bus.channelBuffers32 == nullptr || bus.numChannels <= 0) {
             std::fill_n(scratch, frames, 0.0f);
             inputs[2 * i] = inputs[2 * i + 1] = scratch;
@@ -215,8 +216,9 @@ tresult PLUGIN_API Tarsis_VST3::process(ProcessData& data)
         float** channels = bus.channelBuffers32;
         const bool hasFirst = channels != nullptr && bus.numChannels >= 1 && channels[0] != nullptr;
         const bool hasSecond = channels != nullptr && bus.numChannels >= 2 && channels[1] != nullptr;
-        outputs[2 * i] = hasFirst ? channels[0] : mScratchBus.right;
-        outputs[2 * i + 1] = hasSecond ? channels[1] : mScratchBus.right;
+        float* discard = scratchChannel(mScratchInputBuses);
+        outputs[2 * i] = hasFirst ? channels[0] : discard;
+        outputs[2 * i + 1] = hasSecond ? channels[1] : discard;
     }
     Tarsis::AudioBusInformation buses(inputs, inputCount, outputs, outputCount, frames);
 

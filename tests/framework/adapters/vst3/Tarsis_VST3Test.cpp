@@ -249,6 +249,22 @@ TEST_F(Tarsis_VST3Test, MonoMainAndSideChainEachKeepTheirOwnCopy)
     for (int i = 0; i < 256; ++i) {
         ASSERT_EQ(outRight[i], inLeft[i]) << i;   // the main bus's copy, not the side chain's
     }
+
+    // A mono output too: what the plug-in writes to the channel the host left out never reaches
+    // the side chain's copy, which it still reads afterwards.
+    output.numChannels = 1;
+    probe()->clearRecords();
+    ASSERT_EQ(vst->process(data), kResultOk);
+    float sideChainSum = 0.0f;
+    for (int i = 0; i < 256; ++i) {
+        sideChainSum += inRight[i];
+    }
+    ASSERT_EQ(probe()->mSubBlockCount, 1);
+    EXPECT_FLOAT_EQ(probe()->mSubBlocks[0].sideChainRightSum, sideChainSum);
+    output.channelBuffers32 = nullptr;   // no output channels at all
+    probe()->clearRecords();
+    ASSERT_EQ(vst->process(data), kResultOk);
+    EXPECT_FLOAT_EQ(probe()->mSubBlocks[0].sideChainRightSum, sideChainSum);
 }
 
 TEST_F(Tarsis_VST3Test, HostTimeWithAndWithoutAContext)

@@ -69,15 +69,25 @@ void CProbeInstance::processAudio(Tarsis::AudioBusInformation& buses)
         }
     }
     const float gain = mSuspended ? 1.0f : mParameters.getProperty(kGain)->getCurrentValue();
-    if (mSubBlockCount < kMaxRecords) {
-        mSubBlocks[mSubBlockCount++] = {buses.frames, gain, buses.hostTime.tempo, buses.hostTime.playing,
-                                        buses.hostTime.samplePosition};
-    }
     const Tarsis::AudioStereoBus& in = buses.inputs[0];
     Tarsis::AudioStereoBus& out = buses.outputs[0];
     for (int i = 0; i < buses.frames; ++i) {
         out.left[i] = in.left[i] * gain;
         out.right[i] = in.right[i] * gain;
+    }
+    float sideChainRightSum = 0.0f;
+    if (buses.inputCount > 1) {
+        for (int i = 0; i < buses.frames; ++i) {
+            sideChainRightSum += buses.inputs[1].right[i];
+        }
+    }
+    if (mSubBlockCount < kMaxRecords) {
+        mSubBlocks[mSubBlockCount++] = {buses.frames,
+                                        gain,
+                                        buses.hostTime.tempo,
+                                        buses.hostTime.playing,
+                                        buses.hostTime.samplePosition,
+                                        sideChainRightSum};
     }
 }
 

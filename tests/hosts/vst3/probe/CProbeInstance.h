@@ -39,6 +39,9 @@ public:
         float tempo;
         bool playing;
         double samplePosition;
+        // The side chain's right channel, summed after the output was written (0 without one):
+        // shows whether the plug-in's own writes reached an input it still reads.
+        float sideChainRightSum;
     };
 
     explicit CProbeInstance(Tarsis::TarsisCallback* callback);
