@@ -133,8 +133,9 @@ private:
     std::string mMasterBypassID = kDefaultMasterBypassID;
     std::vector<std::string> mParameterIDs;   // automation order
     int32_t mParameterCount = 0;
-    int64_t mChunkSize = 0;       // fetched by the last GetChunkSize
-    char* mChunkData = nullptr;   // owned by the plug-in
+    // A copy of the chunk fetched by the last GetChunkSize: the plug-in's own buffer may be freed
+    // or reused before the host's GetChunk comes.
+    std::vector<char> mChunkSnapshot;
     int32_t mChangeCounter = 0;
     int32_t mBaseChunkCount = 0;
     bool mReceivesMidi = false;

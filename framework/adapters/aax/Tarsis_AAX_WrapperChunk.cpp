@@ -37,32 +37,37 @@ AAX_Result Tarsis_AAX_Wrapper::GetChunkSize(AAX_CTypeID id, uint32_t* size)
     }
     char* data = nullptr;
     const long bytes = mPlugin->getDataChunk(&data);
-    mChunkData = data;
-    mChunkSize = (bytes > 0 && bytes <= INT32_MAX) ? bytes : 0;
-    *size = static_cast<uint32_t>(mChunkSize);
+    if (data != nullptr && bytes > 0 && bytes <= INT32_MAX) {
+        mChunkSnapshot.assign(data, data + bytes);
+    } else {
+        mChunkSnapshot.clear();
+    }
+    *size = static_cast<uint32_t>(mChunkSnapshot.size());
     return AAX_SUCCESS;
 }
 
-// Copies the chunk fetched by the last GetChunkSize, so the host gets exactly the size it was
-// told, and refuses a record that holds fewer data bytes than that (copying nothing).
+// Copies the snapshot taken by the last GetChunkSize, so the host gets exactly the size it was
+// told whatever changed since, and refuses a record that holds fewer data bytes than that
+// (copying nothing).
 AAX_Result Tarsis_AAX_Wrapper::GetChunk(AAX_CTypeID id, AAX_SPlugInChunk* chunk)
 {
     if (id != kChunkID) {
         return AAX_CEffectParameters::GetChunk(id, chunk);
     }
-    if (mChunkSize == 0 || !mChunkData) {
+    if (mChunkSnapshot.empty()) {
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
     }
     if (!chunk) {
         return AAX_ERROR_NULL_OBJECT;
     }
-    if (chunk->fSize < mChunkSize) {
+    const auto size = static_cast<int32_t>(mChunkSnapshot.size());
+    if (chunk->fSize < size) {
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
     }
-    chunk->fSize = static_cast<int32_t>(mChunkSize);
+    chunk->fSize = size;
     chunk->fVersion = kChunkVersion;
     AAX_SetChunkName(chunk, kChunkName);
-    std::memcpy(AAX_ChunkData(chunk), mChunkData, static_cast<size_t>(mChunkSize));
+    std::memcpy(AAX_ChunkData(chunk), mChunkSnapshot.data(), mChunkSnapshot.size());
     return AAX_SUCCESS;
 }
 
@@ -82,9 +87,8 @@ AAX_Result Tarsis_AAX_Wrapper::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* 
     if (mPlugin) {
         const char* data = AAX_ChunkData(chunk);
         std::vector<char> copy(data, data + chunk->fSize);
-        // The plug-in may free or reuse the buffer of its last chunk while it reads a new one.
-        mChunkData = nullptr;
-        mChunkSize = 0;
+        // The state changes now: a later GetChunk needs a GetChunkSize first.
+        mChunkSnapshot.clear();
         const bool loaded = mPlugin->setDataChunk(copy.data(), static_cast<long>(copy.size()));
         sendHostNotifications();   // a restored state may change the latency before playback
         if (!loaded) {

@@ -103,6 +103,9 @@ TEST_F(AaxAdapterTest, ChunksAndTheirIndexes)
     uint32_t size = 0;
     ASSERT_EQ(effect->GetChunkSize(kChunkID, &size), AAX_SUCCESS);
     instance->setParameter("kGain", 1.0);
+    // The plug-in makes another chunk in between, freeing the buffer of the one the size came from.
+    char* other = nullptr;
+    ASSERT_GT(plugin->getDataChunk(&other), 0);
     ChunkRecord record = ChunkRecord::withCapacity(kChunkID, size);
     ASSERT_EQ(effect->GetChunk(kChunkID, record.get()), AAX_SUCCESS);
     EXPECT_EQ(record.get()->fChunkID, kChunkID);   // as the host set it: the wrapper writes no IDs
@@ -112,7 +115,7 @@ TEST_F(AaxAdapterTest, ChunksAndTheirIndexes)
     ASSERT_EQ(plugin->mChunkLoads.size(), 1u);
     EXPECT_EQ(plugin->mChunkLoads[0], record.data());   // the same bytes back
     EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kGain)->getCurrentValue(), 0.5f);
-    // The plug-in may reuse its chunk buffer while reading: the kept one is forgotten.
+    // Loading a state forgets the snapshot: the host asks the size again first.
     EXPECT_EQ(effect->GetChunk(kChunkID, record.get()), -20008);
 
     // The base's own chunk carries the master bypass only, never the plug-in's parameters.
