@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace Tarsis {
 
@@ -11,7 +12,12 @@ ParameterProperty::ParameterProperty()
     mUnitText.set("%");
 }
 
-ParameterProperty::~ParameterProperty() = default;
+ParameterProperty::~ParameterProperty()
+{
+    delete mListeners.load();
+    for (ListenerList* list : mRetiredListeners)
+        delete list;
+}
 
 ParameterProperty& ParameterProperty::operator=(const ParameterProperty& other)
 {
@@ -217,12 +223,63 @@ void ParameterProperty::setMax(float bound)
 
 // Listeners
 
+namespace {
+
+// The parameters whose notifications the calling thread is inside, innermost last: a listener
+// that forgets another one from within a notification must not wait for that very notification.
+constexpr int kNotifyNesting = 16;
+thread_local const ParameterProperty* tNotifying[kNotifyNesting];
+thread_local int tNotifyingDepth = 0;
+
+int notificationsOnThisThread(const ParameterProperty* parameter)
+{
+    int count = 0;
+    for (int i = 0; i < std::min(tNotifyingDepth, kNotifyNesting); ++i)
+        count += tNotifying[i] == parameter ? 1 : 0;
+    return count;
+}
+
+}   // namespace
+
+bool ParameterProperty::ListenerList::contains(const ParameterChangeListener* listener) const
+{
+    return std::find(items.begin(), items.end(), listener) != items.end();
+}
+
+void ParameterProperty::publishListeners(ListenerList* next)
+{
+    ListenerList* previous = mListeners.exchange(next);
+    if (previous)
+        mRetiredListeners.push_back(previous);
+    freeRetiredListeners();
+}
+
+void ParameterProperty::freeRetiredListeners()
+{
+    // A notification that began before the swap counts itself first, then takes the list: while
+    // the count is zero, nobody can hold a retired list any more.
+    if (mNotifyDepth.load() != 0)
+        return;
+    for (ListenerList* list : mRetiredListeners)
+        delete list;
+    mRetiredListeners.clear();
+}
+
 void ParameterProperty::AddListener(ParameterChangeListener* listener, bool notifyNow)
 {
     if (!listener)
         return;
-    if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
-        mListeners.push_back(listener);
+    {
+        std::lock_guard<std::mutex> lock(mListenerLock);
+        const ListenerList* current = mListeners.load();
+        if (!current || !current->contains(listener)) {
+            auto* next = new ListenerList;
+            if (current)
+                next->items = current->items;
+            next->items.push_back(listener);
+            publishListeners(next);
+        }
+    }
     if (notifyNow)
         listener->parameterChanged(this);
 }
@@ -231,28 +288,54 @@ void ParameterProperty::ForgetListener(ParameterChangeListener* listener)
 {
     if (!listener)
         return;
-    if (mNotifyDepth.load(std::memory_order_relaxed) > 0) {
-        // A notification is walking the array: keep its indices valid.
-        std::replace(mListeners.begin(), mListeners.end(), listener,
-                     static_cast<ParameterChangeListener*>(nullptr));
-        return;
+    {
+        std::lock_guard<std::mutex> lock(mListenerLock);
+        const ListenerList* current = mListeners.load();
+        if (!current || !current->contains(listener))
+            return;
+        auto* next = new ListenerList;
+        for (ParameterChangeListener* entry : current->items) {
+            if (entry != listener)
+                next->items.push_back(entry);
+        }
+        if (next->items.empty()) {
+            delete next;
+            next = nullptr;
+        }
+        publishListeners(next);
     }
-    std::erase_if(mListeners,
-                  [listener](ParameterChangeListener* entry) { return !entry || entry == listener; });
+    // Notifications already running on other threads may still call the listener: wait for them,
+    // so that its owner may delete it on return. Those of this thread skip it from now on.
+    const int own = notificationsOnThisThread(this);
+    while (mNotifyDepth.load() > own)
+        std::this_thread::yield();
+    std::lock_guard<std::mutex> lock(mListenerLock);
+    freeRetiredListeners();
 }
 
 void ParameterProperty::notifyListeners(ParameterChangeListener* originator)
 {
     if (!mNotify)
         return;
-    mNotifyDepth.fetch_add(1, std::memory_order_relaxed);
-    // Walks the listeners present at the start by index; additions land beyond them.
-    for (size_t i = mListeners.size(); i-- > 0;) {
-        ParameterChangeListener* listener = i < mListeners.size() ? mListeners[i] : nullptr;
-        if (listener && listener != originator)
-            listener->parameterChanged(this);
+    mNotifyDepth.fetch_add(1);
+    if (tNotifyingDepth < kNotifyNesting)
+        tNotifying[tNotifyingDepth] = this;
+    ++tNotifyingDepth;
+    // Walks the list present at the start, the last added first; one added meanwhile is first
+    // called on the next change, one removed meanwhile is not called any more.
+    const ListenerList* walked = mListeners.load();
+    const size_t count = walked ? walked->items.size() : 0;
+    for (size_t i = count; i-- > 0;) {
+        ParameterChangeListener* listener = walked->items[i];
+        if (listener == originator)
+            continue;
+        const ListenerList* current = mListeners.load();
+        if (current != walked && (!current || !current->contains(listener)))
+            continue;
+        listener->parameterChanged(this);
     }
-    mNotifyDepth.fetch_sub(1, std::memory_order_relaxed);
+    --tNotifyingDepth;
+    mNotifyDepth.fetch_sub(1);
 }
 
 // Values

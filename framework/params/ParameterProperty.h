@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Tarsis {
@@ -24,9 +25,13 @@ namespace Tarsis {
 // load). A listener removed during a notification is not called after its removal; one added
 // during it is first called on the next change.
 //
-// There is no lock: setters run on the host's main thread, on the audio thread (automation) and on
-// other host threads; setting and notifying never allocate. Listeners are added and removed on the
-// main thread only while no notification of this parameter runs on another thread.
+// Setters run on the host's main thread, on the audio thread (automation) and on other host
+// threads; setting and notifying take no lock and never allocate. Listeners are added and removed
+// on the UI thread, also while another thread notifies: the list is copied on every change and the
+// new copy swapped in atomically, so a notification walks a list nobody changes. A list that was
+// replaced is freed on the UI thread once no notification can still be walking it, and
+// ForgetListener returns only when no other thread can still call the listener it removed (it
+// waits for notifications already running elsewhere to finish, which take no lock).
 class ParameterProperty : public IPluginParameter
 {
 public:
@@ -57,7 +62,7 @@ public:
     double denormalize(double normalized) const override;
     double getDefaultValueNormalized() const override;
 
-    virtual ~ParameterProperty();
+    virtual ~ParameterProperty();   // no notification may run any more
 
     // Names are cut to their capacity minus one: 127 for the long name, 63 for the others.
     virtual void setParamLongName(const char* name);
@@ -125,7 +130,19 @@ public:
     bool mNotify = true;
 
 private:
+    // An immutable list of listeners, in the order they were added.
+    struct ListenerList
+    {
+        std::vector<ParameterChangeListener*> items;
+        bool contains(const ParameterChangeListener* listener) const;
+    };
+
     float clampToRange(float plain) const;
+    // UI thread, under mListenerLock: publishes next (null for none) and retires the list it
+    // replaces.
+    void publishListeners(ListenerList* next);
+    // UI thread, under mListenerLock: frees the retired lists when no notification runs.
+    void freeRetiredListeners();
     void storeValue(ParameterChangeListener* originator, float plain);
     float parseText(const char* text);
 
@@ -140,8 +157,10 @@ private:
     float mDefault = 0.0f;
     float mValue = 0.0f;
     float mCurve = 0.0f;
-    std::vector<ParameterChangeListener*> mListeners;
-    std::atomic<int> mNotifyDepth{0};   // notifications running: removals then only clear the entry
+    std::atomic<ListenerList*> mListeners{nullptr};   // owned; null while there is none
+    std::atomic<int> mNotifyDepth{0};                 // notifications running, on any thread
+    std::vector<ListenerList*> mRetiredListeners;     // replaced lists not yet freed (UI thread)
+    std::mutex mListenerLock;                         // serialises the UI side's changes
     bool mAutomationAllowed = true;
 };
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Counts allocations while a test asks for it: setting and notifying run on the audio thread.
@@ -217,6 +219,60 @@ TEST(ParameterPropertyTest, ListenerRemovedDuringNotificationIsNotCalledAfterwar
     EXPECT_TRUE(log.calls.empty());
     parameter.setValue(0.6f);
     EXPECT_EQ(tagsOf(log), (std::vector<int>{9}));
+}
+
+// Automation notifies on the audio thread while the editor opens and closes its controls on the
+// UI thread: nothing walks freed memory, and a control deleted right after ForgetListener is
+// never called again (the sanitizer build sees either fault).
+TEST(ParameterPropertyTest, ListenersComeAndGoWhileAnotherThreadAutomates)
+{
+    static std::atomic<int> callsAfterDeletion{0};
+    class Control : public ParameterChangeListener
+    {
+    public:
+        ~Control() override { mAlive = false; }
+        void parameterChanged(ParameterProperty*) override
+        {
+            if (!mAlive) {
+                ++callsAfterDeletion;
+            }
+            ++mCalls;
+        }
+        std::atomic<bool> mAlive{true};
+        std::atomic<int> mCalls{0};
+    };
+
+    ParameterProperty parameter;
+    Control effect;   // stays for the whole test, as the effect does
+    parameter.AddListener(&effect, false);
+    std::atomic<bool> stop{false};
+    std::thread automation([&] {
+        float value = 0.0f;
+        while (!stop) {
+            parameter.setValue_Normalized(value);
+            value = value > 0.99f ? 0.0f : value + 0.01f;
+        }
+    });
+    while (effect.mCalls == 0) {
+        std::this_thread::yield();   // the automation runs before the controls start coming
+    }
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<Control*> controls;
+        for (int i = 0; i < 6; ++i) {
+            controls.push_back(new Control);
+            parameter.AddListener(controls.back(), round % 2 == 0);
+        }
+        for (Control* control : controls) {
+            parameter.ForgetListener(control);
+            delete control;
+        }
+    }
+    stop = true;
+    automation.join();
+    EXPECT_EQ(callsAfterDeletion, 0);
+    const int heard = effect.mCalls;
+    parameter.setValue(0.5f);
+    EXPECT_EQ(effect.mCalls, heard + 1);   // only the effect is left
 }
 
 TEST(ParameterPropertyTest, ChangingABoundNotifiesOnlyWhenTheValueMoves)
