@@ -16,6 +16,7 @@
 # tarsis_bundle_resources(<product> IMAGES <image>… [FOLDERS <folder>…] [DEPENDS <files…>])
 #   The bundle's archive kResource: the images, plus every file below FOLDERS (factory presets
 #   under presets/, sounds; list the build steps that fill them in DEPENDS), linked into <product>.
+#   Test programs that build the product's editor (or its plug-in instance) link <product>_resources.
 #   A product's CMakeLists lists its editor's images in one place, for example:
 #
 #     tarsis_shell_images(shell_images HEIGHT 440)
@@ -61,7 +62,7 @@ function(tarsis_bundle_resources product)
   cmake_parse_arguments(ARG "" "" "IMAGES;FOLDERS;DEPENDS" ${ARGN})
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${product}-images)
   tarsis_images(images FOLDER ${folder} IMAGES ${ARG_IMAGES})
-  tarsis_resource_archive(${product}_resources SYMBOL kResource FOLDER ${folder} ${ARG_FOLDERS}
+  tarsis_resource_archive(${product}_resources SYMBOL kResource FOLDER ${folder} ${ARG_FOLDERS} OBJECT
     DEPENDS ${images} ${ARG_DEPENDS})
   target_link_libraries(${product} PRIVATE ${product}_resources)
   set_property(GLOBAL APPEND PROPERTY TARSIS_BUNDLE_ARCHIVES "${product}=$<TARGET_PROPERTY:${product}_resources,TARSIS_ARCHIVE_FILE>")

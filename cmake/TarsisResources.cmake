@@ -1,7 +1,7 @@
 # Embedding packed resource archives into libraries.
 #
 # tarsis_resource_archive(<target> SYMBOL <name> FOLDER <folder>… [MODE auto|raw|packed]
-#                         [DEPENDS <files or targets…>])
+#                         [OBJECT] [DEPENDS <files or targets…>])
 #
 # At build time the packer (resources/packer) packs every file below the FOLDER folders (entry
 # names relative to their folder; one name in two folders fails the build) into a
@@ -15,9 +15,10 @@
 # archive, never another bundle's. MODE picks how entries are stored (auto: deflated when that
 # is smaller, else raw and scrambled). When FOLDER is filled by other build steps, list their
 # output files (or targets) in DEPENDS so the archive is packed after them, and again when
-# they change.
+# they change. With OBJECT, <target> is an object library instead: its archive goes into whatever
+# links it whatever the link order (a bundle's kResource, which the shell's library reads).
 function(tarsis_resource_archive target)
-  cmake_parse_arguments(ARG "" "SYMBOL;MODE" "FOLDER;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT" "SYMBOL;MODE" "FOLDER;DEPENDS" ${ARGN})
   if(NOT ARG_SYMBOL OR NOT ARG_FOLDER)
     message(FATAL_ERROR "tarsis_resource_archive(${target}) needs SYMBOL and FOLDER")
   endif()
@@ -53,7 +54,11 @@ function(tarsis_resource_archive target)
   configure_file("${TARSIS_CMAKE_DIR}/ResourceArchive.h.in" "${outdir}/${ARG_SYMBOL}.h" @ONLY)
   set_source_files_properties("${outdir}/${ARG_SYMBOL}.cpp" PROPERTIES OBJECT_DEPENDS "${archive}")
 
-  add_library(${target} STATIC "${outdir}/${ARG_SYMBOL}.cpp")
+  if(ARG_OBJECT)
+    add_library(${target} OBJECT "${outdir}/${ARG_SYMBOL}.cpp")
+  else()
+    add_library(${target} STATIC "${outdir}/${ARG_SYMBOL}.cpp")
+  endif()
   target_include_directories(${target} PUBLIC "${outdir}")
   # Tests that read the packed archive itself find it here.
   set_target_properties(${target} PROPERTIES TARSIS_ARCHIVE_FILE "${archive}")

@@ -1,6 +1,7 @@
 // CBrimoral_TarsisPlugin: construction, shell parameters, rate and block size, program chunk.
 #include "CBrimoral_TarsisPlugin.h"
 
+#include "CFXEditorWrapper.h"
 #include "CInsertFX.h"
 #include "DspMemory.h"
 #include "InsertFXFactory.h"
@@ -43,6 +44,10 @@ CBrimoral_TarsisPlugin::CBrimoral_TarsisPlugin(Tarsis::TarsisCallback* callback)
         }
     }
 
+    // The editor shell; it takes the effect's editor view only when a host first asks for it.
+    mEditorWrapper = new CFXEditorWrapper(this);
+    setEditor(mEditorWrapper);
+
     mLimiter.setSampleRate(44100.0f);
     mLimiter.setLookAhead(kLookAheadMs);
     applyLatency();
@@ -52,6 +57,12 @@ CBrimoral_TarsisPlugin::CBrimoral_TarsisPlugin(Tarsis::TarsisCallback* callback)
 
 CBrimoral_TarsisPlugin::~CBrimoral_TarsisPlugin()
 {
+    // The editor first: its views listen to the effect's parameters.
+    if (getEditor() == mEditorWrapper) {
+        setEditor(nullptr);
+    }
+    delete mEditorWrapper;
+    mEditorWrapper = nullptr;
     delete mEffect;   // deletes every parameter, the shell's included
     mEffect = nullptr;
     DSP::MEMORY::freeBuffer(mDryLeft);
@@ -167,6 +178,9 @@ void CBrimoral_TarsisPlugin::setBypass(bool bypass)
     // Taken at the next block start: the routes cross-fade, and the processed route is reset when
     // it starts again from rest.
     mBypassFade.request(bypass);
+    if (mEditorWrapper) {
+        mEditorWrapper->setBypassState(bypass);   // shown at the open editor's next idle tick
+    }
 }
 
 void CBrimoral_TarsisPlugin::reset()
@@ -262,6 +276,9 @@ bool CBrimoral_TarsisPlugin::setDataChunk(char* data, long length)
     char name[128];
     copySafePresetName(name, sizeof(name), mSettingStore.getString("PRESET_NAME"));
     mEffect->setPresetName(name);
+    if (mEditorWrapper && mEditorWrapper->isOpen()) {
+        mEditorWrapper->updateData();
+    }
     return true;
 }
 

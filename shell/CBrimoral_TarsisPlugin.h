@@ -13,6 +13,7 @@
 
 #include <atomic>
 
+class CFXEditorWrapper;
 class CInsertFX;
 
 namespace Meruv {
@@ -84,6 +85,7 @@ public:
     void getLimiterGR(float& gain);
 
     CInsertFX* getEffect() const { return mEffect; }
+    CFXEditorWrapper* getEditorWrapper() const { return mEditorWrapper; }
     bool isLimiterOff() const { return mLimiterOff.load(); }
 
 private:
@@ -103,6 +105,7 @@ private:
     void processLimiterStage(float** out, float** plain, int frames);
 
     CInsertFX* mEffect = nullptr;
+    CFXEditorWrapper* mEditorWrapper = nullptr;   // the instance's editor (see setEditor)
     DSP::CGain mInputGain;
     DSP::CGain mOutputGain;
     Tarsis::ParameterProperty* mInputGainParameter = nullptr;

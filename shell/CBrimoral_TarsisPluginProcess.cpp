@@ -1,6 +1,7 @@
 // CBrimoral_TarsisPlugin: the audio path of one block, peaks and the reset taken at block start.
 #include "CBrimoral_TarsisPlugin.h"
 
+#include "CFXEditorWrapper.h"
 #include "CInsertFX.h"
 #include "CoreVectorHelpers.h"
 #include "DspMemory.h"
@@ -63,6 +64,9 @@ void CBrimoral_TarsisPlugin::processAudio(Tarsis::AudioBusInformation& buses)
         processChunk(buses, done, time, count);
         time.advance(count, getSampleRate());
         done += count;
+    }
+    if (mEditorWrapper) {
+        mEditorWrapper->notifyProcessedSamples(frames, getSampleRate());   // takes no reading while closed
     }
     mProcessLock.leave();
 }

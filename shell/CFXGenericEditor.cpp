@@ -31,6 +31,7 @@ CFXGenericEditor::CFXGenericEditor(CInsertFX* effect)
 {
     setTransparency(true);
     mNameProperty.setUnitType(Tarsis::kUnitText);
+    mNameProperty.setAutomationAllowed(false);   // no host parameter: its edits are not reported
     mNameProperty.setDataArea(mPresetInterface.getPresetNamePTR(), kPresetNameStoreSize);
     if (mEffect) {
         std::strncpy(mEffectName, mEffect->getEffectName(), sizeof(mEffectName) - 1);

@@ -4,6 +4,7 @@
 #include "CFileIterator.h"
 #include "FileDialogs.h"
 #include "FilePaths.h"
+#include "Meruv_TextEdit.h"
 #include "PresetName.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ const char* CPresetInterface::getPresetName(int index) const
 const char* CPresetInterface::getNameEditPresetName() const
 {
     // The name field comes with the editor shell; until one is set the fallback is proposed.
-    return "NoName";
+    return mNameEdit ? mNameEdit->getText() : "NoName";
 }
 
 const Meruv::CMeruvineFileType& CPresetInterface::getPresetType()

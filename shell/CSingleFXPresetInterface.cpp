@@ -5,6 +5,7 @@
 #include "CInsertFX.h"
 #include "ContentLocation.h"
 #include "FilePaths.h"
+#include "Meruv_TextEdit.h"
 #include "MessageBox.h"
 #include "ParameterProperty.h"
 #include "PresetName.h"
@@ -89,7 +90,7 @@ void CSingleFXPresetInterface::setPresetName(const char* name)
 const char* CSingleFXPresetInterface::getNameEditPresetName() const
 {
     // The name field comes with the editor shell; until one is set the fallback is proposed.
-    return "NewPreset";
+    return mNameEdit ? mNameEdit->getText() : "NewPreset";
 }
 
 long CSingleFXPresetInterface::getInterfaceFlags() const

@@ -1,6 +1,8 @@
 // getTarsisPluginList: the description every adapter reads.
 #include "TarsisFactory.h"
 
+const char gVersionString[] = "1.0.9";
+
 void getTarsisPluginList(Tarsis::TarsisPluginList& list)
 {
     list = Tarsis::TarsisPluginList();
@@ -12,7 +14,7 @@ void getTarsisPluginList(Tarsis::TarsisPluginList& list)
     description.numInputs = 1;
     description.numOutputs = 1;
     description.numPrograms = 1;
-    description.versionText = "1.0.9";
+    description.versionText = gVersionString;
     description.pluginType = Tarsis::kPluginTypeEffect;
     description.hasSideChain = getPluginHasSidechain();
     description.versionNumber = 0x10009;

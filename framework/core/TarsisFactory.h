@@ -13,6 +13,9 @@ const char* getPluginName();
 long getPluginID();   // four-character code, first character in the top byte
 bool getPluginHasSidechain();
 
+// The version every bundle of the family reports, "1.0.9".
+extern const char gVersionString[];
+
 // Rebuilds list in place holding the bundle's one description.
 void getTarsisPluginList(Tarsis::TarsisPluginList& list);
 

@@ -1,7 +1,10 @@
 // CTestEffectEditor: the test effect's knobs.
 #include "CTestEffectEditor.h"
 
+#include "CFontDesc.h"
 #include "CTestEffect.h"
+#include "CTextLabel.h"
+#include "DisplayColors.h"
 
 namespace ShellTest {
 
@@ -14,6 +17,19 @@ CTestEffectEditor::CTestEffectEditor(CTestEffect* effect) : CFXGenericEditor(eff
                false);
     createDial(kModeKnobLeft, kKnobTop, kModeKnobLeft - 9, kBoxTop, effect->getParameterProperty(kMode),
                false, false);
+}
+
+Meruv::CView* CTestEffectEditor::getSyspageView(int index)
+{
+    if (index != 0) {
+        return nullptr;
+    }
+    // Below the limiter row, in the page's own coordinates.
+    auto* row = new Meruv::CTextLabel(Meruv::CRect(175, 160, 525, 180), kSysPageText);
+    row->setFont(Meruv::kNormalFont, 11);
+    row->setFontColor(kDisplayColor5);
+    row->setTransparency(true);
+    return row;
 }
 
 }   // namespace ShellTest

@@ -7,10 +7,13 @@ namespace ShellTest {
 
 class CTestEffect;
 
-// Gain, Mix and Mode knobs made by the shell's knob factory, in the middle of the editor.
+// Gain, Mix and Mode knobs made by the shell's knob factory, in the middle of the editor, and one
+// row of text for the system page.
 class CTestEffectEditor : public Meruv::CFXGenericEditor
 {
 public:
+    static constexpr const char* kSysPageText = "Test effect: nothing to set here";
+
     static constexpr int kKnobTop = 170;
     static constexpr int kGainKnobLeft = 259;
     static constexpr int kMixKnobLeft = 329;
@@ -18,6 +21,10 @@ public:
     static constexpr int kBoxTop = 222;
 
     explicit CTestEffectEditor(CTestEffect* effect);
+
+    int getNumSyspageViews() override { return 1; }
+    // A new label for each opening; the page releases it.
+    Meruv::CView* getSyspageView(int index) override;
 };
 
 }   // namespace ShellTest

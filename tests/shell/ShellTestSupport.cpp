@@ -1,10 +1,15 @@
 // Helpers of the shell tests.
 #include "ShellTestSupport.h"
 
+#include "CHeadlessFrame.h"
+
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <vector>
 
 namespace ShellTest {
 
@@ -100,6 +105,43 @@ std::string scratchFolder(const std::string& name)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();
+}
+
+bool saveWindowImage(const Meruv::CHeadlessFrame& window, const std::string& path)
+{
+    const int width = int(window.getWindowWidth());
+    const int height = int(window.getWindowHeight());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || width <= 0 || height <= 0) {
+        if (file) {
+            std::fclose(file);
+        }
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(size_t(width) * 3u);
+    volatile bool written = false;
+    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Meruv::CColor pixel = window.windowPixel(x, y);
+                row[size_t(x) * 3u + 0] = pixel.red;
+                row[size_t(x) * 3u + 1] = pixel.green;
+                row[size_t(x) * 3u + 2] = pixel.blue;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    std::fclose(file);
+    return written;
 }
 
 }   // namespace ShellTest

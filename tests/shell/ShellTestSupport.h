@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Meruv {
+class CHeadlessFrame;
+}
+
 namespace ShellTest {
 
 // An editor that reports itself open, so the shell collects its meter readings.
@@ -54,5 +58,8 @@ float parameterValue(CBrimoral_TarsisPlugin& shell, const char* id);
 
 // A folder of its own below the test's build folder, emptied first.
 std::string scratchFolder(const std::string& name);
+
+// Writes what a headless window shows as an RGB PNG (for looking at it); true on success.
+bool saveWindowImage(const Meruv::CHeadlessFrame& window, const std::string& path);
 
 }   // namespace ShellTest
