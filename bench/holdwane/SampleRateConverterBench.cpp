@@ -42,6 +42,10 @@ void BM_SampleRateConverterRoundTripPerSecond(benchmark::State& state)
     state.SetLabel("one second of stereo audio, there and back");
     state.SetItemsProcessed(state.iterations() * blocksPerSecond * block);
 }
-BENCHMARK(BM_SampleRateConverterRoundTripPerSecond)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleRateConverterRoundTripPerSecond)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Arg(192000)
+    ->Unit(benchmark::kMicrosecond);
 
 }   // namespace

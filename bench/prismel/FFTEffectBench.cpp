@@ -28,10 +28,11 @@ void applyCurve(libFX::libFXFFTEffect::FFT_BufferList* list, void* user)
     }
 }
 
-// Argument: FFT size. Overlap 4, blocks of one millisecond (44 samples).
+// Arguments: FFT size and overlap. Blocks of one millisecond (44 samples).
 void BM_FFTEffectPerSecondOfStereo(benchmark::State& state)
 {
     const int fftSize = static_cast<int>(state.range(0));
+    const int overlap = static_cast<int>(state.range(1));
     constexpr int kBlock = 44;
     constexpr int kBlocksPerSecond = 44100 / kBlock;
     CSpectralConverter converter;
@@ -41,7 +42,7 @@ void BM_FFTEffectPerSecondOfStereo(benchmark::State& state)
     Curve curve{std::vector<Ipp32fc>(static_cast<size_t>(fftSize) + 2, Ipp32fc{1.0f, 1.0f})};
     converter.copy_result(curve.gains.data(), fftSize);
 
-    libFX::libFXFFTEffect engine(fftSize, 4, kBlock);
+    libFX::libFXFFTEffect engine(fftSize, overlap, kBlock);
     engine.setWindowFunction(libFX::libFXFFTEffect::kWindowBlackman);
     engine.setFFTProcessFunction(applyCurve, &curve);
     std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
@@ -58,9 +59,14 @@ void BM_FFTEffectPerSecondOfStereo(benchmark::State& state)
         benchmark::DoNotOptimize(outLeft.data());
         benchmark::ClobberMemory();
     }
-    state.SetLabel("one second of stereo audio at 44.1 kHz, overlap 4");
+    state.SetLabel("one second of stereo audio at 44.1 kHz");
     state.SetItemsProcessed(state.iterations() * kBlocksPerSecond * kBlock);
 }
-BENCHMARK(BM_FFTEffectPerSecondOfStereo)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FFTEffectPerSecondOfStereo)
+    ->Args({1024, 4})
+    ->Args({4096, 4})
+    ->Args({16384, 4})
+    ->Args({16384, 8})
+    ->Unit(benchmark::kMicrosecond);
 
 }   // namespace
