@@ -58,11 +58,12 @@ function(tarsis_library name)
   endif()
 endfunction()
 
-# tarsis_test(<name> SOURCES <files or globs…> LINK <targets…>)
+# tarsis_test(<name> SOURCES <files or globs…> LINK <targets…> [PREFIX <text>])
 # One GoogleTest executable. Every test runs with HOME and the XDG folders
-# pointed into the build tree, so no test touches the real home folder.
+# pointed into the build tree, so no test touches the real home folder. PREFIX
+# goes in front of each test's name, for a second program built from the same tests.
 function(tarsis_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LINK" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_SOURCES)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
@@ -74,6 +75,7 @@ function(tarsis_test name)
                                              TARSIS_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   gtest_discover_tests(${name}
+    TEST_PREFIX "${ARG_PREFIX}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
       "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_DESKTOP_DIR=${home}/Desktop")

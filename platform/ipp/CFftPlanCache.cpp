@@ -1,7 +1,9 @@
 // Planning of the FFTW transforms behind the vector library's FFTs.
 #include "CFftPlanCache.h"
 
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace ippfft {
 
@@ -12,6 +14,12 @@ namespace {
 // (checked up to 2^18 points), which the audio thread relies on.
 constexpr unsigned kAlignedFlags = FFTW_ESTIMATE | FFTW_NO_BUFFERING;
 constexpr unsigned kUnalignedFlags = FFTW_ESTIMATE | FFTW_UNALIGNED | FFTW_NO_BUFFERING;
+// From 2048 complex points on FFTW's estimate misses the fast plans by a third or more, so the
+// half-length transforms that the real ones run through are measured there: 80 to 350 ms per plan,
+// once per size in the process. Beyond 32768 points measuring would take seconds.
+constexpr unsigned kMeasuredFlags = FFTW_MEASURE | FFTW_NO_BUFFERING;
+constexpr int kSmallestMeasured = 2048;
+constexpr int kLargestMeasured = 32768;
 
 // Scratch arrays to plan with: the aligned ones as FFTW allocates them, the unaligned ones one float
 // further on so that FFTW sees them as unaligned.
@@ -58,7 +66,8 @@ fftwf_plan planReal(int n, float* in, float* out, bool forward, unsigned flags)
 }
 
 // Plans the variants of one direction; returns false when FFTW could not make one that is needed.
-bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int n, bool forward)
+// A packed real set needs FFTW's own real plans only for the forward transform in place.
+bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int n, bool forward, bool packed)
 {
     switch (kind) {
     case Kind::ComplexSplit:
@@ -78,6 +87,8 @@ bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int
         return variants.alignedOutOfPlace != nullptr && variants.unalignedOutOfPlace != nullptr;
     case Kind::Real:
         if (!forward) {
+            if (packed)
+                return true;
             // The inverse always reads an aligned copy of the spectrum; only the destination varies.
             variants.alignedOutOfPlace =
                 planReal(n, arrays.array(0, true), arrays.array(1, true), false, kAlignedFlags);
@@ -85,26 +96,59 @@ bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int
                 planReal(n, arrays.array(0, true), arrays.array(1, false), false, kUnalignedFlags);
             return variants.alignedOutOfPlace != nullptr && variants.unalignedOutOfPlace != nullptr;
         }
-        variants.alignedOutOfPlace =
-            planReal(n, arrays.array(0, true), arrays.array(1, true), true, kAlignedFlags);
         variants.alignedInPlace =
             planReal(n, arrays.array(0, true), arrays.array(0, true), true, kAlignedFlags);
-        variants.unalignedOutOfPlace =
-            planReal(n, arrays.array(0, false), arrays.array(1, false), true, kUnalignedFlags);
         variants.unalignedInPlace =
             planReal(n, arrays.array(0, false), arrays.array(0, false), true, kUnalignedFlags);
-        return variants.alignedOutOfPlace != nullptr && variants.alignedInPlace != nullptr &&
-               variants.unalignedOutOfPlace != nullptr && variants.unalignedInPlace != nullptr;
+        if (variants.alignedInPlace == nullptr || variants.unalignedInPlace == nullptr)
+            return false;
+        if (packed)
+            return true;
+        variants.alignedOutOfPlace =
+            planReal(n, arrays.array(0, true), arrays.array(1, true), true, kAlignedFlags);
+        variants.unalignedOutOfPlace =
+            planReal(n, arrays.array(0, false), arrays.array(1, false), true, kUnalignedFlags);
+        return variants.alignedOutOfPlace != nullptr && variants.unalignedOutOfPlace != nullptr;
     }
     return false;
 }
 
-void destroy(PlanVariants& v)
+// The complex transforms of half the length behind a packed real transform, and its twiddles.
+bool planHalfLength(PlanSet& plans, PlanningArrays& arrays, int half)
 {
-    for (fftwf_plan plan : {v.alignedOutOfPlace, v.alignedInPlace, v.unalignedOutOfPlace, v.unalignedInPlace})
-        if (plan != nullptr)
-            fftwf_destroy_plan(plan);
-    v = PlanVariants{};
+    const unsigned flags =
+        half >= kSmallestMeasured && half <= kLargestMeasured ? kMeasuredFlags : kAlignedFlags;
+    PlanVariants& forward = plans.halfForward;
+    forward.alignedOutOfPlace = planComplex(half, arrays.array(0, true), arrays.array(1, true), true, flags);
+    forward.unalignedOutOfPlace =
+        planComplex(half, arrays.array(0, false), arrays.array(1, false), true, kUnalignedFlags);
+    PlanVariants& inverse = plans.halfInverse;
+    inverse.alignedOutOfPlace = planComplex(half, arrays.array(0, true), arrays.array(1, true), false, flags);
+    inverse.unalignedOutOfPlace =
+        planComplex(half, arrays.array(0, true), arrays.array(1, false), false, kUnalignedFlags);
+    if (forward.alignedOutOfPlace == nullptr || forward.unalignedOutOfPlace == nullptr ||
+        inverse.alignedOutOfPlace == nullptr || inverse.unalignedOutOfPlace == nullptr)
+        return false;
+    const int count = half / 2 + 1;
+    plans.twiddleRe.resize(static_cast<std::size_t>(count));
+    plans.twiddleIm.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const double angle = 2.0 * std::numbers::pi * k / (2.0 * half);
+        plans.twiddleRe[static_cast<std::size_t>(k)] = static_cast<float>(std::cos(angle));
+        plans.twiddleIm[static_cast<std::size_t>(k)] = static_cast<float>(-std::sin(angle));
+    }
+    return true;
+}
+
+void destroy(PlanSet& plans)
+{
+    for (PlanVariants* variants : {&plans.forward, &plans.inverse, &plans.halfForward, &plans.halfInverse}) {
+        for (fftwf_plan plan : {variants->alignedOutOfPlace, variants->alignedInPlace,
+                                variants->unalignedOutOfPlace, variants->unalignedInPlace})
+            if (plan != nullptr)
+                fftwf_destroy_plan(plan);
+        *variants = PlanVariants{};
+    }
 }
 
 }   // namespace
@@ -124,10 +168,8 @@ CFftPlanCache::CFftPlanCache()
 
 CFftPlanCache::~CFftPlanCache()
 {
-    for (auto& entry : mPlans) {
-        destroy(entry.second->forward);
-        destroy(entry.second->inverse);
-    }
+    for (auto& entry : mPlans)
+        destroy(*entry.second);
 }
 
 const PlanSet* CFftPlanCache::get(Kind kind, int order)
@@ -153,11 +195,12 @@ std::unique_ptr<PlanSet> CFftPlanCache::makePlans(Kind kind, int order)
         return nullptr;
     auto plans = std::make_unique<PlanSet>();
     plans->length = n;
-    const bool forwardMade = planVariants(plans->forward, arrays, kind, n, true);
-    const bool inverseMade = planVariants(plans->inverse, arrays, kind, n, false);
-    if (!forwardMade || !inverseMade) {
-        destroy(plans->forward);
-        destroy(plans->inverse);
+    const bool packed = kind == Kind::Real && order >= kSmallestPackedOrder;
+    const bool made = planVariants(plans->forward, arrays, kind, n, true, packed) &&
+                      planVariants(plans->inverse, arrays, kind, n, false, packed) &&
+                      (!packed || planHalfLength(*plans, arrays, n / 2));
+    if (!made) {
+        destroy(*plans);
         return nullptr;
     }
     return plans;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace ippfft {
 
@@ -40,12 +41,25 @@ struct PlanVariants
 // Forward and inverse plans of one kind and size. Only the variants the kind uses are made: split
 // complex the aligned out-of-place ones, interleaved complex the out-of-place forward ones, real all
 // four forward ones and the out-of-place inverse ones.
+//
+// Real transforms of kSmallestPackedOrder and more are packed instead: complex transforms of half
+// the length with their twiddle factors run them out of place (IppRealPacking.h), as FFTW's complex
+// plans are much faster than its real ones; of FFTW's real plans only the forward in-place ones
+// remain.
 struct PlanSet
 {
     int length = 0;
     PlanVariants forward;
     PlanVariants inverse;
+    PlanVariants halfForward;       // out of place, aligned and unaligned
+    PlanVariants halfInverse;       // out of place from an aligned scratch, to aligned or unaligned output
+    std::vector<float> twiddleRe;   // cos(2 pi k / length), k = 0 .. length / 4
+    std::vector<float> twiddleIm;   // -sin(2 pi k / length)
+
+    bool isPacked() const { return !twiddleRe.empty(); }
 };
+
+constexpr int kSmallestPackedOrder = 3;
 
 // Process-wide, bounded store of plan sets (one per kind and order), kept until the library is
 // unloaded. get() plans under a lock and so belongs to set-up code, never to the audio thread; the

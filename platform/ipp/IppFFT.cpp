@@ -1,5 +1,6 @@
 // FFT set-up and transforms of the vector library, run on FFTW plans.
 #include "CFftPlanCache.h"
+#include "IppRealPacking.h"
 #include "ipps.h"
 
 #include <cmath>
@@ -249,7 +250,20 @@ IppStatus ippsFFTFwd_RToCCS_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFTS
     if (spec == nullptr)
         return ippStsContextMatchErr;
     auto* source = const_cast<float*>(pSrc);
-    const fftwf_plan plan = spec->plans->forward.pick(source == pDst, ippfft::isSimdAligned(pSrc, pDst));
+    const ippfft::PlanSet& plans = *spec->plans;
+    const bool aligned = ippfft::isSimdAligned(pSrc, pDst);
+    if (plans.isPacked() && source != pDst) {
+        // The signal read as complex pairs goes through the half-length transform straight into the
+        // destination, which is then unpacked in place (and scaled on the way).
+        const fftwf_plan plan =
+            aligned ? plans.halfForward.alignedOutOfPlace : plans.halfForward.unalignedOutOfPlace;
+        fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(source),
+                          reinterpret_cast<fftwf_complex*>(pDst));
+        ippfft::unpackRealSpectrum(pDst, spec->length / 2, plans.twiddleRe.data(), plans.twiddleIm.data(),
+                                   spec->forwardScale);
+        return ippStsNoErr;
+    }
+    const fftwf_plan plan = plans.forward.pick(source == pDst, aligned);
     fftwf_execute_dft_r2c(plan, source, reinterpret_cast<fftwf_complex*>(pDst));
     scale(pDst, spec->length + 2, spec->forwardScale);
     return ippStsNoErr;
@@ -263,13 +277,26 @@ IppStatus ippsFFTInv_CCSToR_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFTS
     const FftSpec* spec = specOf(pFFTSpec, ippfft::Kind::Real);
     if (spec == nullptr)
         return ippStsContextMatchErr;
-    // FFTW's inverse overwrites its input, and keeping it (or, for some sizes, working in place on an
-    // unaligned array) would allocate. So the transform always runs from an aligned copy, which also
-    // covers source = destination.
-    float* copy = pBuffer != nullptr ? alignedScratch(pBuffer) : spec->scratch;
-    std::memcpy(copy, pSrc, static_cast<std::size_t>(spec->length + 2) * sizeof(float));
-    const fftwf_plan plan = spec->plans->inverse.pick(false, ippfft::isSimdAligned(pDst));
-    fftwf_execute_dft_c2r(plan, reinterpret_cast<fftwf_complex*>(copy), pDst);
+    const ippfft::PlanSet& plans = *spec->plans;
+    // The transform always runs from an aligned scratch, which also covers source = destination:
+    // FFTW's real inverse overwrites its input, and keeping it (or, for some sizes, working in place
+    // on an unaligned array) would allocate.
+    float* scratch = pBuffer != nullptr ? alignedScratch(pBuffer) : spec->scratch;
+    const bool aligned = ippfft::isSimdAligned(pDst);
+    if (plans.isPacked()) {
+        // Packed into the half-length spectrum (and scaled on the way), whose inverse is the signal
+        // as complex pairs.
+        ippfft::packRealSpectrum(pSrc, scratch, spec->length / 2, plans.twiddleRe.data(),
+                                 plans.twiddleIm.data(), spec->inverseScale);
+        const fftwf_plan plan =
+            aligned ? plans.halfInverse.alignedOutOfPlace : plans.halfInverse.unalignedOutOfPlace;
+        fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(scratch),
+                          reinterpret_cast<fftwf_complex*>(pDst));
+        return ippStsNoErr;
+    }
+    std::memcpy(scratch, pSrc, static_cast<std::size_t>(spec->length + 2) * sizeof(float));
+    fftwf_execute_dft_c2r(plans.inverse.pick(false, aligned), reinterpret_cast<fftwf_complex*>(scratch),
+                          pDst);
     scale(pDst, spec->length, spec->inverseScale);
     return ippStsNoErr;
 }

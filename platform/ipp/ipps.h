@@ -32,6 +32,8 @@ IppStatus ippsMove_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
 IppStatus ippsAdd_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len);   // src1 + src2
 IppStatus ippsAdd_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len);                    // srcDst += src
 IppStatus ippsAddC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len);            // src + val
+// srcDst += src1 x src2, the product rounded first, as ippsMul_32f followed by ippsAdd_32f_I.
+IppStatus ippsAddProduct_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pSrcDst, int len);
 // Note the operand order: pDst = pSrc2 - pSrc1.
 IppStatus ippsSub_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len);
 IppStatus ippsMul_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len);   // src1 x src2
@@ -58,11 +60,16 @@ IppStatus ippsWinHann_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
 IppStatus ippsWinHamming_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
 IppStatus ippsWinBartlett_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
 
-// ---- Complex conversions.
-IppStatus ippsMagnitude_32fc(const Ipp32fc* pSrc, Ipp32f* pDst, int len);     // sqrt(re^2 + im^2)
+// ---- Complex conversions, as vector polynomial forms. Over every input, denormals included, they
+// stay within the stated error of the libm form and give its NaNs, infinities and signed zeros.
+// sqrt(re^2 + im^2) without overflow or underflow of the squares: within 2e-7 of hypot, relative
+// (an infinite part gives infinity, as hypot does).
+IppStatus ippsMagnitude_32fc(const Ipp32fc* pSrc, Ipp32f* pDst, int len);
 IppStatus ippsPowerSpectr_32fc(const Ipp32fc* pSrc, Ipp32f* pDst, int len);   // re^2 + im^2
-// atan2(im, re) in -pi .. pi; 0 for a zero value.
+// atan2(im, re) in -pi .. pi, within 5e-7 rad; 0 for a zero value.
 IppStatus ippsPhase_32f(const Ipp32f* pSrcRe, const Ipp32f* pSrcIm, Ipp32f* pDst, int len);
+// magnitude x cos(phase) and magnitude x sin(phase), within 2e-7 of the magnitude. The outputs may
+// be the inputs.
 IppStatus ippsPolarToCart_32f(const Ipp32f* pSrcMagn, const Ipp32f* pSrcPhase, Ipp32f* pDstRe, Ipp32f* pDstIm,
                               int len);
 
@@ -71,7 +78,8 @@ IppStatus ippsPolarToCart_32f(const Ipp32f* pSrcMagn, const Ipp32f* pSrcPhase, I
 // IPP_FFT_NODIV_BY_ANY (else ippStsFftFlagErr); a bad order gives ippStsFftOrderErr. The forward
 // transform is X[k] = sum x[m] e^(-2 pi i m k / N), the inverse uses e^(+...), each scaled per flag.
 //
-// Set-up (main thread or a worker, never the audio thread: it may plan): GetSize gives the bytes of
+// Set-up (main thread or a worker, never the audio thread: it may plan, and the first real set-up of
+// 4096 to 65536 points in the process measures its plans, 0.2 to 0.7 s): GetSize gives the bytes of
 // the set-up, of its initialisation buffer and of the work buffer; Init builds the
 // set-up in the caller's memory (which the caller frees with ippsFree once done) and hands
 // out a pointer into it; for memory from ippsMalloc_8u that pointer is the block itself, so ippsFree

@@ -42,6 +42,14 @@ const BinaryCase kBinaryCases[] = {
          return ippsAdd_32f_I(b, d, len);
      },
      [](Ipp32f a, Ipp32f b) { return a + b; }},
+    {"AddProduct_I",   // accumulates into its destination
+
+     [](const Ipp32f* a, const Ipp32f* b, Ipp32f* d, int len) {
+         if (len > 0)
+             ippsSet_32f(kConstant, d, len);
+         return ippsAddProduct_32f(a, b, d, len);
+     },
+     [](Ipp32f a, Ipp32f b) { return kConstant + a * b; }},
     {"MulC_I",
      [](const Ipp32f* a, const Ipp32f*, Ipp32f* d, int len) {
          if (len > 0)
@@ -102,6 +110,7 @@ TEST(IppArithmeticTest, NullPointersAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(ippsMul_32f(nullptr, x, y, 4), ippStsNullPtrErr);
     EXPECT_EQ(ippsMulC_32f(x, 2.0f, nullptr, 4), ippStsNullPtrErr);
     EXPECT_EQ(ippsMulC_32f_I(2.0f, nullptr, 4), ippStsNullPtrErr);
+    EXPECT_EQ(ippsAddProduct_32f(x, nullptr, y, 4), ippStsNullPtrErr);
     EXPECT_EQ(ippsMaxEvery_32f(x, nullptr, y, 4), ippStsNullPtrErr);
     EXPECT_EQ(y[0], 5.0f);
     // A negative count handed to the unsigned length must not run off the buffer.
