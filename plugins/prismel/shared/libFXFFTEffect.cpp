@@ -16,6 +16,18 @@ namespace {
 constexpr int kLargestFFTSize = 1 << 18;
 constexpr int kSmallestFFTSize = 4;   // the library windows need three points or more
 
+// Calls piece(position, offset, count) for the part of the circular span [start, start + count) of
+// a buffer of size floats that lies before its end, and for the rest from the buffer's start on;
+// offset counts from the span's start.
+template <typename Piece> void inPieces(int start, int count, int size, Piece piece)
+{
+    const int first = std::min(count, size - start);
+    piece(start, 0, first);
+    if (first < count) {
+        piece(0, first, count - first);
+    }
+}
+
 bool isPowerOfTwo(int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
@@ -51,15 +63,13 @@ void libFXFFTEffect::IppBlockDeleter::operator()(void* block) const
 }
 
 libFXFFTEffect::CFFTChannel::CFFTChannel(int fftSize, int ringSize)
-    : mInputRing(ringSize), mOutputRing(ringSize), mFrame(fftSize + 2L), mInverse(fftSize + 2L),
-      mAccumulator(2L * fftSize + 2), mSpectrum(fftSize + 2L), mSpectrumBefore(fftSize + 2L),
-      mSpectrumAfter(fftSize + 2L)
+    : mInputRing(ringSize), mFrame(fftSize + 2L), mInverse(fftSize + 2L), mAccumulator(fftSize),
+      mSpectrum(fftSize + 2L), mSpectrumBefore(fftSize + 2L), mSpectrumAfter(fftSize + 2L)
 {}
 
 void libFXFFTEffect::CFFTChannel::clear()
 {
     mInputRing.clear();
-    mOutputRing.clear();
     mFrame.clear();
     mInverse.clear();
     mAccumulator.clear();
@@ -67,7 +77,7 @@ void libFXFFTEffect::CFFTChannel::clear()
 
 libFXFFTEffect::libFXFFTEffect(int fftSize, int overlap, int blockSize)
     : mFFTSize(fftSize), mRingSize(0), mFFTOrder(0), mHop(0), mFrameStart(0), mWritePosition(0),
-      mOverlap(overlap)
+      mRingPosition(0), mAccumulatorStart(0), mOverlap(overlap)
 {
     // A size the transforms cannot take, or an overlap that leaves no whole hop, would give an
     // engine that never completes a frame; such an engine is refused like a failed allocation.
@@ -101,6 +111,7 @@ libFXFFTEffect::libFXFFTEffect(int fftSize, int overlap, int blockSize)
     mHop = fftSize / overlap;
     mFrameStart = fftSize - mHop;
     mWritePosition = mFrameStart;
+    mAccumulatorStart = mFrameStart;
     setWindowFunction(kWindowBlackmanHarris);
 }
 
@@ -116,6 +127,9 @@ void libFXFFTEffect::reset()
 {
     mFrameStart = mFFTSize - mHop;
     mWritePosition = mFrameStart;
+    mRingPosition = 0;
+    // The sums of the first hop are read before any frame is added: silence.
+    mAccumulatorStart = mFrameStart;
     mSilentRun = 0;
     for (auto& channel : mChannels) {
         channel->clear();
@@ -132,17 +146,24 @@ void libFXFFTEffect::process(float** in, float** out, int frames, double /*posit
     while (frames > 0) {
         const int m = std::min(mFFTSize - mWritePosition, frames);
         const float gain = mWindowGain.load(std::memory_order_relaxed);
+        const int sums = (mAccumulatorStart + (mWritePosition - mFrameStart)) % mFFTSize;
         for (int channel = 0; channel < 2; ++channel) {
             CFFTChannel& buffers = *mChannels[channel];
+            const float* source = input[channel];
+            float* destination = output[channel];
             // The input is taken before the output is written, so in place works.
-            ippsCopy_32f(input[channel], buffers.mInputRing.get() + mWritePosition, m);
-            ippsMulC_32f(buffers.mOutputRing.get() + (mWritePosition - mFrameStart), gain, output[channel],
-                         m);
+            inPieces(mRingPosition, m, mRingSize, [&](int position, int offset, int count) {
+                ippsCopy_32f(source + offset, buffers.mInputRing.get() + position, count);
+            });
+            inPieces(sums, m, mFFTSize, [&](int position, int offset, int count) {
+                ippsMulC_32f(buffers.mAccumulator.get() + position, gain, destination + offset, count);
+            });
             input[channel] += m;
             output[channel] += m;
         }
         frames -= m;
         mWritePosition += m;
+        mRingPosition = (mRingPosition + m) & (mRingSize - 1);
         if (mWritePosition >= mFFTSize) {
             processFrame();
         }
@@ -152,12 +173,18 @@ void libFXFFTEffect::process(float** in, float** out, int frames, double /*posit
 void libFXFFTEffect::processFrame()
 {
     const int n = mFFTSize;
+    const int bins = n / 2 + 1;
     mWritePosition = mFrameStart;
+    // The frame is the last N input samples of the ring.
+    const int oldest = (mRingPosition - n) & (mRingSize - 1);
     {
         // The lock keeps a window being published on the main thread from being read half-written.
         Core::Threads::AutoLock lock(&mLock);
         for (auto& channel : mChannels) {
-            ippsMul_32f(channel->mInputRing.get(), mWindow.get(), channel->mFrame.get(), n);
+            inPieces(oldest, n, mRingSize, [&](int position, int offset, int count) {
+                ippsMul_32f(channel->mInputRing.get() + position, mWindow.get() + offset,
+                            channel->mFrame.get() + offset, count);
+            });
         }
     }
     for (auto& channel : mChannels) {
@@ -167,7 +194,7 @@ void libFXFFTEffect::processFrame()
     {
         Core::Threads::AutoLock lock(&mLock);
         for (auto& channel : mChannels) {
-            ippsCopy_32fc(channel->mSpectrum.get(), channel->mSpectrumBefore.get(), n + 1);
+            ippsCopy_32fc(channel->mSpectrum.get(), channel->mSpectrumBefore.get(), bins);
         }
     }
     if (mCallback) {
@@ -177,20 +204,23 @@ void libFXFFTEffect::processFrame()
         ippsFFTInv_CCSToR_32f(reinterpret_cast<const Ipp32f*>(channel->mSpectrum.get()),
                               channel->mInverse.get(), mFFTSpec.get(), mFFTWork.get());
     }
+    // The sums read during the last hop are spent: they become the silent tail of this frame.
+    for (auto& channel : mChannels) {
+        inPieces(mAccumulatorStart, mHop, n, [&](int position, int, int count) {
+            ippsZero_32f(channel->mAccumulator.get() + position, count);
+        });
+    }
+    mAccumulatorStart = (mAccumulatorStart + mHop) % n;
     {
         Core::Threads::AutoLock lock(&mLock);
         for (auto& channel : mChannels) {
-            ippsCopy_32fc(channel->mSpectrum.get(), channel->mSpectrumAfter.get(), n + 1);
-            ippsMul_32f(channel->mInverse.get(), mWindow.get(), channel->mInverse.get(), n);
+            ippsCopy_32fc(channel->mSpectrum.get(), channel->mSpectrumAfter.get(), bins);
+            // The windowed frame goes into the sums from the new start on.
+            inPieces(mAccumulatorStart, n, n, [&](int position, int offset, int count) {
+                ippsAddProduct_32f(channel->mInverse.get() + offset, mWindow.get() + offset,
+                                   channel->mAccumulator.get() + position, count);
+            });
         }
-    }
-    for (auto& channel : mChannels) {
-        float* accumulator = channel->mAccumulator.get();
-        ippsAdd_32f_I(channel->mInverse.get(), accumulator, n);
-        ippsCopy_32f(accumulator, channel->mOutputRing.get(), mHop);
-        // The accumulator's samples past N are never added to, so the tail that moves in is silence.
-        ippsMove_32f(accumulator + mHop, accumulator, n);
-        ippsMove_32f(channel->mInputRing.get() + mHop, channel->mInputRing.get(), mFrameStart);
     }
 }
 

@@ -18,6 +18,9 @@ namespace libFX {
 // output. Every output sample is the input delayed by exactly N samples (getLatencySamples), scaled
 // by the window's gain correction and filtered by what the callback did.
 //
+// Both the input and the overlap-add sums live in circular buffers, so a hop moves no samples: a
+// frame is windowed straight out of the input ring, and the output is read from the sums.
+//
 // The FFT size, the overlap and the block size are fixed for the life of an engine: all buffers are
 // allocated by the constructor, off the audio thread, and processing allocates nothing. An owner that
 // needs another size builds a new engine and swaps it in at a block boundary (CFFTEngineSlot).
@@ -56,16 +59,16 @@ public:
     struct CFFTChannel
     {
         CFFTChannel(int fftSize, int ringSize);
-        void clear();   // rings, frame, inverse and accumulator; the spectra stay
+        void clear();   // ring, frame, inverse and accumulator; the spectra stay
 
-        libFXAutoBuffer<float> mInputRing;
-        libFXAutoBuffer<float> mOutputRing;
-        libFXAutoBuffer<float> mFrame;
-        libFXAutoBuffer<float> mInverse;
-        libFXAutoBuffer<float> mAccumulator;
+        libFXAutoBuffer<float> mInputRing;     // circular, ring size
+        libFXAutoBuffer<float> mFrame;         // the windowed frame
+        libFXAutoBuffer<float> mInverse;       // the frame transformed back
+        libFXAutoBuffer<float> mAccumulator;   // circular overlap-add sums, N
         libFXAutoBuffer<Ipp32fc> mSpectrum;
-        libFXAutoBuffer<Ipp32fc> mSpectrumBefore;   // copy made before the callback
-        libFXAutoBuffer<Ipp32fc> mSpectrumAfter;    // copy made after the callback
+        // Copies of bins 0 .. N / 2 made before and after the callback; the rest stays zero.
+        libFXAutoBuffer<Ipp32fc> mSpectrumBefore;
+        libFXAutoBuffer<Ipp32fc> mSpectrumAfter;
     };
 
     // Main thread or a worker. fftSize: a power of two from 4 to 2^18; overlap: 1 .. fftSize;
@@ -95,8 +98,8 @@ public:
 
     // Any thread: copies N complex values of channel clamp(firstChannel + i, 0, 1) into dst[i] for
     // i = 0 .. count - 1; kind 0 the spectrum before the callback, kind 1 after it, any other kind
-    // nothing. With wait false it returns at once, copying nothing, when the engine lock is busy.
-    // True when it copied (a null dst[i] is skipped).
+    // nothing. Bins 0 .. N / 2 hold the spectrum, the rest zeros. With wait false it returns at once,
+    // copying nothing, when the engine lock is busy. True when it copied (a null dst[i] is skipped).
     bool copyFFTData(int kind, Ipp32fc** dst, int count, int firstChannel, bool wait);
 
     int getFFTSize() const { return mFFTSize; }
@@ -131,7 +134,9 @@ private:
     int mFFTOrder;
     int mHop;
     int mFrameStart;
-    int mWritePosition;
+    int mWritePosition;      // hop counter: N - hop .. N, a frame is due at N
+    int mRingPosition;       // where the next input sample goes in the input rings
+    int mAccumulatorStart;   // the sums the output reads during this hop start here
     int mOverlap;
     std::atomic<float> mWindowGain{1.0f};
     libFXAutoBuffer<float> mWindow;

@@ -31,6 +31,8 @@ const Case kCases[] = {
     {256, 4, 37, libFXFFTEffect::kWindowBlackmanHarris, true, "stft-256-4.f32"},
     {1024, 8, 64, libFXFFTEffect::kWindowHann, true, "stft-1024-8.f32"},
     {512, 2, 100, libFXFFTEffect::kWindowSine, false, "stft-512-2.f32"},
+    // A hop that does not divide the frame: the rings wrap inside a hop.
+    {1024, 3, 50, libFXFFTEffect::kWindowHamming, true, "stft-1024-3.f32"},
 };
 
 // A gain that falls with the bin and a phase turn that grows with it, different per channel, and a
