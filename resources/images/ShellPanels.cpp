@@ -43,11 +43,11 @@ Box ledBox(int index, double left, double width, double meterTop)
 
 Colour ledColour(int index)
 {
-    // 0 dBFS falls in LED 23; six LEDs of amber below it.
+    // 0 dBFS falls in LED 23, -6 dBFS in LED 20: yellow for the last 6 dB below full scale.
     if (index >= 23) {
         return Palette::kLedRed;
     }
-    return index >= 17 ? Palette::kLedYellow : Palette::kLedGreen;
+    return index >= 20 ? Palette::kLedYellow : Palette::kLedGreen;
 }
 
 void drawLedColumn(CImageCanvas& canvas, double left, double meterTop, bool lit)
