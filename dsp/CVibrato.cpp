@@ -10,7 +10,7 @@ namespace FX {
 namespace {
 
 constexpr int kLineLength = CVibrato::kRingLength + 3;   // positions 0 .. 65535, and one spare
-constexpr double kAntiDenormal = 1e-19;
+constexpr float kAntiDenormal = 1e-19f;
 constexpr float kDepthSmoothing = 0.01f;
 constexpr float kDelaySmoothing = 0.01f;
 constexpr float kOnOffSmoothing = 0.00011f;
@@ -79,13 +79,13 @@ void CVibrato::clear()
 
 void CVibrato::processSample(float inL, float inR, float* outL, float* outR)
 {
-    mDepth = static_cast<float>(mDepth + kAntiDenormal + (mDepthTarget - mDepth) * kDepthSmoothing);
+    // The tiny constants keep the smoothing out of denormal numbers.
+    mDepth += kAntiDenormal + (mDepthTarget - mDepth) * kDepthSmoothing;
     for (int step = 0; step < 2; ++step) {
-        mOn = static_cast<float>(mOn + kAntiDenormal + (mOnTarget - mOn) * kOnOffSmoothing);
+        mOn += kAntiDenormal + (mOnTarget - mOn) * kOnOffSmoothing;
     }
     const float lfo = static_cast<float>(mLFO.getSample());
-    mDelay =
-        static_cast<float>(mDelay + kAntiDenormal + kDelaySmoothing * (mDepth * (1.0f + lfo) * mOn - mDelay));
+    mDelay += kAntiDenormal + kDelaySmoothing * (mDepth * (1.0f + lfo) * mOn - mDelay);
     mDelay = std::clamp(mDelay, 0.0f, 65536.0f);
 
     float position = static_cast<float>(mWriteIndex) - mDelay;

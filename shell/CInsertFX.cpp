@@ -71,9 +71,7 @@ void CInsertFX::setDataChunk(char* data, long length)
         return;
     }
     // A chunk the manager cannot read would otherwise leave every parameter at its default.
-    CChunkProbe probe;
-    mPropertyManager.setChunkWithConverter(data, static_cast<unsigned long>(length), &probe);
-    if (!probe.reachedEntries()) {
+    if (!isParameterChunkReadable(data, length)) {
         return;
     }
 
@@ -88,6 +86,16 @@ void CInsertFX::setDataChunk(char* data, long length)
     mPropertyManager.setChunkWithConverter(data, static_cast<unsigned long>(length), &converter);
     mPropertyManager.endSetProgram();
     requestReset();
+}
+
+bool CInsertFX::isParameterChunkReadable(char* data, long length)
+{
+    if (!data || length <= 0) {
+        return false;
+    }
+    CChunkProbe probe;
+    mPropertyManager.setChunkWithConverter(data, static_cast<unsigned long>(length), &probe);
+    return probe.reachedEntries();
 }
 
 void CInsertFX::setBypass(bool bypass)

@@ -123,6 +123,9 @@ public:
 
 protected:
     IInsertFXHostCallback* getHostCallback() const { return mHostCallback; }
+    // True when the manager can read the 'ppCh' parameter chunk in data and reaches its entries;
+    // applies nothing, so a damaged chunk can be refused before any parameter is touched.
+    bool isParameterChunkReadable(char* data, long length);
 
     float mSampleRate = 44100.0f;
     int64_t mBlockSize = 512;

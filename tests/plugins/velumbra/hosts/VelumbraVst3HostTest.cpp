@@ -1,0 +1,79 @@
+// The Quarvo Velumbra bundle through our VST 3 test host.
+#include "CVst3Plugin.h"
+#include "SignalHelpers.h"
+#include "SweeplingHostSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace TarsisTestHost;
+using namespace SweeplingHostTest;
+
+namespace {
+
+std::vector<float> renderLeft(CVst3Plugin& plugin, std::vector<float> input, int32 block,
+                              CParameterChanges* changes = nullptr)
+{
+    std::vector<float> left(input.size()), right(input.size());
+    std::vector<float> inRight = input;
+    for (size_t at = 0; at < input.size(); at += size_t(block)) {
+        const auto n = int32(std::min<size_t>(size_t(block), input.size() - at));
+        float* in[2] = {input.data() + at, inRight.data() + at};
+        float* outs[2] = {left.data() + at, right.data() + at};
+        EXPECT_EQ(plugin.process(in, outs, n, at == 0 ? changes : nullptr), kResultOk);
+    }
+    return left;
+}
+
+}   // namespace
+
+TEST(VelumbraVst3HostTest, LoadsProcessesAndRestoresItsState)
+{
+    CVst3Module module(TARSIS_VELUMBRA_BUNDLE);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CVst3Plugin plugin(module, classIdFor("Qvlb"));
+    ASSERT_TRUE(plugin.isValid());
+    ASSERT_EQ(plugin.initialize(), kResultOk);
+    for (const char* title : {"Mix", "FFT Size", "Split Frequency", "Lower Band Pitch Modifier",
+                              "Vibrato Amount", "Input Gain", "Bypass"}) {
+        EXPECT_GE(plugin.findParameter(title), 0) << title;
+    }
+
+    ASSERT_EQ(plugin.setup(44100.0, 512), kResultOk);
+    ASSERT_EQ(plugin.setActive(true), kResultOk);
+    const uint32 latency = plugin.processor()->getLatencySamples();
+    EXPECT_GT(latency, 4096u);   // the effect's 4096 and the output limiter's look-ahead
+    // At mix 0 the dry path alone: the impulse comes out exactly at the reported latency.
+    CParameterChanges dry;
+    dry.add(static_cast<ParamID>(plugin.findParameter("Mix")), 0, 0.0);
+    std::vector<float> out = renderLeft(plugin, impulse(8192), 512, &dry);
+    EXPECT_EQ(peakIndex(out), latency);
+
+    // An octave up on both bands: a 440 Hz tone comes out with its energy at 880 Hz.
+    CParameterChanges shift;
+    shift.add(static_cast<ParamID>(plugin.findParameter("Mix")), 0, 1.0);
+    shift.add(static_cast<ParamID>(plugin.findParameter("Lower Band Transpose")), 0, 36.0 / 48.0);
+    shift.add(static_cast<ParamID>(plugin.findParameter("Upper Band Transpose")), 0, 36.0 / 48.0);
+    renderLeft(plugin, std::vector<float>(44100, 0.0f), 512, &shift);   // the transposition glides in
+    out = renderLeft(plugin, sine(22050, 440.0, 44100.0), 512);
+    const double at440 = std::abs(HoldwaneTest::correlateAt(out, 11025, out.size(), 440.0, 44100.0));
+    const double at880 = std::abs(HoldwaneTest::correlateAt(out, 11025, out.size(), 880.0, 44100.0));
+    EXPECT_GT(at880, 30.0 * at440);
+
+    const std::vector<uint8_t> state = plugin.saveState();
+    ASSERT_FALSE(state.empty());
+    CVst3Plugin second(module, classIdFor("Qvlb"));
+    ASSERT_TRUE(second.isValid());
+    ASSERT_EQ(second.initialize(), kResultOk);
+    ASSERT_EQ(second.loadState(state), kResultOk);
+    for (const char* title : {"Mix", "Lower Band Transpose", "Upper Band Transpose", "FFT Size"}) {
+        const auto tag = static_cast<ParamID>(plugin.findParameter(title));
+        EXPECT_DOUBLE_EQ(second.controller()->getParamNormalized(tag),
+                         plugin.controller()->getParamNormalized(tag))
+            << title;
+    }
+    second.terminate();
+    plugin.setActive(false);
+    plugin.terminate();
+}
