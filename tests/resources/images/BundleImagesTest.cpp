@@ -51,6 +51,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
 {
     return {
         {"QuarvoSweepling", shellImages(440)},
+        {"QuarvoVelumbra", shellImages(440)},
         {"TarsisShellTest", shellImages(440)},
     };
 }
