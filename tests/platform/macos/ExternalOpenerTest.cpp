@@ -1,62 +1,51 @@
 // Starting the desktop's opener with an argument vector.
 #include "ExternalOpener.h"
-#include "TemporaryHome.h"
+#include "RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <sys/wait.h>
 
-namespace {
+#include <cerrno>
+#include <chrono>
 
-// A stand-in opener that records how many arguments it got and each of them.
-class FakeOpener
-{
-public:
-    explicit FakeOpener(TestSupport::TemporaryHome& home, int exitCode = 0)
-        : mScript(home.root() / "fake-opener"), mRecord(home.root() / "opened.txt")
-    {
-        std::ofstream(mScript) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> \"" << mRecord.string()
-                               << "\"\nprintf '\\n' >> \"" << mRecord.string() << "\"\nexit " << exitCode
-                               << "\n";
-        std::filesystem::permissions(mScript, std::filesystem::perms::owner_all);
-        MacOS::setOpenerProgram(mScript.c_str());
-    }
-    ~FakeOpener() { MacOS::setOpenerProgram(nullptr); }
-
-    std::string record() const
-    {
-        std::ifstream in(mRecord);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::filesystem::path mScript;
-    std::filesystem::path mRecord;
-};
-
-}   // namespace
+using TestSupport::RecordingOpener;
 
 TEST(ExternalOpenerTest, PassesTheTargetAsOneArgumentWithoutAShell)
 {
     TestSupport::TemporaryHome home(TARSIS_TEST_BINARY_DIR, "ExternalOpener");
-    FakeOpener opener(home);
+    RecordingOpener opener(home);
     const std::string target = "/tmp/My Presets; touch \"" + (home.root() / "injected").string() + "\" $(id)";
     EXPECT_TRUE(MacOS::openWithDefaultHandler(target));
-    EXPECT_EQ(opener.record(), "1|" + target + "|\n");
+    EXPECT_EQ(opener.takeRecord(true), "1|" + target + "|\n");
     EXPECT_FALSE(std::filesystem::exists(home.root() / "injected"));
 }
 
-TEST(ExternalOpenerTest, ReportsAnOpenerThatFailsOrIsMissing)
+// An opener that waits for what it started (a browser in the foreground) does not hold the UI
+// thread, and no child of the host is left to reap; one that fails later is not waited for.
+TEST(ExternalOpenerTest, ReturnsAtOnceAndLeavesNoChildBehind)
 {
-    TestSupport::TemporaryHome home(TARSIS_TEST_BINARY_DIR, "ExternalOpenerFails");
-    {
-        FakeOpener opener(home, 3);
-        EXPECT_FALSE(MacOS::openWithDefaultHandler("/tmp"));
-    }
+    TestSupport::TemporaryHome home(TARSIS_TEST_BINARY_DIR, "ExternalOpenerSlow");
+    RecordingOpener opener(home, 3, 5);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(MacOS::openWithDefaultHandler("https://example.com"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);   // no child at all, running or finished
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(opener.takeRecord(true), "1|https://example.com|\n");
+}
+
+TEST(ExternalOpenerTest, ReportsAnOpenerThatCannotStart)
+{
+    TestSupport::TemporaryHome home(TARSIS_TEST_BINARY_DIR, "ExternalOpenerMissing");
     MacOS::setOpenerProgram((home.root() / "absent-opener").c_str());
+    EXPECT_FALSE(MacOS::openWithDefaultHandler("/tmp"));
+    MacOS::setOpenerProgram("no-such-opener-on-the-path");
+    EXPECT_FALSE(MacOS::openWithDefaultHandler("/tmp"));
+    const std::filesystem::path notExecutable = home.root() / "plain-file";
+    std::ofstream(notExecutable) << "not a program\n";
+    MacOS::setOpenerProgram(notExecutable.c_str());
     EXPECT_FALSE(MacOS::openWithDefaultHandler("/tmp"));
     MacOS::setOpenerProgram(nullptr);
 }
