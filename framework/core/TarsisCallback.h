@@ -33,6 +33,10 @@ public:
     // 1 VST 2, 2 VST 3, 4 Audio Unit, 5 AAX (see getHostedPluginTypeString).
     virtual int CB_getHostedPluginType() const { return 0; }
     virtual void CB_parameterInfoChanged(const char*) {}
+    // Main thread, editor open: asks the host to give the editor's window this size. The adapter
+    // resizes the editor once the host agreed and answers true; false when the host refused or
+    // cannot be asked, and the editor keeps its size.
+    virtual bool CB_sizeEditorWindow(int, int) { return false; }
 };
 
 // "-", "VST2", "VST3", "RTAS", "AU", "AAX", "Tarsis" for 0 to 6; "" for anything else.

@@ -262,6 +262,11 @@ int TarsisOS::getNumOutputBuses()
     return mOutputBusCount;
 }
 
+bool TarsisOS::sizeEditorWindow(int width, int height)
+{
+    return mCallback ? mCallback->CB_sizeEditorWindow(width, height) : false;
+}
+
 void TarsisOS::giveHostIdleTime()
 {
     if (mCallback) {

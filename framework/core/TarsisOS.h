@@ -86,6 +86,9 @@ public:
     virtual int getNumInputBuses();
     virtual int getNumOutputBuses();
     virtual void giveHostIdleTime();
+    // The editor asks the host for a new window size (CB_sizeEditorWindow); false without a
+    // callback.
+    bool sizeEditorWindow(int width, int height);
     virtual float getCurrentHostTempo();
     virtual long getDesiredProcessBlockSize();   // -1: process the host block whole
     virtual const char* getHostedPluginType() const;

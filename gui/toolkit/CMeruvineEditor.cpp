@@ -146,6 +146,19 @@ void CMeruvineEditor::setSize(int width, int height)
         mFrame->setSize(double(width), double(height));
 }
 
+bool CMeruvineEditor::requestSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    if (!isOpen()) {
+        setSize(width, height);
+        return true;
+    }
+    if (mRect.width() == double(width) && mRect.height() == double(height))
+        return true;
+    return mPlugin != nullptr && mPlugin->sizeEditorWindow(width, height);
+}
+
 void CMeruvineEditor::prepeareGUI(CFrame*)
 {}
 

@@ -58,8 +58,13 @@ public:
     virtual void beginEdit(Tarsis::ParameterProperty* property);
     virtual void endEdit(Tarsis::ParameterProperty* property);
     virtual void performEdit(Tarsis::ParameterProperty* property);
-    // Records the size the next open uses, and resizes an open frame.
+    // Records the size the next open uses, and resizes an open frame. The format adapters call it;
+    // an editor that wants another size asks with requestSize.
     virtual void setSize(int width, int height);
+    // Asks for a new size. While closed it is recorded for the next open (true). While open the
+    // host is asked through the plug-in's adapter, which resizes the editor once the host agreed
+    // (true); false when the host refused or cannot be asked, and the size stays.
+    bool requestSize(int width, int height);
     // Hook: the subclass adds its views to the new frame.
     virtual void prepeareGUI(CFrame* frame);
     virtual bool setBackground(CBitmap* bitmap);

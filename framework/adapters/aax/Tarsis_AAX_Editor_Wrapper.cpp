@@ -83,12 +83,14 @@ AAX_Result Tarsis_AAX_Editor_Wrapper::TimerWakeup()
     if (mEditor != nullptr) {
         Tarsis::CEditorIdleEventLoop::bundleLoop().idle();
     }
-    if (!mResizePending) {
+    // Once after a container came or went, and whenever the open editor took another size.
+    AAX_Point size = mReportedSize;
+    GetViewSize(&size);
+    if (!mResizePending && size.horz == mReportedSize.horz && size.vert == mReportedSize.vert) {
         return AAX_SUCCESS;
     }
     mResizePending = false;
-    AAX_Point size;
-    GetViewSize(&size);
+    mReportedSize = size;
     if (AAX_IViewContainer* container = GetViewContainer()) {
         container->SetViewSize(size);
     }

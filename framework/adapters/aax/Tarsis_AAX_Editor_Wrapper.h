@@ -12,7 +12,8 @@ class CMeruvineEditor;
 // Registered with every effect as its GUI procedure. Between the host's creation and deletion
 // of the view container the plug-in's editor is open in the container's native view (the
 // platform's native view type: an X11 window id on Linux, or a test's headless parent). The host
-// learns the editor's size on its next timer wake-up after a container was created or deleted;
+// learns the editor's size on its next timer wake-up after a container was created or deleted,
+// or after the editor took another size;
 // the wake-ups also tick the bundle's editor loop, the editor's only periodic hook here. Main
 // thread.
 class Tarsis_AAX_Editor_Wrapper : public AAX_CEffectGUI
@@ -47,4 +48,5 @@ private:
 
     Meruv::CMeruvineEditor* mEditor = nullptr;   // while open in the host's view; not owned
     bool mResizePending = true;
+    AAX_Point mReportedSize{};   // the size the container was last given
 };

@@ -4,6 +4,7 @@
 #include "AAX_CParameter.h"
 #include "AAX_IController.h"
 #include "AAX_ITransport.h"
+#include "CMeruvineEditor.h"
 #include "ParameterProperty.h"
 #include "TarsisAAXContext.h"
 #include "TarsisFactory.h"
@@ -239,6 +240,16 @@ int Tarsis_AAX_Wrapper::CB_setOutputLatency(int samples)
 void Tarsis_AAX_Wrapper::CB_parameterInfoChanged(const char*)
 {
     mNotifications.raise(Tarsis::CHostNotificationQueue::kParameterInfo);
+}
+
+bool Tarsis_AAX_Wrapper::CB_sizeEditorWindow(int width, int height)
+{
+    auto* editor = mPlugin ? dynamic_cast<Meruv::CMeruvineEditor*>(mPlugin->getEditor()) : nullptr;
+    if (!editor || !editor->isOpen()) {
+        return false;
+    }
+    editor->setSize(width, height);
+    return true;
 }
 
 AAX_Result Tarsis_AAX_Wrapper::TimerWakeup()

@@ -101,6 +101,9 @@ public:
     float CB_getHostTempo() override;   // 120 when the host's transport gives none
     int CB_getHostedPluginType() const override { return 5; }
     void CB_parameterInfoChanged(const char*) override;   // queued
+    // Resizes the open editor; the editor wrapper hands the new size to the host's view container
+    // on its next timer wake-up.
+    bool CB_sizeEditorWindow(int width, int height) override;
 
     Tarsis::TarsisOS* getPlugin() const { return mPlugin; }
     const Tarsis::TarsisFX_Description& getDescription() const { return mDescription; }

@@ -2,6 +2,7 @@
 #include "TarsisAU.h"
 
 #include "CEditorIdleEventLoop.h"
+#include "CMeruvineEditor.h"
 #include "IdleList.h"
 #include "TarsisAUEntry.h"
 #include "TarsisFactory.h"
@@ -132,6 +133,16 @@ OSStatus TarsisAU::Initialize()
 
 void TarsisAU::Cleanup()
 {}
+
+bool TarsisAU::CB_sizeEditorWindow(int width, int height)
+{
+    auto* editor = mPlugin != nullptr ? dynamic_cast<Meruv::CMeruvineEditor*>(mPlugin->getEditor()) : nullptr;
+    if (!mEditorOpen || editor == nullptr) {
+        return false;
+    }
+    editor->setSize(width, height);
+    return true;
+}
 
 void TarsisAU::onMainLoopTick(CFRunLoopTimerRef, void* self)
 {

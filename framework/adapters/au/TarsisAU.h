@@ -135,6 +135,8 @@ public:
     float CB_getHostTempo() override;
     int CB_getHostedPluginType() const override { return 4; }
     int CB_sendMidiEventToHost(TarsisMidiEvent*) override { return 0; }
+    // The editor's view is its own: it takes the size, and the host's window follows the view.
+    bool CB_sizeEditorWindow(int width, int height) override;
 
     TarsisOS* getPlugin() const { return mPlugin; }
     const TarsisFX_Description& getDescription() const { return mDescription; }

@@ -117,6 +117,9 @@ public:
     float CB_getHostTempo() override;
     int CB_getHostedPluginType() const override;
     void CB_parameterInfoChanged(const char* text) override;
+    // Asks the host to size the editor's window (audioMasterSizeWindow); the editor takes the size
+    // when the host did.
+    bool CB_sizeEditorWindow(int width, int height) override;
 
 private:
     void choosePlugin();

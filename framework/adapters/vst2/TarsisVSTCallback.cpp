@@ -1,6 +1,9 @@
 // TarsisVST: what the instance asks of the host (Tarsis::TarsisCallback).
 #include "TarsisVST.h"
 
+#include "CMeruvineEditor.h"
+#include "CTarsisVST2_Editor.h"
+
 void TarsisVST::CB_giveHostIdleTime()
 {
     masterIdle();
@@ -100,4 +103,18 @@ int TarsisVST::CB_getHostedPluginType() const
 void TarsisVST::CB_parameterInfoChanged(const char*)
 {
     mNotifications.raise(Tarsis::CHostNotificationQueue::kParameterInfo);
+}
+
+bool TarsisVST::CB_sizeEditorWindow(int width, int height)
+{
+    auto* wrapper = dynamic_cast<CTarsisVST2_Editor*>(getEditor());
+    if (!mHostKnowsEffect || wrapper == nullptr || !wrapper->isOpen() ||
+        wrapper->getPluginEditor() == nullptr) {
+        return false;
+    }
+    if (callHost(audioMasterSizeWindow, width, height) == 0) {
+        return false;   // the host keeps its window as it is, and so does the editor
+    }
+    wrapper->getPluginEditor()->setSize(width, height);
+    return true;
 }

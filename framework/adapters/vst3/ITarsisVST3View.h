@@ -10,6 +10,9 @@ class ITarsisVST3View
 {
 public:
     virtual void componentTerminated() = 0;
+    // The editor asks for a new size: an attached view asks the host's frame (resizeView) and
+    // resizes the editor once the host agreed. False when not attached or refused.
+    virtual bool requestSize(int width, int height) = 0;
 
 protected:
     ~ITarsisVST3View() = default;

@@ -309,6 +309,17 @@ void Tarsis_VST3::removeOpenView(ITarsisVST3View* view)
     std::erase(mOpenViews, view);
 }
 
+bool Tarsis_VST3::CB_sizeEditorWindow(int width, int height)
+{
+    // The plug-in has one editor, attached in at most one view; the others answer false.
+    for (ITarsisVST3View* view : std::vector<ITarsisVST3View*>(mOpenViews)) {
+        if (view->requestSize(width, height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int Tarsis_VST3::CB_beginEdit(int automationIndex)
 {
     Parameter* parameter = parameters.getParameterByIndex(automationIndex);

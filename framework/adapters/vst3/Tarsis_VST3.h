@@ -165,6 +165,8 @@ public:
     float CB_getHostTempo() override { return mHostTempo; }
     int CB_getHostedPluginType() const override { return 2; }
     void CB_parameterInfoChanged(const char* text) override;
+    // Asks the host through the attached editor view (IPlugFrame::resizeView).
+    bool CB_sizeEditorWindow(int width, int height) override;
 
     // Tarsis::ParameterChangeListener: the component listens to every automatable property
     // and to the program-change property, and does nothing with what it hears.

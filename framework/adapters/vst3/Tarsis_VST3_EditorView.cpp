@@ -191,7 +191,35 @@ void Tarsis_VST3_EditorView::onDisplayReadable(void* self)
 
 tresult PLUGIN_API Tarsis_VST3_EditorView::onSize(ViewRect* newSize)
 {
-    return CPluginView::onSize(newSize);
+    const tresult result = CPluginView::onSize(newSize);
+    if (newSize != nullptr && mSizeRequested && newSize->getWidth() == mRequestedSize.getWidth() &&
+        newSize->getHeight() == mRequestedSize.getHeight()) {
+        mSizeRequested = false;
+        if (mEditor != nullptr && isAttached()) {
+            mEditor->setSize(newSize->getWidth(), newSize->getHeight());
+        }
+    }
+    return result;
+}
+
+bool Tarsis_VST3_EditorView::requestSize(int width, int height)
+{
+    if (mEditor == nullptr || !isAttached() || plugFrame == nullptr) {
+        return false;
+    }
+    mRequestedSize = {0, 0, width, height};
+    mSizeRequested = true;
+    ViewRect asked = mRequestedSize;
+    if (plugFrame->resizeView(this, &asked) != kResultTrue) {
+        mSizeRequested = false;   // refused: the editor and the host's window keep their size
+        return false;
+    }
+    // A host that agreed without calling onSize (it may call it later with the same size).
+    if (mSizeRequested) {
+        ViewRect agreed = mRequestedSize;
+        onSize(&agreed);
+    }
+    return true;
 }
 
 tresult PLUGIN_API Tarsis_VST3_EditorView::onWheel(float distance)

@@ -39,11 +39,15 @@ public:
                                             Steinberg::int16 modifiers) override;
     Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
                                           Steinberg::int16 modifiers) override;
+    // Keeps the host's size; the size the editor asked for also resizes the editor.
     Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
     Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
 
     // The component terminates: close the editor and forget the plug-in.
     void componentTerminated() override;
+    // Asks the host's frame for the size (resizeView); the editor takes it when the host calls
+    // onSize with it, or when resizeView agreed without calling onSize.
+    bool requestSize(int width, int height) override;
 
     // The host's key as the toolkit's views receive it.
     static Meruv::MeruvKeyCode makeKeyCode(Steinberg::char16 key, Steinberg::int16 keyCode,
@@ -67,5 +71,7 @@ private:
     Steinberg::Linux::IRunLoop* mRunLoop = nullptr;   // referenced while a frame is set
     bool mRunLoopOffered = false;
     bool mTicksComponent = false;   // the component's notifications ride the editor idle tick
+    bool mSizeRequested = false;    // the editor's request is with the host
+    Steinberg::ViewRect mRequestedSize{0, 0, 0, 0};
     Tarsis::CRunLoopFdHandler* mDisplayHandler = nullptr;   // registered on mRunLoop while attached
 };

@@ -113,6 +113,20 @@ TEST_F(AUHostEditorTest, OpenEditorTicksFromTheMainLoop)
     Core::setCurrentEventLoop(&platform.getEventLoop());
 }
 
+// The view is the editor's own: an editor that asks for another size takes it at once.
+TEST_F(AUHostEditorTest, EditorTakesTheSizeItAsksFor)
+{
+    std::unique_ptr<Tarsis_AU_NSVIEW_Dispatched> view = makeView();
+    view->setSuperview(&parentWindow);
+    ASSERT_TRUE(editor->isOpen());
+    EXPECT_TRUE(editor->requestSize(400, 300));
+    const Meruv::CRect& native = platform.getLastFrame()->getNativeRect();
+    EXPECT_EQ(native.right - native.left, 400.0);
+    EXPECT_EQ(native.bottom - native.top, 300.0);
+    view.reset();
+    Core::setCurrentEventLoop(&platform.getEventLoop());
+}
+
 TEST_F(AUHostEditorTest, DetachedViewReleasedWithoutCallingTheEditor)
 {
     std::unique_ptr<Tarsis_AU_NSVIEW_Dispatched> view = makeView();

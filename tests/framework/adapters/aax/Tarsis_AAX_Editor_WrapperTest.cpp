@@ -96,6 +96,28 @@ TEST_F(Tarsis_AAX_Editor_WrapperTest, OpensInTheContainerAndTellsTheHostItsSizeO
     EXPECT_EQ(editor->getCloseCount(), 2);
 }
 
+// An editor that asks for another size takes it, and the host's view container hears of it on the
+// next wake-up.
+TEST_F(Tarsis_AAX_Editor_WrapperTest, EditorsNewSizeReachesTheContainer)
+{
+    CHostViewContainer container(AAX_eViewContainer_Type_NSView, &parentView);
+    ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+    gui->TimerWakeup();
+    ASSERT_EQ(container.sizes.size(), 1u);
+    EXPECT_TRUE(editor->requestSize(400, 300));
+    const Meruv::CRect& native = platform.getLastFrame()->getNativeRect();
+    EXPECT_EQ(native.right - native.left, 400.0);
+    gui->TimerWakeup();
+    ASSERT_EQ(container.sizes.size(), 2u);
+    EXPECT_EQ(container.sizes[1].horz, 400.0f);
+    EXPECT_EQ(container.sizes[1].vert, 300.0f);
+    gui->TimerWakeup();
+    EXPECT_EQ(container.sizes.size(), 2u);
+    gui->SetViewContainer(nullptr);
+    EXPECT_TRUE(editor->requestSize(320, 200));   // closed: recorded for the next open
+    EXPECT_EQ(container.sizes.size(), 2u);
+}
+
 TEST_F(Tarsis_AAX_Editor_WrapperTest, OtherContainerTypesOpenNoEditor)
 {
     for (int32_t type :

@@ -99,6 +99,43 @@ TEST_F(CTarsisVST2_EditorTest, RectOpenIdleAndClose)
     EXPECT_TRUE(platform->getFrames().empty());
 }
 
+// The editor asks for a new size: the host sizes its window first (audioMasterSizeWindow), and
+// only when it did does the editor take the size.
+TEST_F(CTarsisVST2_EditorTest, EditorResizesThroughTheHost)
+{
+    ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, &parentWindow), 1);
+    Meruv::CHeadlessFrame* window = platform->getLastFrame();
+    ASSERT_NE(window, nullptr);
+    struct Case
+    {
+        VstIntPtr answer;
+        int width;
+        int height;
+        bool resized;
+    };
+    const Case cases[] = {{1, 400, 300, true}, {0, 500, 500, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        host->sizeWindowAnswer = c.answer;
+        host->clearCalls();
+        EXPECT_EQ(editor()->requestSize(c.width, c.height), c.resized);
+        ASSERT_EQ(host->count(audioMasterSizeWindow), 1);
+        for (const Vst2TestHost::HostCall& call : host->calls) {
+            if (call.opcode == audioMasterSizeWindow) {
+                EXPECT_EQ(call.index, c.width);
+                EXPECT_EQ(call.value, c.height);
+            }
+        }
+        ERect* rect = nullptr;
+        ASSERT_EQ(host->dispatch(effEditGetRect, 0, 0, &rect), 1);
+        EXPECT_EQ(rect->right - rect->left, 400);
+        EXPECT_EQ(rect->bottom - rect->top, 300);
+        EXPECT_EQ(window->getNativeRect().getWidth(), 400.0);
+        EXPECT_EQ(window->getNativeRect().getHeight(), 300.0);
+    }
+    host->dispatch(effEditClose);
+}
+
 TEST_F(CTarsisVST2_EditorTest, KeysAndWheelReachTheViews)
 {
     // Without an open editor nothing takes them.

@@ -692,6 +692,7 @@ TEST_F(Tarsis_VST3Test, TerminateTellsOpenViewsBeforeThePluginGoes)
             ++told;
             pluginAliveWhenTold = component->getPlugin() != nullptr;
         }
+        bool requestSize(int, int) override { return false; }
     };
     FakeView open;
     open.component = vst;

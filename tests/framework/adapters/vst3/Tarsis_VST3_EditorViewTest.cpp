@@ -151,6 +151,63 @@ TEST_F(Tarsis_VST3_EditorViewTest, OpenEditorsIdleTickSendsTheNotifications)
     EXPECT_EQ(handler.references(), 1u);
 }
 
+// The editor asks for a new size: the host's frame is asked first, and the editor and its window
+// take the size only once the host agreed.
+TEST_F(Tarsis_VST3_EditorViewTest, EditorResizesThroughTheHostsFrame)
+{
+    EXPECT_TRUE(editor->requestSize(360, 240));   // closed: only recorded for the next open
+    CHostPlugFrame frame;
+    IPlugView* view = createView();
+    ASSERT_EQ(view->setFrame(&frame), kResultTrue);
+    ASSERT_EQ(view->attached(&parentWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(frame.getResizeCount(), 0);
+    Meruv::CHeadlessFrame* window = platform->getLastFrame();
+    ASSERT_NE(window, nullptr);
+
+    struct Case
+    {
+        const char* what;
+        tresult answer;
+        bool callsOnSize;
+        int width;
+        int height;
+        bool resized;
+    };
+    const Case cases[] = {
+        {"host agrees and tells the view", kResultTrue, true, 400, 300, true},
+        {"host agrees and tells the view later", kResultTrue, false, 420, 310, true},
+        {"host refuses", kResultFalse, true, 500, 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.setResizeAnswer(c.answer, c.callsOnSize);
+        const int asked = frame.getResizeCount();
+        ViewRect before{};
+        view->getSize(&before);
+        EXPECT_EQ(editor->requestSize(c.width, c.height), c.resized);
+        EXPECT_EQ(frame.getResizeCount(), asked + 1);
+        EXPECT_EQ(frame.getLastResize().getWidth(), c.width);
+        EXPECT_EQ(frame.getLastResize().getHeight(), c.height);
+        const int width = c.resized ? c.width : before.getWidth();
+        const int height = c.resized ? c.height : before.getHeight();
+        ViewRect size{};
+        view->getSize(&size);
+        EXPECT_EQ(size.getWidth(), width);
+        EXPECT_EQ(size.getHeight(), height);
+        EXPECT_EQ(editor->getFrame()->getViewSize().getWidth(), width);
+        EXPECT_EQ(window->getNativeRect().getWidth(), width);
+        EXPECT_EQ(window->getNativeRect().getHeight(), height);
+    }
+    // The same size again asks nobody.
+    const int asked = frame.getResizeCount();
+    EXPECT_TRUE(editor->requestSize(420, 310));
+    EXPECT_EQ(frame.getResizeCount(), asked);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
+    EXPECT_EQ(view->release(), 0u);
+}
+
 TEST_F(Tarsis_VST3_EditorViewTest, KeysAndWheelReachTheViews)
 {
     CHostPlugFrame frame;

@@ -186,6 +186,8 @@ VstIntPtr CVst2Host::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, Vs
         return call.text == "shellCategory" ? shellCategoryAnswer : -1;
     case audioMasterGetSampleRate:
         return static_cast<VstIntPtr>(time.sampleRate);
+    case audioMasterSizeWindow:
+        return sizeWindowAnswer;
     case audioMasterIOChanged:
     case audioMasterUpdateDisplay:
     case audioMasterBeginEdit:

@@ -69,6 +69,7 @@ public:
     std::string product = "Tarsis Test Host";
     VstInt32 vendorVersion = 1000;
     VstIntPtr shellCategoryAnswer = -1;   // the answer to canHostDo("shellCategory")
+    VstIntPtr sizeWindowAnswer = 1;       // 1: the host resized its window as asked
     VstInt32 currentId = 0;
     // Called inside audioMasterAutomate, after it is recorded (to echo a value back).
     std::function<void(const HostCall&)> onAutomate;

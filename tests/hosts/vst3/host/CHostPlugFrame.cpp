@@ -55,8 +55,10 @@ tresult PLUGIN_API CHostPlugFrame::resizeView(IPlugView* view, ViewRect* newSize
     }
     ++mResizeCount;
     mLastResize = *newSize;
-    view->onSize(newSize);
-    return kResultTrue;
+    if (mResizeAnswer == kResultTrue && mResizeCallsOnSize) {
+        view->onSize(newSize);
+    }
+    return mResizeAnswer;
 }
 
 tresult PLUGIN_API CHostPlugFrame::registerEventHandler(Linux::IEventHandler* handler,

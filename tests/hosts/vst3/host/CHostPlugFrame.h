@@ -45,6 +45,13 @@ public:
     const ViewRect& getLastResize() const { return mLastResize; }
     // A frame that answers no run loop, like hosts of other systems.
     void setAnswersRunLoop(bool answers) { mAnswersRunLoop = answers; }
+    // How resizeView answers a request: agreeing (and telling the view through onSize at once, or
+    // not at all, as hosts that resize later do) or refusing.
+    void setResizeAnswer(tresult answer, bool callsOnSize = true)
+    {
+        mResizeAnswer = answer;
+        mResizeCallsOnSize = callsOnSize;
+    }
 
 private:
     struct Timer
@@ -66,6 +73,8 @@ private:
     int mResizeCount = 0;
     ViewRect mLastResize{0, 0, 0, 0};
     bool mAnswersRunLoop = true;
+    tresult mResizeAnswer = kResultTrue;
+    bool mResizeCallsOnSize = true;
 };
 
 }   // namespace TarsisTestHost
