@@ -11,8 +11,8 @@
 #include "CSysPage.h"
 #include "CTestEffectEditor.h"
 #include "CTextLabel.h"
-#include "ExternalOpener.h"
 #include "Meruv_ActionButton.h"
+#include "RecordingOpener.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,35 +25,6 @@ using Meruv::CPoint;
 using Meruv::CRect;
 
 namespace {
-
-// A stand-in for the desktop's opener that records each argument it gets, one per line.
-class CRecordingOpener
-{
-public:
-    explicit CRecordingOpener(const std::filesystem::path& folder)
-        : mScript(folder / "opener"), mRecord(folder / "opened.txt")
-    {
-        std::ofstream(mScript) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \""
-                               << mRecord.string() << "\"; done\n";
-        std::filesystem::permissions(mScript, std::filesystem::perms::owner_all);
-        MacOS::setOpenerProgram(mScript.c_str());
-    }
-    ~CRecordingOpener() { MacOS::setOpenerProgram(nullptr); }
-    CRecordingOpener(const CRecordingOpener&) = delete;
-    CRecordingOpener& operator=(const CRecordingOpener&) = delete;
-
-    std::string opened() const
-    {
-        std::ifstream in(mRecord);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::filesystem::path mScript;
-    std::filesystem::path mRecord;
-};
 
 class SysPageTest : public EditorShellFixtureOn<PresetFolderTest>
 {
@@ -257,16 +228,16 @@ TEST_F(SysPageTest, SelectStoresTheChosenFolderAndTheBrowserReadsIt)
 
 TEST_F(SysPageTest, OpenAndUpdateHandTheFolderAndTheDownloadPageToTheOpener)
 {
-    CRecordingOpener opener(mHome.root());
+    TestSupport::RecordingOpener opener(mHome);
     showPage();
     window->click(onPage(folderView()->getOpenRect().center()));
     EXPECT_EQ(folderView()->getOpenFlash(), 255);
     // The update button acts when released.
     const CPoint update = onPage(CPoint(200, 22));
     window->mouseDown(update);
-    EXPECT_EQ(opener.opened(), mContent.string() + "/\n");
+    EXPECT_EQ(opener.takeRecord(1), "1|" + mContent.string() + "/|\n");
     window->mouseUp(update);
-    EXPECT_EQ(opener.opened(), mContent.string() + "/\n" + Meruv::CSysPage::downloadPageAddress() + "\n");
+    EXPECT_EQ(opener.takeRecord(1), "1|" + std::string(Meruv::CSysPage::downloadPageAddress()) + "|\n");
     EXPECT_NE(
         std::string(Meruv::CSysPage::downloadPageAddress())
             .find(

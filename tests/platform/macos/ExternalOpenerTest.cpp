@@ -17,7 +17,7 @@ TEST(ExternalOpenerTest, PassesTheTargetAsOneArgumentWithoutAShell)
     RecordingOpener opener(home);
     const std::string target = "/tmp/My Presets; touch \"" + (home.root() / "injected").string() + "\" $(id)";
     EXPECT_TRUE(MacOS::openWithDefaultHandler(target));
-    EXPECT_EQ(opener.takeRecord(true), "1|" + target + "|\n");
+    EXPECT_EQ(opener.takeRecord(1), "1|" + target + "|\n");
     EXPECT_FALSE(std::filesystem::exists(home.root() / "injected"));
 }
 
@@ -33,7 +33,7 @@ TEST(ExternalOpenerTest, ReturnsAtOnceAndLeavesNoChildBehind)
     int status = 0;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);   // no child at all, running or finished
     EXPECT_EQ(errno, ECHILD);
-    EXPECT_EQ(opener.takeRecord(true), "1|https://example.com|\n");
+    EXPECT_EQ(opener.takeRecord(1), "1|https://example.com|\n");
 }
 
 TEST(ExternalOpenerTest, ReportsAnOpenerThatCannotStart)
