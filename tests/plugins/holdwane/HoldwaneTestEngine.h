@@ -6,6 +6,8 @@
 #include "libFXHoldwane.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,26 @@ struct Stereo
     }
     size_t frames() const { return left.size(); }
 };
+
+inline size_t peakIndex(const std::vector<float>& samples)
+{
+    size_t peak = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (std::fabs(samples[i]) > std::fabs(samples[peak])) {
+            peak = i;
+        }
+    }
+    return peak;
+}
+
+inline float absMax(const std::vector<float>& samples, size_t begin = 0, size_t end = SIZE_MAX)
+{
+    float largest = 0.0f;
+    for (size_t i = begin; i < end && i < samples.size(); ++i) {
+        largest = std::max(largest, std::fabs(samples[i]));
+    }
+    return largest;
+}
 
 // An engine at 44100 Hz and 120 BPM with the effect's range table and every parameter at its
 // default, as the effect hands them over.

@@ -1,6 +1,7 @@
 // The record ring: sizes, the grain taps' delay and freezing, jumps, grain lengths, and the reset
 // that clears without touching memory.
 #include "libFXFreezingBuffer.h"
+#include "HoldwaneTestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -95,11 +96,7 @@ TEST(libFXFreezingBufferTest, SpeedZeroCyclesThroughOneGrainWhileRecordingGoesOn
     for (size_t i = 2000; i < 6000; ++i) {
         ASSERT_NEAR(out[i], out[i + 1024], 1e-5f) << i;
     }
-    float loudest = 0.0f;
-    for (float sample : out) {
-        loudest = std::max(loudest, std::fabs(sample));
-    }
-    EXPECT_GT(loudest, 0.5f);
+    EXPECT_GT(HoldwaneTest::absMax(out), 0.5f);
 }
 
 TEST(libFXFreezingBufferTest, AJumpMovesTheReadHeadToTheWriteHead)

@@ -92,11 +92,7 @@ TEST(libFXHoldwaneModulationTest, AVolumeStepArrives7708SamplesLater)
     EXPECT_GT(firstSound, static_cast<size_t>(opens - 44));
     size_t quiet = 0;
     for (size_t i = opens; i + 100 < out.frames(); ++i) {
-        float loudest = 0.0f;
-        for (size_t j = i; j < i + 100; ++j) {
-            loudest = std::max(loudest, std::fabs(out.left[j]));
-        }
-        if (loudest < 0.02f) {
+        if (absMax(out.left, i, i + 100) < 0.02f) {
             quiet = i;
             break;
         }

@@ -15,26 +15,6 @@ namespace {
 
 constexpr int kLatency = libFX::libFXHoldwane::kLatencySamples;
 
-size_t peakIndex(const std::vector<float>& samples)
-{
-    size_t peak = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        if (std::fabs(samples[i]) > std::fabs(samples[peak])) {
-            peak = i;
-        }
-    }
-    return peak;
-}
-
-float absMax(const std::vector<float>& samples, size_t begin, size_t end)
-{
-    float largest = 0.0f;
-    for (size_t i = begin; i < end && i < samples.size(); ++i) {
-        largest = std::max(largest, std::fabs(samples[i]));
-    }
-    return largest;
-}
-
 Stereo impulseAt(size_t frames, size_t at)
 {
     Stereo signal(frames);
