@@ -50,6 +50,7 @@ std::vector<ExpectedImage> shellImages(int backgroundHeight)
 std::map<std::string, std::vector<ExpectedImage>> expectedImages()
 {
     return {
+        {"QuarvoHoldwane", shellImages(440)},
         {"QuarvoSweepling", shellImages(440)},
         {"QuarvoVelumbra", shellImages(440)},
         {"TarsisShellTest", shellImages(440)},
