@@ -118,18 +118,21 @@ void CFXEditorWrapper::prepareEditor()
     }
     mPrepared = true;
     mFxEditor = mShell ? mShell->getInsertFXEditor() : nullptr;
-    if (mFxEditor) {
-        CFXGenericEditor::openResources();
-        for (const SharedImage& image : kSharedImages) {
-            CFXGenericEditor::takeGlobalBitmap(image.global, image.name);
-        }
-        CFXGenericEditor::closeResources();
-        mHoldsImages = true;
-        if (Meruv::gBackground) {
-            const int width = int(Meruv::gBackground->getWidth());
-            const int height = int(Meruv::gBackground->getHeight());
-            setSize(width, height);
-            mFxEditor->setViewSize(Meruv::CRect(0, 0, width, height), true);
+    // An effect without an editor view still gets the shell (gains, meters, bypass, limiter, system
+    // page) at the background's size, rather than an empty editor the host cannot show.
+    CFXGenericEditor::openResources();
+    for (const SharedImage& image : kSharedImages) {
+        CFXGenericEditor::takeGlobalBitmap(image.global, image.name);
+    }
+    CFXGenericEditor::closeResources();
+    mHoldsImages = true;
+    if (Meruv::gBackground) {
+        const int width = int(Meruv::gBackground->getWidth());
+        const int height = int(Meruv::gBackground->getHeight());
+        setSize(width, height);
+        mFxViewRect = Meruv::CRect(0, 0, width, height);
+        if (mFxEditor) {
+            mFxEditor->setViewSize(mFxViewRect, true);
             mFxViewRect = mFxEditor->getViewSize();
         }
     }

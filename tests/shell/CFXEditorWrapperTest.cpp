@@ -8,6 +8,7 @@
 #include "CLEDVUMeter.h"
 #include "CLimiterGainReductionVU.h"
 #include "CLimiterView.h"
+#include "COptionMenu.h"
 #include "CPresetBrowser.h"
 #include "CSysPage.h"
 #include "CTestEffectEditor.h"
@@ -278,4 +279,34 @@ TEST_F(EditorWrapperTest, ClosingWhileAudioRunsLeavesNoMeterBehind)
     // Readings taken while closed reach no meter: the next opening starts from silence.
     open();
     EXPECT_EQ(wrapper->getInputMeter()->getChannel(0).value, 0.0f);
+}
+
+TEST_F(EditorWrapperTest, AnEffectWithoutEditorViewStillGetsTheShell)
+{
+    gNextEffectWithoutEditor = true;
+    CBrimoral_TarsisPlugin bare(nullptr);
+    gNextEffectWithoutEditor = false;
+    CFXEditorWrapper* editor = bare.getEditorWrapper();
+    CRect* size = nullptr;
+    ASSERT_TRUE(editor->getRect(&size));
+    EXPECT_EQ(*size, CRect(0, 0, 700, 440));
+    ASSERT_TRUE(editor->open(&parentView));
+    EXPECT_EQ(editor->getEffectView(), nullptr);
+    ASSERT_NE(editor->getInputMeter(), nullptr);
+    Meruv::CHeadlessFrame* bareWindow = platform.getLastFrame();
+    tick(2);
+    // The gear still shows the page, and the preset strip has nothing to offer.
+    bareWindow->click(editor->getSysPageButton()->getViewSize().center());
+    EXPECT_TRUE(editor->getSysPage()->getVisibleFlag());
+    int menus = 0;
+    platform.setMenuScript([&](Meruv::COptionMenu*) {
+        ++menus;
+        return Meruv::COptionMenuChoice{};
+    });
+    bareWindow->click(editor->getPresetBrowser()->getDownRect().center());
+    bareWindow->click(editor->getPresetBrowser()->getRightRect().center());
+    platform.setMenuScript(nullptr);
+    EXPECT_EQ(menus, 0);
+    tick(2);
+    editor->close();
 }

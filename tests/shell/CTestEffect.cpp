@@ -11,6 +11,7 @@ namespace ShellTest {
 
 int gNextEffectLatency = 0;
 bool gNextEffectLatencyFollowsRate = false;
+bool gNextEffectWithoutEditor = false;
 
 namespace {
 
@@ -42,7 +43,7 @@ CTestEffect::~CTestEffect()
 
 Meruv::CFXGenericEditor* CTestEffect::getEditor()
 {
-    if (!mEditor) {
+    if (!mEditor && !mWithoutEditor) {
         mEditor = new CTestEffectEditor(this);
         ++editorsMade;
     }

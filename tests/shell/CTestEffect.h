@@ -23,6 +23,8 @@ enum : int
 // effect's that runs at an inner rate of 44.1 kHz.
 extern int gNextEffectLatency;
 extern bool gNextEffectLatencyFollowsRate;
+// The next effect offers no editor view (as an effect whose editor is not built yet).
+extern bool gNextEffectWithoutEditor;
 
 class CTestEffectEditor;
 
@@ -57,6 +59,7 @@ public:
 
 private:
     CTestEffectEditor* mEditor = nullptr;
+    bool mWithoutEditor = gNextEffectWithoutEditor;
     int mLatency;
     int mLatencyAt44k;
     bool mLatencyFollowsRate;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 // Xlib last: its macros must not meet the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -49,6 +51,9 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display";
         }
+        // The bundle's editor loop, run-loop ticker and timer list live as long as the process, as
+        // in a host that keeps a bundle once it has loaded it; so does the bundle here.
+        ASSERT_NE(dlopen(TARSIS_SHELL_TEST_LIBRARY, RTLD_NOW | RTLD_NODELETE), nullptr) << dlerror();
         mHost = XOpenDisplay(nullptr);
         ASSERT_NE(mHost, nullptr);
         mHostWindow = XCreateSimpleWindow(mHost, DefaultRootWindow(mHost), 0, 0, 760, 500, 0, 0, 0xffffff);
