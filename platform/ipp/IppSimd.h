@@ -12,8 +12,10 @@
 // calling-convention note about 256-bit vectors in SSE code does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// A build for testing the baseline forms on any machine defines IPP_SIMD_BASELINE_ONLY.
-#ifdef IPP_SIMD_BASELINE_ONLY
+// A build for testing the baseline forms on any machine defines IPP_SIMD_BASELINE_ONLY. Clang
+// refuses 256-bit vectors between the clones and the inlined helpers, so its builds (the fuzz
+// targets) take the baseline forms too.
+#if defined(IPP_SIMD_BASELINE_ONLY) || defined(__clang__)
 #define IPP_SIMD_CLONES
 #else
 #define IPP_SIMD_CLONES __attribute__((target_clones("avx2", "default")))
