@@ -65,6 +65,7 @@ void libFXFreezingBuffer::reset()
     mGrainChangePending = false;
     updateGrainLength();
     mGrainPhase = mGrainLength;   // the first sample wraps it to 0
+    mHoldFadeRemaining = 0;
 }
 
 void libFXFreezingBuffer::updateGrainLength()
@@ -97,6 +98,28 @@ void libFXFreezingBuffer::gatherSpectralFrame(float* left, float* right)
     }
 }
 
+void libFXFreezingBuffer::readTaps(double base, double phase, float window1, float window2, float& left,
+                                   float& right) const
+{
+    const int size = getSize();
+    const double half = mHalfGrainLength;
+    const double phase2 = phase > half ? phase - half : phase + half;
+    for (int tap = 0; tap < 2; ++tap) {
+        double p = base + (tap == 0 ? phase : phase2);
+        if (p < 0.0) {
+            p += size;
+        }
+        const int k = static_cast<int>(p);
+        const double f = p - k;
+        const int previous = k - 1 < 0 ? k - 1 + size : k - 1;
+        const float weight = tap == 0 ? window1 : window2;
+        const double l = sampleAt(k, 0);
+        const double r = sampleAt(k, 1);
+        left += static_cast<float>(l + (sampleAt(previous, 0) - l) * (1.0 - f)) * weight;
+        right += static_cast<float>(r + (sampleAt(previous, 1) - r) * (1.0 - f)) * weight;
+    }
+}
+
 void libFXFreezingBuffer::replay(const float* inL, const float* inR, float* outL, float* outR, int w)
 {
     const int size = getSize();
@@ -123,6 +146,13 @@ void libFXFreezingBuffer::replay(const float* inL, const float* inR, float* outL
     // one rotating (cos, sin) pair gives both windows; a wrap of the phase by L turns it by pi. It
     // is seeded exactly at every call and whenever the grain length changes.
     double phase = mGrainPhase;
+    if (isPhaseHeld && phase != 0.0 && mHoldFadeRemaining == 0) {
+        // The phase goes to 0 at once (the second tap alone then carries the signal), so the taps
+        // where it stood fade out instead of stopping with a click.
+        mHeldFromPhase = phase;
+        mHoldFadeRemaining = kHoldFadeLength;
+        phase = 0.0;
+    }
     double cosine = 0.0;
     double sine = 0.0;
     double stepCosine = 1.0;
@@ -150,24 +180,21 @@ void libFXFreezingBuffer::replay(const float* inL, const float* inR, float* outL
         const double half = mHalfGrainLength;
         const double base = read - kFrameLength - half;
         const bool isSecondBehind = phase > half;
-        const double phase2 = isSecondBehind ? phase - half : phase + half;
-        const float window1 = window(cosine);
-        const float window2 = window(isSecondBehind ? sine : -sine);
         float left = 0.0f;
         float right = 0.0f;
-        for (int tap = 0; tap < 2; ++tap) {
-            double p = base + (tap == 0 ? phase : phase2);
-            if (p < 0.0) {
-                p += size;
-            }
-            const int k = static_cast<int>(p);
-            const double f = p - k;
-            const int previous = k - 1 < 0 ? k - 1 + size : k - 1;
-            const float weight = tap == 0 ? window1 : window2;
-            const double l = sampleAt(k, 0);
-            const double r = sampleAt(k, 1);
-            left += static_cast<float>(l + (sampleAt(previous, 0) - l) * (1.0 - f)) * weight;
-            right += static_cast<float>(r + (sampleAt(previous, 1) - r) * (1.0 - f)) * weight;
+        readTaps(base, phase, window(cosine), window(isSecondBehind ? sine : -sine), left, right);
+        if (mHoldFadeRemaining > 0) {
+            // The taps where the phase stood when it was held fade out over the held ones.
+            const double angle = (2.0 * mHeldFromPhase - mGrainLength) * mGrainReciprocal * kHalfPi;
+            const bool isBehind = mHeldFromPhase > half;
+            float fadingLeft = 0.0f;
+            float fadingRight = 0.0f;
+            readTaps(base, mHeldFromPhase, window(std::cos(angle)),
+                     window(isBehind ? std::sin(angle) : -std::sin(angle)), fadingLeft, fadingRight);
+            const float share =
+                static_cast<float>(mHoldFadeRemaining--) / static_cast<float>(kHoldFadeLength);
+            left += (fadingLeft - left) * share;
+            right += (fadingRight - right) * share;
         }
         outL[i] = left;
         outR[i] = right;

@@ -29,6 +29,8 @@ public:
     static constexpr int kMinimumSize = 3 * kFrameLength;
     // Positions are ints: two interleaved channels of size + 8 frames must stay addressable.
     static constexpr unsigned kMaximumSize = 0x3ffffff0u;
+    // Samples over which the taps fade from a moving phase to the held one (speed 1, no pitch).
+    static constexpr int kHoldFadeLength = 512;
 
     explicit libFXFreezingBuffer(Core::Threads::CriticalSection& lock);
     virtual ~libFXFreezingBuffer() = default;
@@ -81,6 +83,8 @@ private:
         return frame < mValidFrames ? mRing[2 * static_cast<size_t>(frame) + channel] : 0.0f;
     }
     void updateGrainLength();
+    // Adds both taps of a grain phase with their windows, read base + phase samples into the ring.
+    void readTaps(double base, double phase, float window1, float window2, float& left, float& right) const;
 
     int mSpectralReadStart = -kFrameLength;
     int mSpectralReadCount = 0;
@@ -102,6 +106,8 @@ private:
     double mGrainLength = 512.0;
     double mHalfGrainLength = 256.0;
     double mGrainReciprocal = 1.0 / 512.0;
+    double mHeldFromPhase = 0.0;
+    int mHoldFadeRemaining = 0;
     std::atomic<bool> mJumpRequest{false};
     bool mReplayActive = false;
 };

@@ -144,6 +144,34 @@ TEST(libFXHoldwaneTest, OneFrameBlocksGiveTheSameOutputAsLongBlocks)
     }
 }
 
+TEST(libFXHoldwaneTest, SwitchingFreezeOnAndOffNeverClicks)
+{
+    // Unfrozen, the grains stop moving and the second tap alone carries the signal: the taps where
+    // the phase stood fade out rather than stop at once.
+    for (float speed : {0.5f, 0.0f}) {
+        SCOPED_TRACE(speed);
+        CEngine e;
+        e.set(Holdwane::kSpeed, speed);
+        e.engine->reset();
+        const Stereo input = Stereo::of(sine(220.0, 44100.0, 44 * 3000));
+        Stereo out(input.frames());
+        Stereo in = input;
+        for (size_t at = 0; at + 44 <= input.frames(); at += 44) {
+            if (at % 22000 < 44) {
+                e.set(kFreeze, (at / 22000) % 2 ? 1.0f : 0.0f);
+            }
+            float* inputs[2] = {in.left.data() + at, in.right.data() + at};
+            float* outputs[2] = {out.left.data() + at, out.right.data() + at};
+            e.engine->process(inputs, outputs, 44, 0.0);
+        }
+        const float slope =
+            static_cast<float>(2.0 * M_PI * 220.0 / 44100.0 * 0.5);   // the sine's steepest step
+        for (size_t i = kLatency + 1; i < out.frames(); ++i) {
+            ASSERT_LT(std::fabs(out.left[i] - out.left[i - 1]), 1.5f * slope) << i;
+        }
+    }
+}
+
 // Events and transport
 
 TEST(libFXHoldwaneTest, FreezeAskedForRestartsTheSongPosition4096SamplesLater)
