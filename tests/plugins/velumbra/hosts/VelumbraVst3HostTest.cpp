@@ -77,3 +77,32 @@ TEST(VelumbraVst3HostTest, LoadsProcessesAndRestoresItsState)
     plugin.setActive(false);
     plugin.terminate();
 }
+
+TEST(VelumbraVst3HostTest, At96kHzTheLatencyHoldsProcessedAndBypassed)
+{
+    CVst3Module module(TARSIS_VELUMBRA_BUNDLE);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CVst3Plugin plugin(module, classIdFor("Qvlb"));
+    ASSERT_TRUE(plugin.isValid());
+    ASSERT_EQ(plugin.initialize(), kResultOk);
+    ASSERT_EQ(plugin.setup(96000.0, 1024), kResultOk);
+    ASSERT_EQ(plugin.setActive(true), kResultOk);
+    const uint32 latency = plugin.processor()->getLatencySamples();
+    EXPECT_GT(latency, 8916u);   // round(4096 x 96000 / 44100), the converter and the look-ahead
+
+    // The dry path through the converter spreads the impulse over a sample or two.
+    CParameterChanges dry;
+    dry.add(static_cast<ParamID>(plugin.findParameter("Mix")), 0, 0.0);
+    std::vector<float> out = renderLeft(plugin, impulse(16384), 1024, &dry);
+    EXPECT_NEAR(double(peakIndex(out)), double(latency), 1.0);
+
+    // Bypassed, the input comes out untouched, exactly that late.
+    CParameterChanges bypass;
+    bypass.add(static_cast<ParamID>(plugin.findParameter("Bypass")), 0, 1.0);
+    renderLeft(plugin, std::vector<float>(16384, 0.0f), 1024, &bypass);
+    out = renderLeft(plugin, impulse(16384), 1024);
+    EXPECT_EQ(peakIndex(out), latency);
+    EXPECT_FLOAT_EQ(out[latency], 1.0f);
+    plugin.setActive(false);
+    plugin.terminate();
+}
