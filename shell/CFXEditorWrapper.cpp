@@ -18,6 +18,7 @@
 #include "Meruv_AnimKnob.h"
 #include "Meruv_ParamDisplay.h"
 #include "Meruv_TextEdit.h"
+#include "ShellLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,12 +69,6 @@ const SharedImage kSharedImages[] = {
     {&Meruv::gUpdateButton, "ButtonUpdateCheck.png"},
     {&Meruv::gSupportButton, "ButtonSupport.png"},
 };
-
-// The readout line below the effect's area.
-constexpr double kReadoutLeft = 179.0;
-constexpr double kReadoutFromBottom = 32.0;
-constexpr double kReadoutWidth = 299.0;
-constexpr double kReadoutHeight = 21.0;
 
 // The meters take a reading per 25 ms of audio.
 constexpr float kReadingMs = 25.0f;
@@ -136,10 +131,10 @@ void CFXEditorWrapper::prepareEditor()
             mFxViewRect = mFxEditor->getViewSize();
         }
     }
-    const double height = mFxViewRect.bottom - mFxViewRect.top;
-    const double top = height - kReadoutFromBottom;
-    mReadoutLabel = new Meruv::CTextLabel(
-        Meruv::CRect(kReadoutLeft, top, kReadoutLeft + kReadoutWidth, top + kReadoutHeight), "", nullptr, 0);
+    const ShellLayout::Box& line = ShellLayout::kReadoutLine;
+    const double top = mFxViewRect.bottom - mFxViewRect.top + line.top;
+    mReadoutLabel =
+        new Meruv::CTextLabel(Meruv::CRect(line.left, top, line.right(), top + line.height), "", nullptr, 0);
     mReadoutLabel->setFont(Meruv::kNormalFont, 14);
     mReadoutLabel->setTextTransparency(true);
     mReadoutLabel->setTransparency(true);
@@ -261,6 +256,9 @@ void CFXEditorWrapper::notifyProcessedSamples(int64_t sampleCount, double sample
     float inputPeak[2] = {0.0f, 0.0f};
     float outputPeak[2] = {0.0f, 0.0f};
     mShell->getLimiterGR(gain);
+    if (!std::isfinite(gain)) {
+        gain = 1.0f;   // a gain that is no number shows no reduction rather than the deepest
+    }
     const bool withLevels = !mMeterMailbox.sysPageShown;
     if (withLevels) {
         mShell->getInputVUValues(inputPeak);

@@ -19,46 +19,29 @@
 #include "Meruv_AnimKnob.h"
 #include "Meruv_ParamDisplay.h"
 #include "Meruv_TextEdit.h"
+#include "ShellLayout.h"
 
 #include <cmath>
 
 using Meruv::CRect;
+using ShellLayout::Box;
 
 namespace {
-
-constexpr double kLayoutWidth = 700.0;
-
-// Level meters: 28 LEDs of 5 pixels with margins of 5 below and 2 above, 48 dB of range.
-constexpr double kMeterTop = 78.0;
-constexpr double kMeterWidth = 55.0;
-constexpr double kMeterHeight = 147.0;
-constexpr double kInputMeterLeft = 31.0;
-constexpr double kOutputMeterFromRight = 86.0;
-constexpr float kMeterRangeDb = 48.0f;
-
-// Gain knobs (128 frames, unity in the middle) and their readouts.
-constexpr int kGainDialFrames = 128;
-constexpr double kGainKnobTop = 233.0;
-constexpr double kInputKnobLeft = 14.0;
-constexpr double kOutputKnobFromRight = 102.0;
-constexpr double kGainReadoutTop = 272.0;
-constexpr double kGainReadoutWidth = 52.0;
-constexpr double kGainReadoutHeight = 13.0;
-
-// Buttons of the top bar: two-frame images 49 pixels high, taking presses in part of their area.
-constexpr int kButtonFrameHeight = 49;
-
-// The preset strip: the name field left of three small buttons.
-constexpr CRect kPresetRect(63, 13, 63 + 235, 13 + 21);
-constexpr double kNameFieldShorterBy = 40.0;
-
-// The system page lies between the top and bottom bars.
-constexpr double kSysPageTop = 46.0;
-constexpr double kSysPageShorterBy = 88.0;
 
 CRect rectAt(double left, double top, double width, double height)
 {
     return CRect(left, top, left + width, top + height);
+}
+
+CRect rectOf(const Box& box)
+{
+    return rectAt(box.left, box.top, box.width, box.height);
+}
+
+// A box of the layout moved right by the background's extra width (right-hand views).
+CRect movedRight(const Box& box, double shift)
+{
+    return rectAt(box.left + shift, box.top, box.width, box.height);
 }
 
 }   // namespace
@@ -89,9 +72,11 @@ void CFXEditorWrapper::prepeareGUI(Meruv::CFrame* frame)
     }
     buildSysPage(frame, width, height);
 
-    mSysPageButton = new Meruv_ActionButton(
-        rectAt(width - 41.0, height - 42.0, 41.0, 42.0), this, kTagSysPage, Meruv::gGearWheel,
-        Meruv::gGearWheel ? int(Meruv::gGearWheel->getHeight() / 2.0) : 0, true, 1.0f);
+    mSysPageButton =
+        new Meruv_ActionButton(rectAt(width - ShellLayout::kGearWidth, height - ShellLayout::kGearHeight,
+                                      ShellLayout::kGearWidth, ShellLayout::kGearHeight),
+                               this, kTagSysPage, Meruv::gGearWheel,
+                               Meruv::gGearWheel ? int(Meruv::gGearWheel->getHeight() / 2.0) : 0, true, 1.0f);
     mSysPageButton->setKnobActionStyle(Meruv_ActionButton::kToggle);
     frame->addView(mSysPageButton);
 
@@ -105,35 +90,36 @@ void CFXEditorWrapper::prepeareGUI(Meruv::CFrame* frame)
 
 void CFXEditorWrapper::buildMeters(Meruv::CFrame* frame, double width)
 {
-    const double shift = std::trunc(width - kLayoutWidth);
-    mInputMeter = new CLEDVUMeter(rectAt(kInputMeterLeft, kMeterTop, kMeterWidth, kMeterHeight), 2, 5, 5, 2,
-                                  Meruv::gLeftVU, Meruv::gRightVU);
-    mInputMeter->range = kMeterRangeDb;
-    frame->addView(mInputMeter);
-    mOutputMeter = new CLEDVUMeter(
-        rectAt(kLayoutWidth - kOutputMeterFromRight + shift, kMeterTop, kMeterWidth, kMeterHeight), 2, 5, 5,
-        2, Meruv::gLeftVU, Meruv::gRightVU);
-    mOutputMeter->range = kMeterRangeDb;
-    frame->addView(mOutputMeter);
+    const double shift = std::trunc(width - ShellLayout::kWidth);
+    const auto makeMeter = [&](const CRect& rect) {
+        auto* levels = new CLEDVUMeter(rect, 2, ShellLayout::kLedPitch, ShellLayout::kLedStartMargin,
+                                       ShellLayout::kLedEndMargin, Meruv::gLeftVU, Meruv::gRightVU);
+        levels->range = ShellLayout::kMeterRangeDb;
+        frame->addView(levels);
+        return levels;
+    };
+    mInputMeter = makeMeter(rectOf(ShellLayout::kInputMeter));
+    mOutputMeter = makeMeter(movedRight(ShellLayout::kOutputMeter, shift));
 
-    // One pixel per dB of reduction, from 11 pixels below the top.
-    mGainReductionMeter =
-        new CLimiterGainReductionVU(rectAt(424, 0, 10, 46), 1, 1, 11, 10, Meruv::gLimiterVU, nullptr);
+    mGainReductionMeter = new CLimiterGainReductionVU(
+        rectOf(ShellLayout::kReductionMeter), 1, 1, ShellLayout::kReductionStartMargin,
+        ShellLayout::kReductionEndMargin, Meruv::gLimiterVU, nullptr);
     mGainReductionMeter->knee = 1.0f;
     frame->addView(mGainReductionMeter);
-    mGainReductionMeter->range = 24.0f;
+    mGainReductionMeter->range = ShellLayout::kReductionRangeDb;
     mGainReductionMeter->headroom = 0.0f;
 }
 
 void CFXEditorWrapper::buildGainControls(Meruv::CFrame* frame, double width)
 {
-    const double shift = std::trunc(width - kLayoutWidth);
+    const double shift = std::trunc(width - ShellLayout::kWidth);
     const double knobWidth = Meruv::gGainDial ? Meruv::gGainDial->getWidth() : 0.0;
-    const double frameHeight = Meruv::gGainDial ? Meruv::gGainDial->getHeight() / kGainDialFrames : 0.0;
+    const double frameHeight =
+        Meruv::gGainDial ? Meruv::gGainDial->getHeight() / ShellLayout::kGainDialFrames : 0.0;
     const auto makeKnob = [&](double left, const char* parameterID) {
         Meruv::Meruv_AnimKnob::CInfo knob;
-        knob.setRect(rectAt(left, kGainKnobTop, knobWidth, frameHeight));
-        knob.mFrameCount = kGainDialFrames;
+        knob.setRect(rectAt(left, ShellLayout::kGainKnobTop, knobWidth, frameHeight));
+        knob.mFrameCount = ShellLayout::kGainDialFrames;
         knob.mFrameHeight = frameHeight;
         knob.mBitmap = Meruv::gGainDial;
         knob.mAttachedProperty = mShell->getParameterProperty(parameterID);
@@ -145,9 +131,8 @@ void CFXEditorWrapper::buildGainControls(Meruv::CFrame* frame, double width)
         frame->addView(created);
         return created;
     };
-    const auto makeReadout = [&](double left, const char* parameterID) {
-        auto* readout = new Meruv::Meruv_ParamDisplay(
-            rectAt(left, kGainReadoutTop, kGainReadoutWidth, kGainReadoutHeight), nullptr, 0);
+    const auto makeReadout = [&](const CRect& rect, const char* parameterID) {
+        auto* readout = new Meruv::Meruv_ParamDisplay(rect, nullptr, 0);
         readout->setTransparency(true);
         readout->setFont(Meruv::kNormalFont, 10);
         readout->setFontColor(kDisplayTextColor);
@@ -156,33 +141,35 @@ void CFXEditorWrapper::buildGainControls(Meruv::CFrame* frame, double width)
         frame->addView(readout);
         return readout;
     };
-    mInputKnob = makeKnob(kInputKnobLeft, "_kInputGain");
-    mInputDisplay = makeReadout(kInputMeterLeft, "_kInputGain");
-    mOutputKnob = makeKnob(kLayoutWidth - kOutputKnobFromRight + shift, "_kOutputGain");
-    mOutputDisplay = makeReadout(kLayoutWidth - kOutputMeterFromRight + shift, "_kOutputGain");
+    mInputKnob = makeKnob(ShellLayout::kInputKnobLeft, "_kInputGain");
+    mInputDisplay = makeReadout(rectOf(ShellLayout::kInputReadout), "_kInputGain");
+    mOutputKnob = makeKnob(ShellLayout::kOutputKnobLeft + shift, "_kOutputGain");
+    mOutputDisplay = makeReadout(movedRight(ShellLayout::kOutputReadout, shift), "_kOutputGain");
 }
 
 void CFXEditorWrapper::buildButtons(Meruv::CFrame* frame)
 {
-    mBypassButton = new Meruv_ActionButton(rectAt(291, 0, 107, kButtonFrameHeight), this, kTagBypass,
-                                           Meruv::gBypass, kButtonFrameHeight, true, 1.0f);
+    const int frameHeight = ShellLayout::kButtonFrameHeight;
+    mBypassButton = new Meruv_ActionButton(rectOf(ShellLayout::kBypassButton), this, kTagBypass,
+                                           Meruv::gBypass, frameHeight, true, 1.0f);
     mBypassButton->setKnobActionStyle(Meruv_ActionButton::kToggle);
-    frame->addView(mBypassButton, rectAt(313, 11, 63, 25));
+    frame->addView(mBypassButton, rectOf(ShellLayout::kBypassPressArea));
     mBypassButton->setValue(mShell->getBypass() ? 1.0f : 0.0f);
     mBypassButton->setAttachedProperty(mShell->getParameterProperty("kBypass"));
 
-    mLimiterButton = new Meruv_ActionButton(rectAt(347, 0, 107, kButtonFrameHeight),
+    mLimiterButton = new Meruv_ActionButton(rectOf(ShellLayout::kLimiterButton),
                                             mShell->getParameterProperty("_kLimiterEnable"),
-                                            Meruv::gLimiterBtn, kButtonFrameHeight, true, 1.0f);
+                                            Meruv::gLimiterBtn, frameHeight, true, 1.0f);
     mLimiterButton->setKnobActionStyle(Meruv_ActionButton::kToggle);
-    frame->addView(mLimiterButton, rectAt(378, 11, 44, 25));
+    frame->addView(mLimiterButton, rectOf(ShellLayout::kLimiterPressArea));
 }
 
 void CFXEditorWrapper::buildSysPage(Meruv::CFrame* frame, double width, double height)
 {
     (void)width;
-    mSysPage = new Meruv::CSysPage(rectAt(0, kSysPageTop, kLayoutWidth, height - kSysPageShorterBy), frame,
-                                   mShell->getParameterProperty("_kLimiterRelease"), mShell->getFXName());
+    mSysPage = new Meruv::CSysPage(
+        rectAt(0, ShellLayout::kSysPageTop, ShellLayout::kWidth, height - ShellLayout::kSysPageShorterBy),
+        frame, mShell->getParameterProperty("_kLimiterRelease"), mShell->getFXName());
     mSysPage->setVisible(false);
     mSysPage->setBackground(Meruv::gSysPage);
     if (mFxEditor) {
@@ -202,9 +189,9 @@ void CFXEditorWrapper::buildPresetStrip(Meruv::CFrame* frame)
     mNameProperty.setAutomationAllowed(false);   // no host parameter: its edits are not reported
     mNameProperty.setDataArea(presets ? presets->getPresetNamePTR() : nullptr, presets ? 128 : 0);
 
+    const Box& strip = ShellLayout::kPresetStrip;
     Meruv::Meruv_TextEdit::CInfo name;
-    name.setRect(CRect(kPresetRect.left, kPresetRect.top, kPresetRect.right - kNameFieldShorterBy,
-                       kPresetRect.bottom));
+    name.setRect(rectAt(strip.left, strip.top, strip.width - ShellLayout::kNameFieldShorterBy, strip.height));
     name.mAttachedProperty = &mNameProperty;
     name.mMouseEnabled = true;
     name.mFontColor = kDisplayTextColor;
@@ -223,15 +210,15 @@ void CFXEditorWrapper::buildPresetStrip(Meruv::CFrame* frame)
     frame->addView(mNameField);
 
     CPresetBrowser::CInfo browser;
-    browser.setRect(kPresetRect);
+    browser.setRect(rectOf(strip));
     browser.mFrame = frame;
     browser.mPresetInterface = presets;
     browser.mNameProperty = &mNameProperty;
     browser.mLeftArrow = Meruv::gArrowLeft;
     browser.mRightArrow = Meruv::gArrowRight;
     browser.mDownArrow = Meruv::gArrowDwn;
-    browser.mArrowOffsetX = kPresetRect.width() - 38.0;
-    browser.mArrowOffsetY = 4.0;
+    browser.mArrowOffsetX = strip.width - ShellLayout::kArrowsFromRight;
+    browser.mArrowOffsetY = ShellLayout::kArrowsTop;
     browser.mNameField = mNameField;
     mPresetBrowser = static_cast<CPresetBrowser*>(browser.createObject());
     frame->addView(mPresetBrowser);

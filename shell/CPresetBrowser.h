@@ -109,6 +109,10 @@ private:
     void runChoice();
     void runCommand(int command);
     void savePreset();
+    // Asks before replacing a file, names the preset, saves it (target relative to the preset
+    // folder or a full path) and makes the written file current.
+    void saveTo(const std::string& target, bool inPresetFolder, const std::string& name,
+                const std::string& writtenPath);
     void renamePreset();
     void showSaveError(const std::string& target);
 

@@ -100,7 +100,7 @@ void CPresetBrowser::buildMenu()
     addCommand("Save Preset as..", kSavePresetAs);
     mMainMenu->addEntry(kSeparator);
     if (flags & IPresetBrowserInterface::kCanDeleteAndRename) {
-        const long disabled = current < 0 ? Meruv::CMenuItem::kDisabled : 0;
+        const long disabled = current < 0 ? long(Meruv::CMenuItem::kDisabled) : 0L;
         addCommand("Delete Preset", kDeletePreset, disabled);
         addCommand("Rename Preset", kRenamePreset, disabled);
         mMainMenu->addEntry(kSeparator);
@@ -112,7 +112,8 @@ void CPresetBrowser::buildMenu()
     long defaultSettingsIndex = -1;
     if (flags & IPresetBrowserInterface::kCanLoadDefaultSettings) {
         defaultSettingsIndex = mMainMenu->getNbEntries();
-        addCommand("Default Settings", kDefaultSettings, current == -1 ? Meruv::CMenuItem::kChecked : 0);
+        addCommand("Default Settings", kDefaultSettings,
+                   current == -1 ? long(Meruv::CMenuItem::kChecked) : 0L);
         mMainMenu->addEntry(kSeparator);
     }
 
@@ -168,7 +169,7 @@ void CPresetBrowser::buildMenu()
         }
         const long position = mMainMenu->getNbEntries();
         mMainMenu->addEntry(numbered(++number, info->name).c_str(), -1,
-                            index == current ? Meruv::CMenuItem::kChecked : 0);
+                            index == current ? long(Meruv::CMenuItem::kChecked) : 0L);
         mMenuPositions.push_back(index);
         mMenuCommands.push_back(-1);
         if (index == current) {
@@ -275,6 +276,12 @@ void CPresetBrowser::savePreset()
         inPresetFolder = true;
         writtenPath = std::string(mPresetInterface->getPresetFolder()) + name + "." + extension;
     }
+    saveTo(target, inPresetFolder, name, writtenPath);
+}
+
+void CPresetBrowser::saveTo(const std::string& target, bool inPresetFolder, const std::string& name,
+                            const std::string& writtenPath)
+{
     if (!mPresetInterface->doAskOverwriteFile(target.c_str(), inPresetFolder)) {
         return;
     }
@@ -315,18 +322,7 @@ void CPresetBrowser::doSavePresetAs()
         path += extension;
     }
     path = withSlashes(path);
-    const std::string name = getFileName(path.c_str());
-    if (!mPresetInterface->doAskOverwriteFile(path.c_str(), false)) {
-        return;
-    }
-    mPresetInterface->setPresetName(name.c_str());
-    if (mNameProperty) {
-        mNameProperty->setValue(name.c_str());
-    }
-    if (!mPresetInterface->savePreset(path.c_str(), false)) {
-        showSaveError(path);
-    }
-    mPresetInterface->setIndexToFile(path.c_str(), false);
+    saveTo(path, false, getFileName(path.c_str()), path);
 }
 
 void CPresetBrowser::renamePreset()

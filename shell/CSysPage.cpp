@@ -10,6 +10,7 @@
 #include "CMeruvineEditor.h"
 #include "ContentLocation.h"
 #include "Meruv_ActionButton.h"
+#include "ShellLayout.h"
 #include "SupportInfo.h"
 #include "SystemOpen.h"
 #include "TarsisFactory.h"
@@ -22,8 +23,6 @@
 namespace Meruv {
 
 namespace {
-
-constexpr int kButtonFrameHeight = 49;
 
 CRect rectAt(double left, double top, double width, double height)
 {
@@ -50,13 +49,16 @@ CSysPage::CSysPage(const CRect& rect, CFrame* frame, Tarsis::ParameterProperty* 
     addView(mLimiterView);
     const struct
     {
-        double left;
+        const ShellLayout::Box& box;
         long tag;
         CBitmap* image;
-    } buttons[] = {{165, kTagUpdate, gUpdateButton}, {229, kTagSupport, gSupportButton}};
+    } buttons[] = {{ShellLayout::kUpdateButton, kTagUpdate, gUpdateButton},
+                   {ShellLayout::kSupportButton, kTagSupport, gSupportButton}};
     for (const auto& button : buttons) {
-        auto* control = new Meruv_ActionButton(rectAt(button.left, -3, 90, kButtonFrameHeight), this,
-                                               button.tag, button.image, kButtonFrameHeight, true, 1.0f);
+        const ShellLayout::Box& box = button.box;
+        auto* control =
+            new Meruv_ActionButton(rectAt(box.left, box.top, box.width, box.height), this, button.tag,
+                                   button.image, ShellLayout::kButtonFrameHeight, true, 1.0f);
         control->setKnobActionStyle(Meruv_ActionButton::kMomentary);
         addView(control);
     }

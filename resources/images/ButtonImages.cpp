@@ -3,6 +3,7 @@
 #include "ImageDrawing.h"
 #include "ImagePalette.h"
 #include "ImageRecipes.h"
+#include "ShellLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,18 +22,24 @@ Box faceAt(const CImageCanvas& canvas, double left, double top, double right, do
     return {std::round(left * w), std::round(top * h), std::round(right * w), std::round(bottom * h)};
 }
 
-// Bypass: the face covers the control's clickable area (22, 11, 63 x 25 of a 107 x 49 frame).
-void drawBypassButton(CImageCanvas& canvas)
+// The face of a shell button covers the area where its control takes presses.
+Box faceOver(const CImageCanvas& canvas, const ShellLayout::Box& button, const ShellLayout::Box& pressArea)
 {
-    drawTwoStateButton(canvas, faceAt(canvas, 22.0 / 107, 11.0 / 49, 85.0 / 107, 36.0 / 49), "BYPASS", 10.0,
-                       Palette::kBypassRed);
+    return faceAt(
+        canvas, (pressArea.left - button.left) / button.width, (pressArea.top - button.top) / button.height,
+        (pressArea.right() - button.left) / button.width, (pressArea.bottom() - button.top) / button.height);
 }
 
-// Limiter: clickable area 31, 11, 44 x 25 of a 107 x 49 frame.
+void drawBypassButton(CImageCanvas& canvas)
+{
+    drawTwoStateButton(canvas, faceOver(canvas, ShellLayout::kBypassButton, ShellLayout::kBypassPressArea),
+                       "BYPASS", 10.0, Palette::kBypassRed);
+}
+
 void drawLimiterButton(CImageCanvas& canvas)
 {
-    drawTwoStateButton(canvas, faceAt(canvas, 31.0 / 107, 11.0 / 49, 75.0 / 107, 36.0 / 49), "LIMIT", 10.0,
-                       Palette::kAmber);
+    drawTwoStateButton(canvas, faceOver(canvas, ShellLayout::kLimiterButton, ShellLayout::kLimiterPressArea),
+                       "LIMIT", 10.0, Palette::kAmber);
 }
 
 // The system page's two buttons overlap by 26 pixels; their faces sit side by side.

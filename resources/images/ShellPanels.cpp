@@ -5,24 +5,23 @@
 #include "ImageDrawing.h"
 #include "ImagePalette.h"
 #include "ImageRecipes.h"
+#include "ShellLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ImageGenerator {
 
 namespace {
 
-// Level meters: 28 LEDs on a 5-pixel pitch, 5 pixels below the first and 2 above the last, in a
-// 147-pixel column; each channel image is as high as the meter.
-constexpr int kMeterHeight = 147;
-constexpr int kLedCount = 28;
-constexpr int kLedPitch = 5;
-constexpr int kLedStart = 5;
+// Each level-meter channel image is as high as the meter: image row y is drawn at meter row y.
+using ShellLayout::kLedCount;
+using ShellLayout::kLedPitch;
+constexpr int kLedStart = ShellLayout::kLedStartMargin;
+constexpr int kMeterHeight = int(ShellLayout::kInputMeter.height);
+constexpr int kMeterWidth = int(ShellLayout::kInputMeter.width);
+constexpr int kMeterTop = int(ShellLayout::kInputMeter.top);
 constexpr int kChannelWidth = 18;
-constexpr int kMeterWidth = 55;
-constexpr int kMeterTop = 78;
-constexpr int kInputMeterLeft = 31;
-constexpr int kOutputMeterFromRight = 86;
 
 // The LED position of a level, as the meters place it: 0 dBFS is position 0.857 x 27.
 double ledPositionOfDb(double db)
@@ -74,8 +73,8 @@ void drawLevelMeterChannel(CImageCanvas& canvas)
 }
 
 // The gain-reduction meter: one pixel per dB from row 11 (0 dB) to row 35 (24 dB), drawn downwards.
-constexpr int kReductionTop = 11;
-constexpr int kReductionRows = 25;
+constexpr int kReductionTop = ShellLayout::kReductionStartMargin;
+constexpr int kReductionRows = int(ShellLayout::kReductionRangeDb) + 1;
 
 void drawLimiterReduction(CImageCanvas& canvas)
 {
@@ -151,7 +150,8 @@ const CImageRecipe kBackground("Background.png", 700, 440, 1, drawBackground);
 const CImageRecipe kSystemPage("Syspage.png", 700, 352, 1, drawSystemPage);
 const CImageRecipe kLeftMeter("VU_Left.png", kChannelWidth, kMeterHeight, 1, drawLevelMeterChannel);
 const CImageRecipe kRightMeter("VU_Right.png", kChannelWidth, kMeterHeight, 1, drawLevelMeterChannel);
-const CImageRecipe kReductionMeter("VU_Limiter_GR.png", 10, 46, 1, drawLimiterReduction);
+const CImageRecipe kReductionMeter("VU_Limiter_GR.png", int(ShellLayout::kReductionMeter.width),
+                                   int(ShellLayout::kReductionMeter.height), 1, drawLimiterReduction);
 
 }   // namespace
 
@@ -159,23 +159,37 @@ void drawShellFrame(CImageCanvas& canvas)
 {
     const double w = canvas.width();
     const double h = canvas.height();
+    const double shift = std::trunc(w - ShellLayout::kWidth);   // for the right-hand views
     fillGradient(canvas, {0.0, 0.0, w, h}, 0.0, Palette::kPanelTop, Palette::kPanelBottom);
-    drawBar(canvas, 0.0, 46.0, true);
-    drawBar(canvas, h - 42.0, h, false);
+    drawBar(canvas, 0.0, ShellLayout::kSysPageTop, true);
+    drawBar(canvas, h - (ShellLayout::kSysPageShorterBy - ShellLayout::kSysPageTop), h, false);
 
-    // Preset strip: the name field (63, 13, 195 x 21) and the three arrow buttons after it.
-    drawWell(canvas, {59.0, 10.0, 301.0, 38.0}, 4.0, Palette::kWell);
-    // Gain-reduction meter (424, 0, 10 x 46): its unlit column.
-    drawWell(canvas, {422.0, 8.0, 436.0, 39.0}, 2.0, Palette::kWell);
-    fillGradient(canvas, {426.0, 11.0, 432.0, 36.0}, 0.0, Palette::kLedOff, Palette::kLedOff);
+    // Preset strip: the name field and the three arrow buttons after it.
+    const ShellLayout::Box& strip = ShellLayout::kPresetStrip;
+    drawWell(canvas, {strip.left - 4, strip.top - 3, strip.right() + 3, strip.bottom() + 4}, 4.0,
+             Palette::kWell);
+    // Gain-reduction meter: its unlit column where the lit image falls.
+    const ShellLayout::Box& reduction = ShellLayout::kReductionMeter;
+    drawWell(canvas,
+             {reduction.left - 2, reduction.top + kReductionTop - 3, reduction.right() + 2,
+              reduction.top + kReductionTop + kReductionRows + 3},
+             2.0, Palette::kWell);
+    fillGradient(canvas,
+                 {reduction.left + 2, reduction.top + kReductionTop, reduction.right() - 2,
+                  reduction.top + kReductionTop + kReductionRows},
+                 0.0, Palette::kLedOff, Palette::kLedOff);
 
-    drawMeterWell(canvas, kInputMeterLeft);
-    drawMeterWell(canvas, w - kOutputMeterFromRight);
-    canvas.text("INPUT", kInputMeterLeft + kMeterWidth / 2.0, 62.0, 9.0, Palette::kTintDim, true);
-    canvas.text("OUTPUT", w - kOutputMeterFromRight + kMeterWidth / 2.0, 62.0, 9.0, Palette::kTintDim, true);
+    const double inputLeft = ShellLayout::kInputMeter.left;
+    const double outputLeft = ShellLayout::kOutputMeter.left + shift;
+    drawMeterWell(canvas, inputLeft);
+    drawMeterWell(canvas, outputLeft);
+    canvas.text("INPUT", inputLeft + kMeterWidth / 2.0, kMeterTop - 16.0, 9.0, Palette::kTintDim, true);
+    canvas.text("OUTPUT", outputLeft + kMeterWidth / 2.0, kMeterTop - 16.0, 9.0, Palette::kTintDim, true);
 
-    // The readout line (179, h - 32, 299 x 21).
-    drawWell(canvas, {175.0, h - 35.0, 482.0, h - 8.0}, 4.0, Palette::kWell);
+    // The readout line.
+    const ShellLayout::Box& line = ShellLayout::kReadoutLine;
+    drawWell(canvas, {line.left - 4, h + line.top - 3, line.right() + 4, h + line.bottom() + 3}, 4.0,
+             Palette::kWell);
     canvas.text("QUARVO", 16.0, h - 21.0, 11.0, Palette::kTintDim, true, wuRzAGG::AlignLeft);
 }
 

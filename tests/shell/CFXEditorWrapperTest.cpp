@@ -18,8 +18,10 @@
 #include "Meruv_ParamDisplay.h"
 #include "Meruv_TextEdit.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace ShellTest;
@@ -130,6 +132,22 @@ TEST_F(EditorWrapperTest, MetersTakeAReadingPer25MsOfAudioAndFollowTheLevel)
     EXPECT_GT(input->getChannel(0).value, 48.0f);     // above 0 dBFS before the limiter
     EXPECT_LE(output->getChannel(0).value, 48.05f);   // the limiter's ceiling
     EXPECT_LT(wrapper->getReductionMeter()->getChannel(0).value, -3.0f);
+
+    // A block that is no number leaves nothing stuck: the next signal shows its own level.
+    setParameter(*shell, "_kInputGain", 1.0f);
+    StereoSignal broken(512);
+    std::fill(broken.left.begin(), broken.left.end(), std::numeric_limits<float>::quiet_NaN());
+    std::fill(broken.right.begin(), broken.right.end(), std::numeric_limits<float>::infinity());
+    for (int block = 0; block < 3; ++block) {
+        play(broken);
+        tick();
+    }
+    for (int block = 0; block < 80; ++block) {
+        play(sine(512, 1000.0f, 0.25f, 48000.0f));
+        tick();
+    }
+    EXPECT_NEAR(output->getChannel(0).value, 36.0f, 0.5f);   // -12 dB
+    EXPECT_GT(wrapper->getReductionMeter()->getChannel(0).value, -0.5f);
 }
 
 TEST_F(EditorWrapperTest, GearSwitchesToTheSystemPageWhereLevelsWaitAndReductionMoves)
@@ -191,6 +209,12 @@ TEST_F(EditorWrapperTest, BypassButtonFollowsTheHostAndItsLastChangeWins)
     }
     tick();
     EXPECT_EQ(wrapper->getBypassButton()->getValue(), 1.0f);
+
+    // The limiter button follows automation of its parameter the same way.
+    std::thread limiterOff([&] { setParameter(*shell, "_kLimiterEnable", 0.0f); });
+    limiterOff.join();
+    tick();
+    EXPECT_FALSE(wrapper->getLimiterButton()->getState());
 
     // A press on the button bypasses the instance through its parameter.
     shell->setBypass(false);
