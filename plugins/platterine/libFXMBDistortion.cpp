@@ -3,6 +3,7 @@
 
 #include "BufferMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace libFX {
@@ -19,6 +20,14 @@ constexpr int kUpperIndex = 1;
 inline void glide(float& value, float target)
 {
     value += kGlide * (target - value) + kAntiDenormal;
+}
+
+// True when a step leaves the value where it is; then every later step does too.
+inline bool isStationary(float value, float target)
+{
+    float next = value;
+    glide(next, target);
+    return next == value;
 }
 
 }   // namespace
@@ -168,45 +177,94 @@ void libFXMBDistortion::process(float** in, float** out, int frames, double, flo
     }
     rebuildStaleShapers();
     mCrossover.resetNonFiniteState();
+    float* sum[2] = {nullptr, nullptr};
     const bool writesBandSum = bandSum != nullptr && bandSum[0] != nullptr && bandSum[1] != nullptr;
-    const float mixTarget = mMixTarget.load();
+    for (int done = 0; done < frames;) {
+        const int count = std::min(frames - done, kChunkFrames);
+        if (writesBandSum) {
+            sum[0] = bandSum[0] + done;
+            sum[1] = bandSum[1] + done;
+        }
+        processChunk(in[0] + done, in[1] + done, out[0] + done, out[1] + done, sum, count);
+        done += count;
+    }
+}
+
+void libFXMBDistortion::processChunk(const float* inL, const float* inR, float* outL, float* outR,
+                                     float** bandSum, int frames)
+{
+    // The three bands of each frame, per channel.
+    float bandL[kBands][kChunkFrames], bandR[kBands][kChunkFrames];
     const float lowerTarget = mLowerTargetHz.load();
     const float middleTarget = mMiddleTargetHz.load();
+    auto isAtRest = [](float hz, float target) { return (hz - target) * (hz - target) <= 0.5f; };
+    if (isAtRest(mLowerHz, lowerTarget) && isAtRest(mMiddleHz, middleTarget)) {
+        // Within sqrt(0.5) Hz a glide only comes closer: no split is redesigned in this chunk, so
+        // each split runs over the whole chunk at once, with the same result as frame by frame.
+        if (!isStationary(mLowerHz, lowerTarget) || !isStationary(mMiddleHz, middleTarget)) {
+            for (int i = 0; i < frames; ++i) {
+                glide(mLowerHz, lowerTarget);
+                glide(mMiddleHz, middleTarget);
+            }
+        }
+        float lowL[kChunkFrames], lowR[kChunkFrames];
+        mCrossover.middleSplit().processBlock(inL, inR, lowL, lowR, bandL[2], bandR[2], frames);
+        mCrossover.lowerSplit().processBlock(lowL, lowR, bandL[0], bandR[0], bandL[1], bandR[1], frames);
+        for (int i = 0; i < frames; ++i) {
+            tavic2::CrossOver4Way::runCompensation(mCrossover.compensationB(), bandL[2][i], bandR[2][i]);
+        }
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            glide(mLowerHz, lowerTarget);
+            if ((mLowerHz - lowerTarget) * (mLowerHz - lowerTarget) > 0.5f) {
+                mCrossover.setCrossoverFrequency(mLowerHz, kLowerStage, kLowerIndex);
+            }
+            glide(mMiddleHz, middleTarget);
+            if ((mMiddleHz - middleTarget) * (mMiddleHz - middleTarget) > 0.5f) {
+                mCrossover.setCrossoverFrequency(mMiddleHz, kMiddleStage, 0);
+            }
+            float left[kBands], right[kBands];
+            mCrossover.splitThreeBands(inL[i], inR[i], left, right);
+            for (int b = 0; b < kBands; ++b) {
+                bandL[b][i] = left[b];
+                bandR[b][i] = right[b];
+            }
+        }
+    }
+
+    const float mixTarget = mMixTarget.load();
     float gainTarget[kBands], gate[kBands];
     for (int b = 0; b < kBands; ++b) {
         gainTarget[b] = mGainTarget[b].load();
         gate[b] = mGate[b].load();
     }
-
-    for (int i = 0; i < frames; ++i) {
-        glide(mLowerHz, lowerTarget);
-        if ((mLowerHz - lowerTarget) * (mLowerHz - lowerTarget) > 0.5f) {
-            mCrossover.setCrossoverFrequency(mLowerHz, kLowerStage, kLowerIndex);
-        }
-        glide(mMiddleHz, middleTarget);
-        if ((mMiddleHz - middleTarget) * (mMiddleHz - middleTarget) > 0.5f) {
-            mCrossover.setCrossoverFrequency(mMiddleHz, kMiddleStage, 0);
-        }
-        glide(mMix, mixTarget);
-        for (int b = 0; b < kBands; ++b) {
-            glide(mGain[b], gainTarget[b]);
-        }
-
-        float left[kBands], right[kBands];
-        mCrossover.splitThreeBands(in[0][i], in[1][i], left, right);
-        const float sumL = left[0] + left[1] + left[2];
-        const float sumR = right[0] + right[1] + right[2];
-        if (writesBandSum) {
+    auto mixFrame = [&](int i) {
+        const float sumL = bandL[0][i] + bandL[1][i] + bandL[2][i];
+        const float sumR = bandR[0][i] + bandR[1][i] + bandR[2][i];
+        if (bandSum[0] != nullptr) {
             bandSum[0][i] = sumL;
             bandSum[1][i] = sumR;
         }
         float wetL = 0.0f, wetR = 0.0f;
         for (int b = 0; b < kBands; ++b) {
-            wetL += mGain[b] * shape(b, left[b] * gate[b]);
-            wetR += mGain[b] * shape(b, right[b] * gate[b]);
+            wetL += mGain[b] * shape(b, bandL[b][i] * gate[b]);
+            wetR += mGain[b] * shape(b, bandR[b][i] * gate[b]);
         }
-        out[0][i] = sumL + (wetL - sumL) * mMix;
-        out[1][i] = sumR + (wetR - sumR) * mMix;
+        outL[i] = sumL + (wetL - sumL) * mMix;
+        outR[i] = sumR + (wetR - sumR) * mMix;
+    };
+    bool isSettled = isStationary(mMix, mixTarget);
+    for (int b = 0; b < kBands; ++b) {
+        isSettled = isSettled && isStationary(mGain[b], gainTarget[b]);
+    }
+    for (int i = 0; i < frames; ++i) {
+        if (!isSettled) {
+            glide(mMix, mixTarget);
+            for (int b = 0; b < kBands; ++b) {
+                glide(mGain[b], gainTarget[b]);
+            }
+        }
+        mixFrame(i);
     }
 }
 

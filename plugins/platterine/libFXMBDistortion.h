@@ -63,6 +63,11 @@ private:
         float sc = 0.0f;
     };
 
+    static constexpr int kChunkFrames = 64;   // frames split at once while the splits rest
+
+    // Audio thread: up to kChunkFrames frames; bandSum holds two channel pointers or two nulls.
+    void processChunk(const float* inL, const float* inR, float* outL, float* outR, float** bandSum,
+                      int frames);
     void applySolo(int band, bool isOn);
     void applyMute(int band, bool isOn);
     void publishGates();

@@ -19,7 +19,7 @@ inline double runDirectForm2(BiquadCascade& cascade, double* s1, double* s2, dou
     const double* a1 = cascade.a1();
     const double* a2 = cascade.a2();
     for (int i = 0; i < stages; ++i) {
-        const double w = x - a1[i] * s1[i] - a2[i] * s2[i];
+        const double w = x - a2[i] * s2[i] - a1[i] * s1[i];
         x = b0[i] * w + b1[i] * s1[i] + b2[i] * s2[i];
         s2[i] = s1[i];
         s1[i] = w;

@@ -9,6 +9,96 @@ LinkwitzRileyCrossOverStereo::LinkwitzRileyCrossOverStereo(int maxOrder)
     : mLeft(std::min(maxOrder, kMaxOrder)), mRight(std::min(maxOrder, kMaxOrder))
 {}
 
+namespace {
+
+// One cascade's coefficients and lane states, copied into locals for a block.
+template <int kStages> struct LocalCascade
+{
+    double b0[kStages], b1[kStages], b2[kStages], a1[kStages], a2[kStages];
+    StereoLanes s1[kStages], s2[kStages];
+
+    LocalCascade(BiquadCascade& coefficients, const StereoCascadeState& state)
+    {
+        for (int i = 0; i < kStages; ++i) {
+            b0[i] = coefficients.b0()[i];
+            b1[i] = coefficients.b1()[i];
+            b2[i] = coefficients.b2()[i];
+            a1[i] = coefficients.a1()[i];
+            a2[i] = coefficients.a2()[i];
+            s1[i] = state.s1[i];
+            s2[i] = state.s2[i];
+        }
+    }
+    void storeTo(StereoCascadeState& state) const
+    {
+        for (int i = 0; i < kStages; ++i) {
+            state.s1[i] = s1[i];
+            state.s2[i] = s2[i];
+        }
+    }
+    // The same operations as runDirectForm2 on lanes.
+    StereoLanes run(StereoLanes x)
+    {
+        for (int i = 0; i < kStages; ++i) {
+            const StereoLanes w = x - a2[i] * s2[i] - a1[i] * s1[i];
+            x = b0[i] * w + b1[i] * s1[i] + b2[i] * s2[i];
+            s2[i] = s1[i];
+            s1[i] = w;
+        }
+        return x;
+    }
+};
+
+}   // namespace
+
+void LinkwitzRileyCrossOverStereo::processBlock(const float* inL, const float* inR, float* lowL, float* lowR,
+                                                float* highL, float* highR, int frames)
+{
+    // The three cascades always hold the same stage count.
+    switch (mLeft.getFirstLowPass().getNumStages()) {
+    case 1:
+        processBlockOf<1>(inL, inR, lowL, lowR, highL, highR, frames);
+        break;
+    case 2:
+        processBlockOf<2>(inL, inR, lowL, lowR, highL, highR, frames);
+        break;
+    case 3:
+        processBlockOf<3>(inL, inR, lowL, lowR, highL, highR, frames);
+        break;
+    case 4:
+        processBlockOf<4>(inL, inR, lowL, lowR, highL, highR, frames);
+        break;
+    default:
+        for (int i = 0; i < frames; ++i) {
+            float left = inL[i], right = inR[i];
+            getSampleFrame(&left, &right, &lowL[i], &lowR[i], &highL[i], &highR[i]);
+        }
+        break;
+    }
+}
+
+template <int kStages>
+void LinkwitzRileyCrossOverStereo::processBlockOf(const float* inL, const float* inR, float* lowL,
+                                                  float* lowR, float* highL, float* highR, int frames)
+{
+    LocalCascade<kStages> first(mLeft.getFirstLowPass(), mFirstLowPassState);
+    LocalCascade<kStages> second(mLeft.getSecondLowPass(), mSecondLowPassState);
+    LocalCascade<kStages> allpass(mLeft.getAllpass(), mAllpassState);
+    for (int i = 0; i < frames; ++i) {
+        const StereoLanes x = StereoLanes{inL[i], inR[i]} + 1e-19;
+        const StereoLanes once = roundToFloat(first.run(x));
+        const StereoFloats low = __builtin_convertvector(second.run(once + 1e-19), StereoFloats);
+        const StereoFloats high = __builtin_convertvector(allpass.run(x), StereoFloats) - low;
+        lowL[i] = low[0];
+        lowR[i] = low[1];
+        highL[i] = high[0];
+        highR[i] = high[1];
+    }
+    first.storeTo(mFirstLowPassState);
+    second.storeTo(mSecondLowPassState);
+    allpass.storeTo(mAllpassState);
+}
+
 void LinkwitzRileyCrossOverStereo::setSampleRate(double rate)
 {
     mLeft.setSampleRate(rate);

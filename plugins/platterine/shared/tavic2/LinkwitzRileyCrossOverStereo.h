@@ -24,6 +24,11 @@ public:
     // same location as its input. Audio thread.
     inline void getSampleFrame(float* inL, float* inR, float* lowL, float* lowR, float* highL, float* highR);
 
+    // A block of frames, the same as getSampleFrame on each frame in turn but with the states kept
+    // in registers across the block. Low outputs may be the inputs. Audio thread.
+    void processBlock(const float* inL, const float* inR, float* lowL, float* lowR, float* highL,
+                      float* highR, int frames);
+
     // Both channels alike.
     void setSampleRate(double rate);
     void setCrossoverFrequency(double hz);
@@ -38,6 +43,10 @@ public:
     LinkwitzRileyCrossOver& right() { return mRight; }
 
 private:
+    template <int kStages>
+    void processBlockOf(const float* inL, const float* inR, float* lowL, float* lowR, float* highL,
+                        float* highR, int frames);
+
     // Declared left first: the right crossover is destroyed first.
     LinkwitzRileyCrossOver mLeft;
     LinkwitzRileyCrossOver mRight;

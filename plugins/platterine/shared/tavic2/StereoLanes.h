@@ -59,7 +59,7 @@ inline StereoLanes runDirectForm2(BiquadCascade& coefficients, StereoCascadeStat
     for (int i = 0; i < stages; ++i) {
         const StereoLanes s1 = state.s1[i];
         const StereoLanes s2 = state.s2[i];
-        const StereoLanes w = x - a1[i] * s1 - a2[i] * s2;
+        const StereoLanes w = x - a2[i] * s2 - a1[i] * s1;
         x = b0[i] * w + b1[i] * s1 + b2[i] * s2;
         state.s2[i] = s1;
         state.s1[i] = w;
