@@ -467,6 +467,10 @@ void ParameterProperty::setDataArea(void* data, long capacityBytes)
 
 float ParameterProperty::getCurrentValueModified(float amount) const
 {
+    // No modulation is the value itself: the round trip through the range would round it, and an
+    // empty range would divide by zero.
+    if (amount == 0.0f || mMaximum == mMinimum)
+        return mValue;
     const float range = mMaximum - mMinimum;
     float p = (mValue - mMinimum) / range;
     if (amount > 0.0f)

@@ -329,6 +329,15 @@ TEST(ParameterPropertyTest, ValueReadings)
     EXPECT_FLOAT_EQ(parameter.getCurrentValueModified(-0.5f), 20.0f);
     EXPECT_FLOAT_EQ(parameter.getCurrentValueModified(0.0f), 40.0f);
     EXPECT_FLOAT_EQ(parameter.getCurrentValue(), 40.0f);
+
+    // Without modulation the value comes back bit for bit, whatever the range; an empty range
+    // gives the value too.
+    const ParameterPropertySetup wide = row(50.0f, 22050.0f, 0.0f, 1700.0f);
+    parameter.setup(&wide);
+    EXPECT_EQ(parameter.getCurrentValueModified(0.0f), 1700.0f);
+    const ParameterPropertySetup empty = row(3.0f, 3.0f, 0.0f, 3.0f);
+    parameter.setup(&empty);
+    EXPECT_EQ(parameter.getCurrentValueModified(0.5f), 3.0f);
 }
 
 TEST(ParameterPropertyTest, DefaultsAndSetup)
