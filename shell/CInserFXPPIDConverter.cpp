@@ -52,3 +52,12 @@ const char* CInsertFX::CInserFXPPIDConverter::convertID(const char* storedID)
     std::snprintf(mResult + used, sizeof(mResult) - used, "FX%d%s", mSecondSlot, rest);
     return mResult;
 }
+
+const char* CInsertFX::CInserFXPPIDConverter::withoutSlotPrefix(const char* converted)
+{
+    constexpr size_t kPrefixLength = 12;
+    if (converted == nullptr || converted[0] != '#') {
+        return converted;
+    }
+    return std::strlen(converted) >= kPrefixLength ? converted + kPrefixLength : "";
+}

@@ -1,6 +1,7 @@
 // CInsertFX: effect chunk, preset protocol, slot attachment and default settings.
 #include "CInsertFX.h"
 
+#include "CSettingStore.h"
 #include "CSinglePresetFile.h"
 #include "ContentLocation.h"
 #include "PresetName.h"
@@ -96,6 +97,38 @@ bool CInsertFX::isParameterChunkReadable(char* data, long length)
     CChunkProbe probe;
     mPropertyManager.setChunkWithConverter(data, static_cast<unsigned long>(length), &probe);
     return probe.reachedEntries();
+}
+
+void CInsertFX::writeParameterChunk(CSettingStore& store, char** out, long& length)
+{
+    store.clearChunks();
+    char* parameters = nullptr;
+    const long parametersLength = mPropertyManager.getChunk(&parameters);
+    if (parametersLength > 0) {
+        store.addData("PP_DATA", parameters, parametersLength);
+    }
+    store.getSettings(out, length);
+}
+
+bool CInsertFX::readEffectChunk(CSettingStore& store, char* data, long length, char** parameters,
+                                long& parametersLength)
+{
+    *parameters = nullptr;
+    parametersLength = 0;
+    if (data == nullptr || length <= 0) {
+        return false;
+    }
+    // The caller may hand back the blob of the store's own last getSettings, which clearing frees.
+    std::vector<char> blob(data, data + length);
+    store.clearChunks();
+    store.setSettings(blob.data(), length);
+    void* entry = nullptr;
+    store.getData("PP_DATA", &entry, parametersLength);
+    *parameters = static_cast<char*>(entry);
+    if (store.getEntryCount() == 0) {
+        return false;
+    }
+    return *parameters == nullptr || isParameterChunkReadable(*parameters, parametersLength);
 }
 
 void CInsertFX::setBypass(bool bypass)

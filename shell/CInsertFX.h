@@ -13,6 +13,7 @@
 namespace Meruv {
 class CFXGenericEditor;
 }
+class CSettingStore;
 
 // Keeps the state every effect shares (rate, block size, tempo, bypass, tail) and the effect's
 // parameter registry, which later also holds the shell's five parameters.
@@ -47,6 +48,11 @@ public:
         const char* convertID(const char* storedID) override;
 
     protected:
+        // The rule several effects add: an ID that still begins with "#" after convertID carries
+        // the 12-character prefix "#FX#kPad1FX0" of an old slot ID; only what follows it is the
+        // effect's ID ("" when nothing follows).
+        static const char* withoutSlotPrefix(const char* converted);
+
         char mResult[128];
         int mSecondSlot;
         int mFirstSlot;
@@ -126,6 +132,15 @@ protected:
     // True when the manager can read the 'ppCh' parameter chunk in data and reaches its entries;
     // applies nothing, so a damaged chunk can be refused before any parameter is touched.
     bool isParameterChunkReadable(char* data, long length);
+
+    // The effect chunk of effects whose only entry is "PP_DATA", the manager's parameter chunk:
+    // the store is cleared, the entry added and the packed blob (owned by the store) returned.
+    void writeParameterChunk(CSettingStore& store, char** out, long& length);
+    // Reads an effect chunk blob into the store (the blob may be the store's own last one) and
+    // finds its "PP_DATA" entry (null and 0 when it has none). False when the blob yields no entry
+    // or its parameter entry cannot be read: such a chunk must change nothing.
+    bool readEffectChunk(CSettingStore& store, char* data, long length, char** parameters,
+                         long& parametersLength);
 
     float mSampleRate = 44100.0f;
     int64_t mBlockSize = 512;

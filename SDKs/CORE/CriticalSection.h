@@ -27,4 +27,18 @@ private:
     Region* mRegion = nullptr;
 };
 
+// Enters a section for the lifetime of the holder and leaves it on every way out of the scope.
+class ScopedCriticalSection
+{
+public:
+    explicit ScopedCriticalSection(CriticalSection& section) : mSection(section) { mSection.enter(); }
+    ~ScopedCriticalSection() { mSection.leave(); }
+
+    ScopedCriticalSection(const ScopedCriticalSection&) = delete;
+    ScopedCriticalSection& operator=(const ScopedCriticalSection&) = delete;
+
+private:
+    CriticalSection& mSection;
+};
+
 }   // namespace Core::Threads
