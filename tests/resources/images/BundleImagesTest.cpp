@@ -50,7 +50,9 @@ std::vector<ExpectedImage> shellImages(int backgroundHeight)
 std::map<std::string, std::vector<ExpectedImage>> expectedImages()
 {
     return {
+        {"QuarvoCentrix", shellImages(440)},
         {"QuarvoHoldwane", shellImages(440)},
+        {"QuarvoSpreadmix", shellImages(440)},
         {"QuarvoSweepling", shellImages(440)},
         {"QuarvoVelumbra", shellImages(440)},
         {"TarsisShellTest", shellImages(440)},
