@@ -76,7 +76,7 @@ void copyPresetName(char* out, size_t capacity, const char* name)
     if (!out || capacity == 0) {
         return;
     }
-    const size_t length = name ? strnlen(name, capacity - 1) : 0;
+    const size_t length = name ? utf8PrefixLength(name, capacity - 1) : 0;
     std::memmove(out, name ? name : "", length);
     out[length] = '\0';
 }

@@ -19,6 +19,6 @@ void copySafePresetName(char* out, size_t capacity, const char* name);
 // UTF-8 are taken as they are.
 size_t utf8PrefixLength(const char* text, size_t maxBytes);
 
-// Copies name into out as it stands, cut to capacity - 1 bytes and terminated; a null name gives
-// "". out and name may be the same buffer.
+// Copies name into out as it stands, cut at a character boundary to fit capacity - 1 bytes and
+// terminated; a null name gives "". out and name may be the same buffer.
 void copyPresetName(char* out, size_t capacity, const char* name);

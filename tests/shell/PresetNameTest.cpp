@@ -80,3 +80,29 @@ TEST(PresetNameTest, CutsFallBetweenCharacters)
     EXPECT_EQ(utf8PrefixLength("ab\xC3\xA9", 3), 2u);
     EXPECT_EQ(utf8PrefixLength(nullptr, 10), 0u);
 }
+
+TEST(PresetNameTest, PlainCopiesKeepTheNameAndCutBetweenCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        size_t capacity;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {"../As It Is", 128, "../As It Is"},   // no cleaning: only the cut
+        {"ab\xC3\xA9", 4, "ab"},
+        {"abcdef", 4, "abc"},
+        {nullptr, 8, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.name ? c.name : "(null)") << " into " << c.capacity);
+        char out[128];
+        std::memset(out, 'x', sizeof(out));
+        copyPresetName(out, c.capacity, c.name);
+        EXPECT_STREQ(out, c.copied);
+    }
+    char same[16] = "Same Buffer";
+    copyPresetName(same, 5, same);
+    EXPECT_STREQ(same, "Same");
+}

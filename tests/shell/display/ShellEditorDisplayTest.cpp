@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,39 +55,18 @@ protected:
         // The bundle's editor loop, run-loop ticker and timer list live as long as the process, as
         // in a host that keeps a bundle once it has loaded it; so does the bundle here.
         ASSERT_NE(dlopen(TARSIS_SHELL_TEST_LIBRARY, RTLD_NOW | RTLD_NODELETE), nullptr) << dlerror();
-        mHost = XOpenDisplay(nullptr);
+        mHostWindow = std::make_unique<Meruv::X11::Drive::CHostWindow>(760, 500);
+        mHost = mHostWindow->display();
         ASSERT_NE(mHost, nullptr);
-        mHostWindow = XCreateSimpleWindow(mHost, DefaultRootWindow(mHost), 0, 0, 760, 500, 0, 0, 0xffffff);
-        XMapWindow(mHost, mHostWindow);
-        XSync(mHost, False);
     }
 
-    void TearDown() override
-    {
-        if (mHost != nullptr) {
-            XDestroyWindow(mHost, mHostWindow);
-            XCloseDisplay(mHost);
-        }
-    }
-
-    void* parent() const { return reinterpret_cast<void*>(mHostWindow); }
+    void* parent() const { return mHostWindow->parentHandle(); }
 
     // The editor's window inside the host's window; 0 while there is none.
     Window editorWindow()
     {
-        XSync(mHost, False);
-        Window root = 0;
-        Window parentWindow = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(mHost, mHostWindow, &root, &parentWindow, &children, &count)) {
-            return 0;
-        }
-        const Window child = count > 0 ? children[0] : 0;
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return child;
+        const std::vector<unsigned long> children = mHostWindow->children();
+        return children.empty() ? 0 : children.front();
     }
 
     Rgb pixel(Window window, int x, int y)
@@ -136,8 +116,8 @@ protected:
         EXPECT_TRUE(Meruv::X11::Drive::saveScreenshot(mHost, window, path)) << path;
     }
 
-    Display* mHost = nullptr;
-    Window mHostWindow = 0;
+    std::unique_ptr<Meruv::X11::Drive::CHostWindow> mHostWindow;
+    Display* mHost = nullptr;   // the host window's connection
 };
 
 std::vector<float> sineBlock(int frames, float amplitude, int& phase)

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace Steinberg;
@@ -45,39 +46,15 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display";
         }
-        mHost = XOpenDisplay(nullptr);
+        mHostWindow = std::make_unique<Meruv::X11::Drive::CHostWindow>(500, 400);
+        mHost = mHostWindow->display();
         ASSERT_NE(mHost, nullptr);
-        mHostWindow = XCreateSimpleWindow(mHost, DefaultRootWindow(mHost), 0, 0, 500, 400, 0, 0, 0xffffff);
-        XMapWindow(mHost, mHostWindow);
-        XSync(mHost, False);
     }
 
-    void TearDown() override
-    {
-        if (mHost != nullptr) {
-            XDestroyWindow(mHost, mHostWindow);
-            XCloseDisplay(mHost);
-        }
-    }
-
-    void* parent() const { return reinterpret_cast<void*>(mHostWindow); }
+    void* parent() const { return mHostWindow->parentHandle(); }
 
     // The editor windows inside the host's window now.
-    unsigned childWindows()
-    {
-        XSync(mHost, False);
-        Window root = 0;
-        Window parentWindow = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(mHost, mHostWindow, &root, &parentWindow, &children, &count)) {
-            return 0;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return count;
-    }
+    unsigned childWindows() { return unsigned(mHostWindow->children().size()); }
 
     // Compares the editor window's pixels, as the server shows them, with the frame's back buffer
     // on a grid over the whole editor.
@@ -105,8 +82,8 @@ protected:
         EXPECT_EQ(mismatches, 0);
     }
 
-    Display* mHost = nullptr;
-    Window mHostWindow = 0;
+    std::unique_ptr<Meruv::X11::Drive::CHostWindow> mHostWindow;
+    Display* mHost = nullptr;   // the host window's connection
 };
 
 // Runs the loop until done() or timeoutMs.

@@ -14,6 +14,42 @@ extern char** environ;
 
 namespace Meruv::X11::Drive {
 
+CHostWindow::CHostWindow(int width, int height) : mDisplay(XOpenDisplay(nullptr))
+{
+    if (mDisplay == nullptr)
+        return;
+    mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, unsigned(width),
+                                  unsigned(height), 0, 0, 0xffffff);
+    XMapWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+}
+
+CHostWindow::~CHostWindow()
+{
+    if (mDisplay == nullptr)
+        return;
+    XDestroyWindow(mDisplay, mWindow);
+    XCloseDisplay(mDisplay);
+}
+
+std::vector<unsigned long> CHostWindow::children()
+{
+    std::vector<unsigned long> found;
+    if (mDisplay == nullptr)
+        return found;
+    XSync(mDisplay, False);
+    Window root = 0;
+    Window parent = 0;
+    Window* list = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(mDisplay, mWindow, &root, &parent, &list, &count))
+        return found;
+    found.assign(list, list + count);
+    if (list != nullptr)
+        XFree(list);
+    return found;
+}
+
 AsyncTool xdotoolAsync(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> all{"xdotool"};

@@ -10,6 +10,28 @@
 
 namespace Meruv::X11::Drive {
 
+// A host's window for editors to open in: a mapped window on a connection of its own (as a host's
+// is). Check display() for null: there is no display to open. The test's thread only.
+class CHostWindow
+{
+public:
+    CHostWindow(int width, int height);
+    ~CHostWindow();
+    CHostWindow(const CHostWindow&) = delete;
+    CHostWindow& operator=(const CHostWindow&) = delete;
+
+    _XDisplay* display() const { return mDisplay; }
+    unsigned long window() const { return mWindow; }
+    // The window as the format adapters take their parent.
+    void* parentHandle() const { return reinterpret_cast<void*>(mWindow); }
+    // The windows inside it now (the editors' windows), once the server has caught up.
+    std::vector<unsigned long> children();
+
+private:
+    _XDisplay* mDisplay = nullptr;
+    unsigned long mWindow = 0;
+};
+
 // Runs xdotool with these arguments (no shell) and waits for it; true when it exited with 0.
 bool xdotool(const std::vector<std::string>& arguments);
 std::string windowId(unsigned long window);
