@@ -5,15 +5,10 @@
 #include "FilePaths.h"
 #include "PresetName.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Meruv {
 
@@ -34,23 +29,6 @@ int32_t readInt32LE(const unsigned char* at)
         bits |= static_cast<uint32_t>(at[i]) << (8 * i);
     }
     return static_cast<int32_t>(bits);
-}
-
-bool writeAll(int fd, const void* data, size_t length)
-{
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 }   // namespace
@@ -98,16 +76,8 @@ bool CSinglePresetFile::saveToFile(CInsertFX* effect, const char* path)
 
     // Written beside the target and renamed over it, so a failed save never leaves a damaged
     // or half-written preset where the old one was.
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, header, sizeof(header)) &&
-                   writeAll(fd, chunk, static_cast<size_t>(length)) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path) != 0) {
-        ::unlink(temporary.c_str());
+    if (!Core::File::replaceFileWith(path,
+                                     {{header, sizeof(header)}, {chunk, static_cast<size_t>(length)}})) {
         return false;
     }
     std::memcpy(mHeader, header, sizeof(header));

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -234,6 +236,50 @@ bool mkDirRecursive(const char* path)
 int saveBufferToFile(const char* path, const char* data, uint32_t length)
 {
     return ::saveBufferToFile(path, data, static_cast<long>(length)) ? 0 : -1;
+}
+
+namespace {
+
+bool writeAll(int fd, const void* data, size_t length)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+}   // namespace
+
+bool replaceFileWith(const char* path, std::initializer_list<FilePart> parts)
+{
+    if (!path || !*path) {
+        return false;
+    }
+    std::string temporary = std::string(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    bool written = ::fchmod(fd, 0644) == 0;
+    for (const FilePart& part : parts) {
+        written = written && (part.length == 0 || (part.data && writeAll(fd, part.data, part.length)));
+    }
+    written = written && ::fsync(fd) == 0;
+    written = (::close(fd) == 0) && written;
+    if (!written || std::rename(temporary.c_str(), path) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 }   // namespace Core::File

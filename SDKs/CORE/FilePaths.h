@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 // Path splitting: a leading drive part "X:" is skipped, the folder part ends at the last "/"
 // or "\", the extension starts at the last "." after that and includes the dot.
@@ -55,5 +56,17 @@ bool mkDirRecursive(const char* path);
 
 // 0 when written, -1 when the file cannot be opened.
 int saveBufferToFile(const char* path, const char* data, uint32_t length);
+
+// One piece of a file's content.
+struct FilePart
+{
+    const void* data;
+    size_t length;
+};
+
+// Writes the parts one after another into a new file beside path (mode 0644, synced to disk) and
+// renames it over path, so a failed save never leaves a damaged or half-written file where the
+// old one was. False, with the old file untouched, when anything fails.
+bool replaceFileWith(const char* path, std::initializer_list<FilePart> parts);
 
 }   // namespace Core::File
