@@ -135,20 +135,42 @@ private:
         int speedIndex;
         bool stereo;
         bool fullGate;
+        double tickLength;
         double tickReciprocal;
         double inverseGate;
-        double fiveMsFraction;
-        float decay;
+        double glideStart;     // 1 - the 5 ms fraction: where the end glide begins
+        double inverseGlide;   // 1 / the 5 ms fraction, 0 without a glide
+        double decayStart;     // 1 - decay
+        double inverseDecay;   // 1 / decay, 0 without decay
         float width;
         float mix;
         float contourCoefficient;
         float edgeStep;
         float shuffleDelay;
     };
+    // What one row's gate does during one tick, taken from the pattern when the tick starts.
+    struct TickShape
+    {
+        bool on;
+        bool held;     // tied into a next tick that is on: the gate does not close
+        bool shaped;   // decay or end glide apply (not tied, or the pattern's last tick)
+        float level;
+        float glideTarget;
+        double delay;   // shuffle, fraction of the tick
+        double scale;   // from phase past the delay to the position in the open part
+    };
 
     Snapshot snapshot() const;
-    static float gateValue(const Tick* row, int tick, double phase, double delay, const Snapshot& s);
+    static TickShape shapeOf(const Tick* row, int tick, double delay, const Snapshot& s);
+    static float gateValue(const TickShape& shape, double phase, const Snapshot& s);
+    static float gateValue(const Tick* row, int tick, double phase, double delay, const Snapshot& s)
+    {
+        return gateValue(shapeOf(row, tick, delay, s), phase, s);
+    }
     static float shuffleDelayAt(const Tick* row, int tick, const Snapshot& s);
+    // The phase up to which the row's gate keeps its present value (at most the tick's end; phase
+    // itself when it is changing).
+    static double steadyUntil(const TickShape& shape, double phase, const Snapshot& s);
     void computeContourCoefficient();
 
     Chopline::CRelaxed<bool> mEnabled{false};

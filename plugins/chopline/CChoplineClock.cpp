@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace libFX {
 
@@ -22,9 +23,14 @@ CChopline::Snapshot CChopline::snapshot() const
     s.stereo = mMode == kModeStereo;
     s.inverseGate = mInverseGate;
     s.fullGate = s.inverseGate == 1.0;
+    s.tickLength = mTickLength;
     s.tickReciprocal = mTickReciprocal;
-    s.fiveMsFraction = mFiveMsFraction;
-    s.decay = mDecay;
+    const double glide = mFiveMsFraction;
+    s.glideStart = 1.0 - glide;
+    s.inverseGlide = glide > 0.0 ? 1.0 / glide : 0.0;
+    const double decay = mDecay;
+    s.decayStart = 1.0 - decay;
+    s.inverseDecay = decay > 0.0 ? 1.0 / decay : 0.0;
     s.width = mWidth;
     s.mix = mMix;
     s.contourCoefficient = mContourCoefficient;
@@ -33,40 +39,74 @@ CChopline::Snapshot CChopline::snapshot() const
     return s;
 }
 
-float CChopline::gateValue(const Tick* row, int tick, double phase, double delay, const Snapshot& s)
+CChopline::TickShape CChopline::shapeOf(const Tick* row, int tick, double delay, const Snapshot& s)
 {
     const Tick& current = row[tick];
-    if (!current.on.load() || phase < delay) {
-        return 0.0f;
-    }
-    // Position within the open part of the tick: 0 where it opens, 1 where it closes.
-    const double x = std::max(0.0, phase - delay) * s.inverseGate / (1.0 - delay);
     const Tick& next = row[(tick + 1) % s.length];
     const bool nextOn = next.on.load() != 0;
     const bool linked = current.link.load() != 0;
-    float value;
-    if (linked && nextOn) {
-        value = current.chainLevel;   // held open into the next tick
-    } else {
-        if (x > 1.0) {
-            return 0.0f;
-        }
-        value =
-            tick >= 1 && row[tick - 1].link.load() != 0 ? current.chainLevel.load() : current.level.load();
+    TickShape shape{};
+    shape.on = current.on.load() != 0;
+    shape.held = linked && nextOn;
+    shape.shaped = !linked || tick >= s.length - 1;
+    // A tick tied to from the one before plays at the tie's level.
+    const bool tiedInto = tick >= 1 && row[tick - 1].link.load() != 0;
+    shape.level = shape.held || tiedInto ? current.chainLevel.load() : current.level.load();
+    shape.glideTarget = s.fullGate && nextOn ? next.level.load() : 0.0f;
+    shape.delay = delay;
+    shape.scale = s.inverseGate / (1.0 - delay);
+    return shape;
+}
+
+float CChopline::gateValue(const TickShape& shape, double phase, const Snapshot& s)
+{
+    if (!shape.on || phase < shape.delay) {
+        return 0.0f;   // off, or a shuffled tick that has not begun
     }
-    if (!linked || tick >= s.length - 1) {
-        if (s.decay > 0.0f) {
-            const double fall = std::clamp(1.0 - (x - (1.0 - s.decay)) / s.decay, 0.0, 1.0);
+    // Position within the open part of the tick: 0 where it opens, 1 where it closes.
+    const double x = (phase - shape.delay) * shape.scale;
+    if (!shape.held && x > 1.0) {
+        return 0.0f;
+    }
+    float value = shape.level;
+    if (shape.shaped) {
+        if (s.inverseDecay > 0.0) {
+            // The level falls quadratically to 0 over the last decay fraction of the open part.
+            const double fall = std::clamp(1.0 - (x - s.decayStart) * s.inverseDecay, 0.0, 1.0);
             value *= float(fall * fall);
-        } else if (x >= 1.0 - s.fiveMsFraction && s.fiveMsFraction > 0.0) {
+        } else if (x >= s.glideStart && s.inverseGlide > 0.0) {
             // A linear 5 ms glide to the next tick's level (gate open over the whole tick) or to
             // silence at the end of the open part.
-            const float target = s.fullGate && nextOn ? next.level.load() : 0.0f;
-            const double rest = std::clamp(1.0 - (x - (1.0 - s.fiveMsFraction)) / s.fiveMsFraction, 0.0, 1.0);
-            value -= (value - target) * float(1.0 - rest);
+            const double rest = std::clamp(1.0 - (x - s.glideStart) * s.inverseGlide, 0.0, 1.0);
+            value -= (value - shape.glideTarget) * float(1.0 - rest);
         }
     }
     return value;
+}
+
+double CChopline::steadyUntil(const TickShape& shape, double phase, const Snapshot& s)
+{
+    if (!shape.on) {
+        return 1.0;
+    }
+    if (phase < shape.delay) {
+        return shape.delay;
+    }
+    // The open part changes where its decay or glide begins, and closes at 1 unless held.
+    double change = shape.held ? std::numeric_limits<double>::infinity() : 1.0;
+    if (shape.shaped && s.inverseDecay > 0.0) {
+        change = std::min(change, s.decayStart);
+    } else if (shape.shaped && s.inverseGlide > 0.0) {
+        change = std::min(change, s.glideStart);
+    }
+    const double x = (phase - shape.delay) * shape.scale;
+    if (x > 1.0 && !shape.held) {
+        return 1.0;   // closed for the rest of the tick
+    }
+    if (x >= change) {
+        return phase;
+    }
+    return std::min(1.0, shape.delay + change / shape.scale);
 }
 
 float CChopline::shuffleDelayAt(const Tick* row, int tick, const Snapshot& s)
@@ -168,10 +208,13 @@ void CChopline::process(float** buffers, int frames)
     }
     float delay[kRowCount] = {mRowDelay[0], mRowDelay[1]};
     float smooth[kRowCount] = {mSmoothed[0], mSmoothed[1]};
+    // The rows' shapes of the current tick, taken again whenever the tick changes.
+    TickShape shapes[kRowCount] = {shapeOf(s.rows[0], tick, delay[0], s),
+                                   shapeOf(s.rows[1], tick, delay[1], s)};
     float* left = buffers[0];
     float* right = buffers[1];
 
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames;) {
         if (!running || countdown >= 0) {
             if (countdown == 0) {
                 countdown = -1;
@@ -179,35 +222,65 @@ void CChopline::process(float** buffers, int frames)
                 phase = 0.0;
                 delay[0] = delay[1] = 0.0f;
                 running = true;
-                smooth[0] = gateValue(s.rows[0], 0, 0.0, 0.0, s);
-                smooth[1] = s.stereo ? gateValue(s.rows[1], 0, 0.0, 0.0, s) : smooth[0];
+                shapes[0] = shapeOf(s.rows[0], 0, 0.0, s);
+                shapes[1] = shapeOf(s.rows[1], 0, 0.0, s);
+                smooth[0] = gateValue(shapes[0], 0.0, s);
+                smooth[1] = s.stereo ? gateValue(shapes[1], 0.0, s) : smooth[0];
             } else if (countdown > 0) {
                 --countdown;
             }
         }
         if (!running) {
+            ++i;
             continue;
         }
 
-        const float gateLeft = gateValue(s.rows[0], tick, phase, delay[0], s);
-        const float gateRight = s.stereo ? gateValue(s.rows[1], tick, phase, delay[1], s) : gateLeft;
+        const float gateLeft = gateValue(shapes[0], phase, s);
+        const float gateRight = s.stereo ? gateValue(shapes[1], phase, s) : gateLeft;
         // Width 1 keeps the rows apart; width 0 lets both channels follow the louder row.
         const float louder = std::max(gateLeft, gateRight);
         const float targets[kRowCount] = {gateLeft + (louder - gateLeft) * (1.0f - s.width),
                                           gateRight + (louder - gateRight) * (1.0f - s.width)};
+        bool settled = countdown < 0;
         for (int c = 0; c < kRowCount; ++c) {
             const float step = kDenormalGuard + (targets[c] - smooth[c]) * s.contourCoefficient;
-            smooth[c] += std::clamp(step, -s.edgeStep, s.edgeStep);
+            const float next = smooth[c] + std::clamp(step, -s.edgeStep, s.edgeStep);
+            settled = settled && next == smooth[c];
+            smooth[c] = next;
         }
         left[i] *= 1.0f + (smooth[0] - 1.0f) * s.mix;
         right[i] *= 1.0f + (smooth[1] - 1.0f) * s.mix;
+        ++i;
 
+        const double gatedAt = phase;
         phase += s.tickReciprocal;
         if (phase >= 1.0) {
             tick = (tick + 1) % s.length;
             phase -= std::floor(phase);
-            delay[0] = shuffleDelayAt(s.rows[0], tick, s);
-            delay[1] = shuffleDelayAt(s.rows[1], tick, s);
+            for (int c = 0; c < kRowCount; ++c) {
+                delay[c] = shuffleDelayAt(s.rows[c], tick, s);
+                shapes[c] = shapeOf(s.rows[c], tick, delay[c], s);
+            }
+            settled = false;
+        }
+        if (settled) {
+            // The smoothed gains no longer move and the gates hold the values just used: a stretch
+            // of constant gain, ending a sample short of the next change.
+            double until = steadyUntil(shapes[0], gatedAt, s);
+            if (s.stereo) {
+                until = std::min(until, steadyUntil(shapes[1], gatedAt, s));
+            }
+            const int run = std::min(int(std::max(0.0, (until - gatedAt) * s.tickLength - 2.0)), frames - i);
+            if (run > 0) {
+                const float gains[kRowCount] = {1.0f + (smooth[0] - 1.0f) * s.mix,
+                                                1.0f + (smooth[1] - 1.0f) * s.mix};
+                for (int k = 0; k < run; ++k) {
+                    left[i + k] *= gains[0];
+                    right[i + k] *= gains[1];
+                }
+                i += run;
+                phase += double(run) * s.tickReciprocal;
+            }
         }
     }
 
