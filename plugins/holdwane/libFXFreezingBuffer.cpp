@@ -65,7 +65,7 @@ void libFXFreezingBuffer::reset()
     mGrainChangePending = false;
     updateGrainLength();
     mGrainPhase = mGrainLength;   // the first sample wraps it to 0
-    mHoldFadeRemaining = 0;
+    mFadeRemaining = 0;
 }
 
 void libFXFreezingBuffer::updateGrainLength()
@@ -98,11 +98,12 @@ void libFXFreezingBuffer::gatherSpectralFrame(float* left, float* right)
     }
 }
 
-void libFXFreezingBuffer::readTaps(double base, double phase, float window1, float window2, float& left,
-                                   float& right) const
+void libFXFreezingBuffer::readTaps(double read, double phase, double length, float window1, float window2,
+                                   float& left, float& right) const
 {
     const int size = getSize();
-    const double half = mHalfGrainLength;
+    const double half = 0.5 * length;
+    const double base = read - kFrameLength - half;
     const double phase2 = phase > half ? phase - half : phase + half;
     for (int tap = 0; tap < 2; ++tap) {
         double p = base + (tap == 0 ? phase : phase2);
@@ -117,6 +118,15 @@ void libFXFreezingBuffer::readTaps(double base, double phase, float window1, flo
         const double r = sampleAt(k, 1);
         left += static_cast<float>(l + (sampleAt(previous, 0) - l) * (1.0 - f)) * weight;
         right += static_cast<float>(r + (sampleAt(previous, 1) - r) * (1.0 - f)) * weight;
+    }
+}
+
+void libFXFreezingBuffer::startFade(double phase, double length)
+{
+    if (mFadeRemaining == 0) {
+        mFadePhase = phase;
+        mFadeLength = length;
+        mFadeRemaining = kFadeLength;
     }
 }
 
@@ -142,17 +152,16 @@ void libFXFreezingBuffer::replay(const float* inL, const float* inR, float* outL
         return isSquare ? clamped * clamped : std::pow(clamped, exponent);
     };
 
+    double phase = mGrainPhase;
+    if (isPhaseHeld && phase != 0.0) {
+        // The phase goes to 0 at once (the second tap alone then carries the signal): the taps where
+        // it stood fade out instead of stopping with a click.
+        startFade(phase, mGrainLength);
+        phase = 0.0;
+    }
     // The window angle of tap 1 is (2 ph - L) / L x pi/2, and tap 2's lies a quarter turn away, so
     // one rotating (cos, sin) pair gives both windows; a wrap of the phase by L turns it by pi. It
     // is seeded exactly at every call and whenever the grain length changes.
-    double phase = mGrainPhase;
-    if (isPhaseHeld && phase != 0.0 && mHoldFadeRemaining == 0) {
-        // The phase goes to 0 at once (the second tap alone then carries the signal), so the taps
-        // where it stood fade out instead of stopping with a click.
-        mHeldFromPhase = phase;
-        mHoldFadeRemaining = kHoldFadeLength;
-        phase = 0.0;
-    }
     double cosine = 0.0;
     double sine = 0.0;
     double stepCosine = 1.0;
@@ -177,24 +186,29 @@ void libFXFreezingBuffer::replay(const float* inL, const float* inR, float* outL
             mValidFrames = write + 1;
         }
 
-        const double half = mHalfGrainLength;
-        const double base = read - kFrameLength - half;
-        const bool isSecondBehind = phase > half;
         float left = 0.0f;
         float right = 0.0f;
-        readTaps(base, phase, window(cosine), window(isSecondBehind ? sine : -sine), left, right);
-        if (mHoldFadeRemaining > 0) {
-            // The taps where the phase stood when it was held fade out over the held ones.
-            const double angle = (2.0 * mHeldFromPhase - mGrainLength) * mGrainReciprocal * kHalfPi;
-            const bool isBehind = mHeldFromPhase > half;
+        readTaps(read, phase, mGrainLength, window(cosine), window(phase > mHalfGrainLength ? sine : -sine),
+                 left, right);
+        if (mFadeRemaining > 0) {
+            // The outgoing taps keep moving as they did and fade out over the new ones.
+            const double angle = (2.0 * mFadePhase - mFadeLength) / mFadeLength * kHalfPi;
+            const double fadeSine = std::sin(angle);
             float fadingLeft = 0.0f;
             float fadingRight = 0.0f;
-            readTaps(base, mHeldFromPhase, window(std::cos(angle)),
-                     window(isBehind ? std::sin(angle) : -std::sin(angle)), fadingLeft, fadingRight);
-            const float share =
-                static_cast<float>(mHoldFadeRemaining--) / static_cast<float>(kHoldFadeLength);
+            readTaps(read, mFadePhase, mFadeLength, window(std::cos(angle)),
+                     window(mFadePhase > 0.5 * mFadeLength ? fadeSine : -fadeSine), fadingLeft, fadingRight);
+            const float share = static_cast<float>(mFadeRemaining--) / static_cast<float>(kFadeLength);
             left += (fadingLeft - left) * share;
             right += (fadingRight - right) * share;
+            if (!isPhaseHeld) {
+                mFadePhase += increment;
+                if (mFadePhase < 0.0) {
+                    mFadePhase += mFadeLength;
+                } else if (mFadePhase >= mFadeLength) {
+                    mFadePhase -= mFadeLength;
+                }
+            }
         }
         outL[i] = left;
         outR[i] = right;
@@ -222,6 +236,10 @@ void libFXFreezingBuffer::replay(const float* inL, const float* inR, float* outL
             if (difference > 1.0f) {
                 mCurrentGrainLength += difference * 0.001f;
             } else {
+                if (difference < 0.0f) {
+                    // A shorter grain takes over at once: the longer one fades out.
+                    startFade(phase, mGrainLength);
+                }
                 mCurrentGrainLength = mTargetGrainLength;
                 mGrainChangePending = false;
             }

@@ -29,8 +29,9 @@ public:
     static constexpr int kMinimumSize = 3 * kFrameLength;
     // Positions are ints: two interleaved channels of size + 8 frames must stay addressable.
     static constexpr unsigned kMaximumSize = 0x3ffffff0u;
-    // Samples over which the taps fade from a moving phase to the held one (speed 1, no pitch).
-    static constexpr int kHoldFadeLength = 512;
+    // Samples over which outgoing taps fade out where the grains change at once: when the phase is
+    // held (speed 1 without transposition) and when a grain gets shorter.
+    static constexpr int kFadeLength = 512;
 
     explicit libFXFreezingBuffer(Core::Threads::CriticalSection& lock);
     virtual ~libFXFreezingBuffer() = default;
@@ -83,8 +84,11 @@ private:
         return frame < mValidFrames ? mRing[2 * static_cast<size_t>(frame) + channel] : 0.0f;
     }
     void updateGrainLength();
-    // Adds both taps of a grain phase with their windows, read base + phase samples into the ring.
-    void readTaps(double base, double phase, float window1, float window2, float& left, float& right) const;
+    // Adds both taps of a grain of the given phase and length with their windows, behind read.
+    void readTaps(double read, double phase, double length, float window1, float window2, float& left,
+                  float& right) const;
+    // The taps of this phase and length fade out from now on (unless a fade is running).
+    void startFade(double phase, double length);
 
     int mSpectralReadStart = -kFrameLength;
     int mSpectralReadCount = 0;
@@ -106,8 +110,9 @@ private:
     double mGrainLength = 512.0;
     double mHalfGrainLength = 256.0;
     double mGrainReciprocal = 1.0 / 512.0;
-    double mHeldFromPhase = 0.0;
-    int mHoldFadeRemaining = 0;
+    double mFadePhase = 0.0;   // the outgoing taps
+    double mFadeLength = 512.0;
+    int mFadeRemaining = 0;
     std::atomic<bool> mJumpRequest{false};
     bool mReplayActive = false;
 };

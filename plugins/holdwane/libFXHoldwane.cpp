@@ -245,6 +245,7 @@ void libFXHoldwane::reset()
     mGrainDelay.clear();
     mSmoothedGrainPitch = mGrainPitch.load(std::memory_order_relaxed);
     mSmoothedReducer = mReducer.load(std::memory_order_relaxed);
+    mIsFirstSubBlock = true;
     fillDelayLines();
 }
 
@@ -366,7 +367,7 @@ void libFXHoldwane::process(float** in, float** out, int n, double)
     float* outL = out[0];
     float* outR = out[1];
     const double samplesPerQuarter = 60.0 / mTempo * mSampleRate;
-    const int longest = std::max(1, static_cast<int>(mSampleRate * 0.001f));
+    const int longest = std::clamp(static_cast<int>(mSampleRate * 0.001f), 1, kLongestSubBlock);
     int remaining = mBypass ? 0 : n;
     while (remaining > 0) {
         // Events fall due at the first sample of a sub-block: sub-blocks end where one is due.
@@ -405,6 +406,7 @@ void libFXHoldwane::__inner_process(float* inL, float* inR, float* outL, float* 
     float* spectralRight = mSpectralOutput.getChannel(1);
     float* grainDelayLeft = mGrainDelay.getChannel(0);
     float* grainDelayRight = mGrainDelay.getChannel(1);
+    int done = 0;   // into the sub-block's per-sample mix and volume
     while (n > 0) {
         if (mHopCounter <= 0) {
             mFreezingBuffer.gatherSpectralFrame(mSpectralInput.getChannel(0), mSpectralInput.getChannel(1));
@@ -425,22 +427,24 @@ void libFXHoldwane::__inner_process(float* inL, float* inR, float* outL, float* 
             }
         }
 
-        const float mix = mModulatedMix;
+        const float* mix = mMixRamp + done;
         float* spectralL = spectralLeft + mSpectralReadOffset;
         float* spectralR = spectralRight + mSpectralReadOffset;
         mPitchStage.processStereo(spectralL, spectralR, w);
         for (int i = 0; i < w; ++i) {
-            outL[i] = outL[i] * (1.0f - mix) + spectralL[i] * mix;
-            outR[i] = outR[i] * (1.0f - mix) + spectralR[i] * mix;
+            outL[i] = outL[i] * (1.0f - mix[i]) + spectralL[i] * mix[i];
+            outR[i] = outR[i] * (1.0f - mix[i]) + spectralR[i] * mix[i];
         }
 
-        const float volume = mModulatedVolume;
-        if (volume == 0.0f) {
-            Core::BufferZero_32f(outL, w);
-            Core::BufferZero_32f(outR, w);
-        } else if (volume != 1.0f) {
-            Core::BufferMulC_32f(outL, volume, outL, w);
-            Core::BufferMulC_32f(outR, volume, outR, w);
+        // Volume 1 leaves the signal as it is, 0 silences it.
+        const float* volume = mVolumeRamp + done;
+        bool isUnity = true;
+        for (int i = 0; i < w; ++i) {
+            isUnity = isUnity && volume[i] == 1.0f;
+        }
+        if (!isUnity) {
+            Core::BufferMul_32f(outL, volume, outL, w);
+            Core::BufferMul_32f(outR, volume, outR, w);
         }
         float* chain[2] = {outL, outR};
         mFilters.processBigBlock(chain, chain, nullptr, w);
@@ -448,6 +452,7 @@ void libFXHoldwane::__inner_process(float* inL, float* inR, float* outL, float* 
 
         mHopCounter -= w;
         mSpectralReadOffset += w;
+        done += w;
         n -= w;
         inL += w;
         inR += w;

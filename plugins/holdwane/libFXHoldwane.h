@@ -46,6 +46,7 @@ public:
     static constexpr int kEnvelopeCount = Holdwane::kEnvelopeCount;
     static constexpr int kMailboxSize = 32;
     static constexpr int kMaximumPendingEvents = 64;
+    static constexpr int kLongestSubBlock = 256;
 
     enum DelayAbleEvents : int
     {
@@ -162,12 +163,17 @@ private:
     int mSpectralOverlap = 4;
     int mHop = libFXFreezingBuffer::kFrameLength / 4;
     float mModulatedMix = 0.0f;
+    float mLastMix = 0.0f;                   // the mix of the previous sub-block, before its line
+    float mMixRamp[kLongestSubBlock] = {};   // the delayed mix of each sample of the sub-block
     std::atomic<float> mMix{0.0f};
     float mModulatedSmear = 0.0f;
     std::atomic<float> mSmear{0.0f};
     float mHighPassHz = 0.0f;
     float mLowPassHz = 22050.0f;
     float mModulatedVolume = 0.0f;
+    float mLastVolume = 1.0f;
+    bool mIsFirstSubBlock = true;   // after a reset: nothing to ramp from
+    float mVolumeRamp[kLongestSubBlock] = {};
     std::atomic<float> mVolume{1.0f};
     float mModulatedReducer = 1.0f;
     float mSmoothedReducer = 1.0f;

@@ -144,11 +144,22 @@ void libFXHoldwane::__process_envelopes(int h, double samplePosition)
     mModulatedOverlap = mOverlapLine.write(overlap, h);
     mModulatedGrainPitch = mGrainPitchLine.write(pitch, h);
     mDelayedGrainPitch = mPitchStageLine.write(pitch, h);
-    mModulatedMix = mMixLine.write(mix, h);
+    // Mix and volume ramp over the sub-block from their previous values, so a step never clicks,
+    // and come back from their lines sample for sample.
+    if (mIsFirstSubBlock) {
+        mLastMix = mix;
+        mLastVolume = volume;
+        mIsFirstSubBlock = false;
+    }
+    mMixLine.writeRamp(mLastMix, mix, h, mMixRamp);
+    mLastMix = mix;
+    mModulatedMix = mMixRamp[h - 1];
     mModulatedSmear = mSmearLine.write(smear, h);
     mHighPassHz = mHighPassLine.write(highPass, h);
     mLowPassHz = mLowPassLine.write(lowPass, h);
-    mModulatedVolume = mVolumeLine.write(volume, h);
+    mVolumeLine.writeRamp(mLastVolume, volume, h, mVolumeRamp);
+    mLastVolume = volume;
+    mModulatedVolume = mVolumeRamp[h - 1];
     mModulatedReducer = mReducerLine.write(reduced, h);
 
     mFreezingBuffer.setReplaySpeed(mModulatedSpeed <= 0.0f ? 0.0 : std::min(mModulatedSpeed, 2.0f));

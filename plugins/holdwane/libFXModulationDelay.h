@@ -8,7 +8,8 @@ namespace libFX {
 
 // A setting is written once per sample of a sub-block; the value the last write replaced comes
 // back, so every setting takes effect Length samples after it was computed. The values of one
-// sub-block are all alike, so writes fill runs. Audio thread; never allocates.
+// sub-block are all alike, so writes fill runs; settings applied per sample ramp through the line
+// instead and come back sample for sample. Audio thread; never allocates.
 template <int Length> class libFXModulationDelay
 {
 public:
@@ -33,6 +34,20 @@ public:
             mPosition = static_cast<int>((mPosition + static_cast<long long>(count - Length)) % Length);
         }
         return replaced;
+    }
+
+    // Writes count values that move in a straight line from `from` (not written) to `to` (the
+    // last one), and hands out the values they replace, one per sample, in replaced.
+    void writeRamp(float from, float to, int count, float* replaced)
+    {
+        const float step = (to - from) / static_cast<float>(count);
+        for (int i = 0; i < count; ++i) {
+            replaced[i] = mValues[mPosition];
+            mValues[mPosition] = i + 1 == count ? to : from + step * static_cast<float>(i + 1);
+            if (++mPosition == Length) {
+                mPosition = 0;
+            }
+        }
     }
 
     static constexpr int length() { return Length; }

@@ -77,8 +77,8 @@ TEST(libFXHoldwaneModulationTest, AVolumeStepArrives7708SamplesLater)
     e.set(Holdwane::kFreeze, 1.0f);
     const Stereo out = e.run(Stereo::of(sine(1000.0, 44100.0, 24000)));
 
-    // Step 1 starts at 5513 and opens the volume 7708 samples later, from the start of the
-    // sub-block that holds that sample; step 2 (11025) closes it again.
+    // Step 1 starts at 5513 and opens the volume 7708 samples later, ramping over that step's first
+    // sub-block; step 2 (11025) closes it again.
     const int opens = 5513 + 7708;
     const int closes = 11025 + 7708;
     size_t firstSound = 0;
@@ -88,8 +88,8 @@ TEST(libFXHoldwaneModulationTest, AVolumeStepArrives7708SamplesLater)
             break;
         }
     }
-    EXPECT_LE(firstSound, static_cast<size_t>(opens));
-    EXPECT_GT(firstSound, static_cast<size_t>(opens - 44));
+    EXPECT_GE(firstSound, static_cast<size_t>(opens));
+    EXPECT_LT(firstSound, static_cast<size_t>(opens + 8));
     size_t quiet = 0;
     for (size_t i = opens; i + 100 < out.frames(); ++i) {
         if (absMax(out.left, i, i + 100) < 0.02f) {
@@ -97,8 +97,8 @@ TEST(libFXHoldwaneModulationTest, AVolumeStepArrives7708SamplesLater)
             break;
         }
     }
-    EXPECT_LE(quiet, static_cast<size_t>(closes + 2));
-    EXPECT_GT(quiet, static_cast<size_t>(closes - 44));
+    EXPECT_GT(quiet, static_cast<size_t>(closes));
+    EXPECT_LE(quiet, static_cast<size_t>(closes + 44));
 }
 
 TEST(libFXHoldwaneModulationTest, PitchStepsBendTheGrainPitchBy36Semitones)

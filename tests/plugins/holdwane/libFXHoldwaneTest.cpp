@@ -144,30 +144,79 @@ TEST(libFXHoldwaneTest, OneFrameBlocksGiveTheSameOutputAsLongBlocks)
     }
 }
 
-TEST(libFXHoldwaneTest, SwitchingFreezeOnAndOffNeverClicks)
+TEST(libFXHoldwaneTest, FreezeSwitchesAndShorterGrainsNeverClick)
 {
-    // Unfrozen, the grains stop moving and the second tap alone carries the signal: the taps where
-    // the phase stood fade out rather than stop at once.
-    for (float speed : {0.5f, 0.0f}) {
-        SCOPED_TRACE(speed);
+    // Unfrozen, the grains stop moving and the second tap alone carries the signal; a shorter grain
+    // takes over at once. Either way the outgoing taps fade out rather than stop.
+    struct Case
+    {
+        int row;
+        float first;
+        float second;
+        float speed;
+        bool frozen;
+    };
+    const Case cases[] = {
+        {kFreeze, 0.0f, 1.0f, 0.5f, false},
+        {kFreeze, 0.0f, 1.0f, 0.0f, false},
+        {Holdwane::kGrainSize, 4096.0f, 128.0f, 0.5f, true},
+        {Holdwane::kGrainSize, 3000.0f, 128.0f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " at speed " << c.speed);
         CEngine e;
-        e.set(Holdwane::kSpeed, speed);
+        e.set(Holdwane::kSpeed, c.speed);
+        e.set(c.row, c.first);
+        e.set(kFreeze, c.frozen ? 1.0f : 0.0f);
         e.engine->reset();
         const Stereo input = Stereo::of(sine(220.0, 44100.0, 44 * 3000));
         Stereo out(input.frames());
         Stereo in = input;
         for (size_t at = 0; at + 44 <= input.frames(); at += 44) {
-            if (at % 22000 < 44) {
-                e.set(kFreeze, (at / 22000) % 2 ? 1.0f : 0.0f);
+            if (at % 22000 < 44 && at > 0) {
+                e.set(c.row, (at / 22000) % 2 ? c.second : c.first);
             }
             float* inputs[2] = {in.left.data() + at, in.right.data() + at};
             float* outputs[2] = {out.left.data() + at, out.right.data() + at};
             e.engine->process(inputs, outputs, 44, 0.0);
         }
-        const float slope =
-            static_cast<float>(2.0 * M_PI * 220.0 / 44100.0 * 0.5);   // the sine's steepest step
+        // The tone's steepest step, times what short grains add by themselves; a click is ten times more.
+        const float slope = static_cast<float>(2.0 * M_PI * 220.0 / 44100.0 * 0.5);
         for (size_t i = kLatency + 1; i < out.frames(); ++i) {
-            ASSERT_LT(std::fabs(out.left[i] - out.left[i - 1]), 1.5f * slope) << i;
+            ASSERT_LT(std::fabs(out.left[i] - out.left[i - 1]), 4.0f * slope) << i;
+        }
+    }
+}
+
+TEST(libFXHoldwaneTest, MixAndVolumeStepsRampInsteadOfClicking)
+{
+    // A step of the mix (from the grains to the inverted spectral path) or of the volume ramps over
+    // a millisecond: no sample moves much further than the tone itself does.
+    struct Case
+    {
+        int row;
+        float from;
+        float to;
+    };
+    const Case cases[] = {{Holdwane::kMixGrainSpectral, 0.0f, 1.0f}, {Holdwane::kVolume, 1.0f, 0.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        CEngine e;
+        e.set(c.row, c.from);
+        e.engine->reset();
+        const Stereo input = Stereo::of(sine(220.0, 44100.0, 44 * 2000));
+        Stereo out(input.frames());
+        Stereo in = input;
+        for (size_t at = 0; at + 44 <= input.frames(); at += 44) {
+            if (at % 11000 < 44 && at > 0) {
+                e.set(c.row, (at / 11000) % 2 ? c.to : c.from);
+            }
+            float* inputs[2] = {in.left.data() + at, in.right.data() + at};
+            float* outputs[2] = {out.left.data() + at, out.right.data() + at};
+            e.engine->process(inputs, outputs, 44, 0.0);
+        }
+        for (size_t i = kLatency + 1; i < out.frames(); ++i) {
+            ASSERT_LT(std::fabs(out.left[i] - out.left[i - 1]), 0.06f) << i;
         }
     }
 }

@@ -29,3 +29,19 @@ TEST(libFXModulationDelayTest, ValuesComeBackOneLengthLater)
         EXPECT_EQ(answers, c.expected);
     }
 }
+
+TEST(libFXModulationDelayTest, RampsComeBackSampleForSample)
+{
+    libFX::libFXModulationDelay<4> line;
+    line.fill(0.0f);
+    float first[4] = {};
+    line.writeRamp(0.0f, 1.0f, 4, first);   // 0.25, 0.5, 0.75, 1
+    EXPECT_EQ(std::vector<float>(first, first + 4), std::vector<float>(4, 0.0f));
+    float second[3] = {};
+    line.writeRamp(1.0f, 1.0f, 3, second);
+    EXPECT_EQ(std::vector<float>(second, second + 3), (std::vector<float>{0.25f, 0.5f, 0.75f}));
+    float third[1] = {};
+    line.write(2.0f, 1);   // runs and ramps share the line
+    line.writeRamp(2.0f, 2.0f, 1, third);
+    EXPECT_EQ(third[0], 1.0f);
+}
