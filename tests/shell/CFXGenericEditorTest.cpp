@@ -15,8 +15,10 @@
 #include "ParameterProperty.h"
 #include "ShellTestSupport.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Meruv;
@@ -222,4 +224,26 @@ TEST(CFXGenericEditorTest, DefaultsAnEffectEditorInherits)
 
     editor.setViewSize(CRect(0, 0, 700, 440));
     EXPECT_EQ(editor.getMouseableArea(), CRect(0, 0, 700, 440));
+}
+
+// Hosts may build instances on several threads at once: the archive is opened by one at a time,
+// and every view finds the shared filmstrips loaded.
+TEST(CFXGenericEditorTest, EditorViewsBuiltOnSeveralThreadsAtOnceTakeTurnsWithTheArchive)
+{
+    std::atomic<int> loaded{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 8; ++round) {
+                CTestEffect effect;
+                effect.getEditor();
+                loaded += gNormalDial && gNormalDial->isLoaded() && gBigDial && gBigDial->isLoaded() ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(loaded, 4 * 8);
+    EXPECT_EQ(gNormalDial, nullptr);
 }
