@@ -114,6 +114,9 @@ public:
 
     // The i-th point, or null outside 0 .. count - 1.
     ENV_POINT* getPoint(int i);
+    // The point record i steps along the forward links from the first point: the one getPoint(i)
+    // gives, or null outside 0 .. count - 1. Derived envelopes that walk their list use it.
+    ENV_POINT* getListItemAtIndex(int i) { return getPoint(i); }
     // Value clamped into its range and mapped onto 0 .. 1 (0 for an empty range), and back.
     float normalizeLevel(float level) const;
     float normalizeCurve(float curve) const;

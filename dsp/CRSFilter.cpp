@@ -55,7 +55,11 @@ void CRSFilter::setCrossoverFrequency(double hz)
 
 void CRSFilter::setSlope(int slopeDbPerOctave)
 {
-    const int order = slopeDbPerOctave / 12;
+    setButterworthOrder(slopeDbPerOctave / 12);
+}
+
+void CRSFilter::setButterworthOrder(int order)
+{
     if (order >= 1 && order <= mMaxOrder) {
         mOrder = order;
     }

@@ -42,6 +42,9 @@ public:
     // Butterworth order = slope / 12 (dB per octave) when 1 .. maxOrder, else kept; always
     // invalidates the cache and redesigns.
     void setSlope(int slopeDbPerOctave);
+    // The Butterworth order itself when 1 .. maxOrder, else kept; always invalidates the cache and
+    // redesigns for the current frequency.
+    void setButterworthOrder(int order);
     void setType(int type);   // kHighPass, anything else is a low-pass
     // n samples, in place allowed. Audio thread. A filter whose state is no longer finite afterwards
     // (a NaN or an infinity came in) resets itself, so it filters again from the next block on.

@@ -450,3 +450,25 @@ TEST(CNPointEnvelopeTest, LockedPointsKeepTheAudioThreadOutUntilTheEditIsWhole)
     envelope.reset(0.0);
     EXPECT_NEAR(samples(envelope, 17).back(), 0.25f, 1e-5);
 }
+
+TEST(CNPointEnvelopeTest, ListItemsFollowTheForwardLinks)
+{
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        CNPointEnvelope envelope;
+        build(envelope, {point(100, 0.2f), point(200, 0.4f), point(300, 0.6f)}, loop);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(envelope.getListItemAtIndex(i), nullptr);
+            EXPECT_EQ(envelope.getListItemAtIndex(i), envelope.getPoint(i));
+            EXPECT_FLOAT_EQ(envelope.getListItemAtIndex(i)->level, 0.2f * (i + 1));
+        }
+        // The ring closes back to the first point, but positions past the count are not points.
+        EXPECT_EQ(envelope.getListItemAtIndex(3), nullptr);
+        EXPECT_EQ(envelope.getListItemAtIndex(-1), nullptr);
+        envelope.getListItemAtIndex(1)->timeMs = 150.0;
+        envelope.updatePoints();
+        EXPECT_EQ(times(envelope), (std::vector<double>{100.0, 150.0, 300.0}));
+    }
+    CNPointEnvelope empty;
+    EXPECT_EQ(empty.getListItemAtIndex(0), nullptr);
+}

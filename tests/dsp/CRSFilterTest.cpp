@@ -140,6 +140,49 @@ TEST(CRSFilterTest, SlopeSelectsTheOrderWithinTheMaximum)
     }
 }
 
+TEST(CRSFilterTest, ButterworthOrderIsSetDirectlyWithinTheMaximum)
+{
+    struct Case
+    {
+        int maxOrder;
+        int order;
+        int expectedOrder;
+    };
+    const Case cases[] = {
+        {8, 2, 2}, {8, 1, 1}, {8, 8, 8}, {8, 9, 2}, {8, 0, 2}, {8, -3, 2}, {4, 5, 2}, {20, 12, 12},
+    };
+    for (const Case& c : cases) {
+        CRSFilter filter(c.maxOrder);
+        filter.setButterworthOrder(c.order);
+        EXPECT_EQ(filter.getOrder(), c.expectedOrder) << "max " << c.maxOrder << " order " << c.order;
+        EXPECT_EQ(filter.getAllpassCascade().getNumStages(), (c.expectedOrder + 1) / 2);
+    }
+
+    // Every call empties the cache, even an order that is kept: a swept filter gets the design
+    // of its exact frequency again, and the new order shapes the response at once.
+    CRSFilter swept(8);
+    swept.setCrossoverFrequency(10000.0);
+    swept.setCrossoverFrequency(10003.0);
+    CRSFilter at10003(8);
+    at10003.setCrossoverFrequency(10003.0);
+    EXPECT_FALSE(sameDesign(swept, at10003));
+    swept.setButterworthOrder(99);
+    EXPECT_TRUE(sameDesign(swept, at10003));
+
+    CRSFilter lowPass(8);
+    lowPass.setSampleRate(44100.0);
+    lowPass.setCrossoverFrequency(708.0);
+    lowPass.setButterworthOrder(4);
+    lowPass.setButterworthOrder(2);
+    lowPass.resetBuffers();
+    const std::vector<double> response = impulseResponseOf(lowPass);
+    EXPECT_NEAR(DspTest::magnitudeDbAt(response, 708.0, 44100.0), -6.02, 0.02);
+    // Two squared second-order sections: 24 dB per octave well above the corner (on the warped axis).
+    const double octave = DspTest::magnitudeDbAt(response, warpedHz(708.0, 8.0, 44100.0), 44100.0) -
+                          DspTest::magnitudeDbAt(response, warpedHz(708.0, 4.0, 44100.0), 44100.0);
+    EXPECT_NEAR(octave, -24.0, 0.1);
+}
+
 TEST(CRSFilterTest, EverySlopeHasSquaredButterworthShapeAndTheSumIsAllpass)
 {
     const double rate = 48000.0;
