@@ -60,8 +60,6 @@ void libFXFreezingBuffer::reset()
     mWritePosition = 0;
     mReadPosition = 0.0;
     mSpectralReadStart = -kFrameLength;
-    mSpectralReadCount = 0;
-    mSpectralReadOffset = 0;
     mGrainChangePending = false;
     updateGrainLength();
     mGrainPhase = mGrainLength;   // the first sample wraps it to 0
@@ -77,25 +75,36 @@ void libFXFreezingBuffer::updateGrainLength()
 
 void libFXFreezingBuffer::gatherSpectralFrame(float* left, float* right)
 {
+    // kFrameLength consecutive ring frames from the spectral read start (which the last frame's
+    // gathering set); positions before 0 and those not written since the reset give silence.
     const int size = getSize();
-    for (int i = 0; i < kFrameLength; ++i) {
-        left[i] = 0.0f;
-        right[i] = 0.0f;
-        int position = mSpectralReadStart + mSpectralReadOffset;
-        if (position >= 0) {
-            position %= size;
-            left[i] = sampleAt(position, 0);
-            right[i] = sampleAt(position, 1);
+    const int start = mSpectralReadStart;
+    int i = 0;
+    while (i < kFrameLength) {
+        const int position = start + i;
+        if (position < 0) {
+            const int silent = std::min(kFrameLength - i, -position);
+            std::fill(left + i, left + i + silent, 0.0f);
+            std::fill(right + i, right + i + silent, 0.0f);
+            i += silent;
+            continue;
         }
-        ++mSpectralReadOffset;
-        if (++mSpectralReadCount == kFrameLength) {
-            mSpectralReadCount = 0;
-            mSpectralReadOffset = 0;
-            int start =
-                static_cast<int>(std::fmod(mReadPosition - 2048.0 - kFrameLength, static_cast<double>(size)));
-            mSpectralReadStart = start < 0 ? start + size : start;
+        const int frame = position % size;
+        const int run = std::min(kFrameLength - i, size - frame);
+        const int valid = std::clamp(mValidFrames - frame, 0, run);
+        const float* ring = mRing.data() + 2 * static_cast<size_t>(frame);
+        for (int k = 0; k < valid; ++k) {
+            left[i + k] = ring[2 * k];
+            right[i + k] = ring[2 * k + 1];
         }
+        std::fill(left + i + valid, left + i + run, 0.0f);
+        std::fill(right + i + valid, right + i + run, 0.0f);
+        i += run;
     }
+    // The next frame ends 2048 frames before the read head as it stands now.
+    const int next =
+        static_cast<int>(std::fmod(mReadPosition - 2048.0 - kFrameLength, static_cast<double>(size)));
+    mSpectralReadStart = next < 0 ? next + size : next;
 }
 
 void libFXFreezingBuffer::readTaps(double read, double phase, double length, float window1, float window2,

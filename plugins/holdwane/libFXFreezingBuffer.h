@@ -91,8 +91,6 @@ private:
     void startFade(double phase, double length);
 
     int mSpectralReadStart = -kFrameLength;
-    int mSpectralReadCount = 0;
-    int mSpectralReadOffset = 0;
     std::vector<float> mRing;   // interleaved left and right, size + 8 frames
     std::atomic<int> mSize{0};
     int mWritePosition = 0;

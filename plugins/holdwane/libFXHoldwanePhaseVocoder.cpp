@@ -16,17 +16,12 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kSpectrumScale = 0.75f;
 constexpr float kSilence = 1e-11f;
 
-// One turn off when the phase has left -2 pi .. 2 pi. Over a steady sound the advances, each taken
-// from the wrapped phase difference, add up to about nothing, so the phase stays near that range.
+// Whole turns off, into -2 pi .. 2 pi. The advance of a frame reaches thousands of radians; kept
+// small, the phases stay precise and within the range the vector library's polar form handles fast.
 inline float wrapPhase(float phase)
 {
-    if (phase > kTwoPi) {
-        return phase - kTwoPi;
-    }
-    if (phase < -kTwoPi) {
-        return phase + kTwoPi;
-    }
-    return phase;
+    // Truncation through an int, which vectorises; the phases stay far below 2^31 turns.
+    return phase - kTwoPi * static_cast<float>(static_cast<int>(phase / kTwoPi));
 }
 
 }   // namespace
@@ -51,6 +46,7 @@ void libFXHoldwanePhaseVocoder::__setup_fft()
         buffer->allocate(k);
     }
     mMagnitudes.allocate(k + 2);
+    mRandomPhases.allocate(2 * k);
     for (libFXAutoBuffer<float>* buffer : {&mAnalysisWindow, &mSynthesisWindow, &mSpectrumARe, &mSpectrumAIm,
                                            &mSpectrumBRe, &mSpectrumBIm, &mTransformRe, &mTransformIm}) {
         buffer->allocate(n);
@@ -70,11 +66,41 @@ void libFXHoldwanePhaseVocoder::__setup_fft()
     }
 }
 
-float libFXHoldwanePhaseVocoder::randomPhase()
+void libFXHoldwanePhaseVocoder::drawRandomPhases(float* phases, int count)
 {
-    mRandomState = mRandomState * 1103515245u + 12345u;
-    const uint32_t value = (mRandomState >> 16) & 0x7fffu;
-    return static_cast<float>(value) * (kTwoPi / 32768.0f);
+    // The classic linear congruential generator, state x 1103515245 + 12345, its bits 16..30 as a
+    // phase. Eight lanes hold eight consecutive states and each jumps eight steps at once, so the
+    // sequence is the generator's own, drawn eight at a time.
+    constexpr uint32_t kMultiplier = 1103515245u;
+    constexpr uint32_t kIncrement = 12345u;
+    constexpr int kLanes = 8;
+    uint32_t jumpMultiplier = 1;
+    uint32_t jumpIncrement = 0;
+    for (int step = 0; step < kLanes; ++step) {
+        jumpMultiplier *= kMultiplier;
+        jumpIncrement = jumpIncrement * kMultiplier + kIncrement;
+    }
+    uint32_t lanes[kLanes];
+    uint32_t state = mRandomState;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        state = state * kMultiplier + kIncrement;
+        lanes[lane] = state;
+    }
+    const float scale = kTwoPi / 32768.0f;
+    state = mRandomState;   // the state of the last draw
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        state = lanes[kLanes - 1];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            phases[i + lane] = static_cast<float>((lanes[lane] >> 16) & 0x7fffu) * scale;
+            lanes[lane] = lanes[lane] * jumpMultiplier + jumpIncrement;
+        }
+    }
+    for (; i < count; ++i) {
+        state = state * kMultiplier + kIncrement;
+        phases[i] = static_cast<float>((state >> 16) & 0x7fffu) * scale;
+    }
+    mRandomState = state;
 }
 
 void libFXHoldwanePhaseVocoder::analyse(const float* re, const float* im, float* aRe, float* aIm, float* bRe,
@@ -235,9 +261,12 @@ void libFXHoldwanePhaseVocoder::process(float** in, float** out, bool lockPhases
 
     const float coefficient = mHoldCoefficient;
     if (coefficient != 1.0f) {
+        // Two random phases per bin, the left one's first.
+        float* random = mRandomPhases.get();
+        drawRandomPhases(random, 2 * bins);
         for (int k = 0; k < bins; ++k) {
-            const float u = randomPhase();
-            const float v = randomPhase();
+            const float u = random[2 * k];
+            const float v = random[2 * k + 1];
             phaseLeft[k] = u + (phaseLeft[k] - u) * coefficient;
             phaseRight[k] = v + (phaseRight[k] - v) * coefficient;
         }

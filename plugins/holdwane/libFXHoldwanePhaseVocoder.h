@@ -48,7 +48,8 @@ private:
     void hold(const float* __restrict magnitudes, float* __restrict held);
     void lockPhasesNarrow();
     void lockPhasesInRegions();
-    float randomPhase();
+    // count phases of the instance's random generator, in the order it gives them.
+    void drawRandomPhases(float* phases, int count);
 
     int mFrameSize;
     int mHop;
@@ -74,6 +75,7 @@ private:
     libFXAutoBuffer<float> mSpectrumBIm;
     libFXAutoBuffer<float> mTransformRe;
     libFXAutoBuffer<float> mTransformIm;
+    libFXAutoBuffer<float> mRandomPhases;   // 2 per bin
     Tarsis::CNChannelBuffer mOutputAccumulator;
     libFXSimpleFFT mTransform;
     float mHoldCoefficient = 1.0f;
