@@ -32,8 +32,9 @@ public:
     static constexpr int kRowCount = 2;
     static constexpr int kModeMono = 0;
     static constexpr int kModeStereo = 1;
-    // The gate never moves from closed to open (or back) faster than this, whatever the contour:
-    // a hard edge on a sustained sound would click.
+    // The gate never moves from closed to open (or back) faster than this, whatever the contour, nor
+    // does the mix or the gate's coming in and going when the transport starts and stops: a hard
+    // edge on a sustained sound would click.
     static constexpr double kEdgeRampMs = 1.0;
 
     // One tick of the pattern, as stored and edited.
@@ -96,8 +97,12 @@ public:
     // smoothed gate jumps to the pattern's value there when resetLevels. A position that is not
     // finite keeps the clock as it is.
     void resyncClock(double position, bool resetLevels);
-    // Audio thread: gates the two channel buffers in place.
+    // Audio thread: gates the two channel buffers in place. The mix in force comes in (and follows
+    // the setting) over kEdgeRampMs.
     void process(float** buffers, int frames);
+    // Audio thread, after stop(): lets the gate go over kEdgeRampMs at the gains it stopped with,
+    // so a stopping transport does not click; then the buffers pass unchanged.
+    void release(float** buffers, int frames);
 
     void getCurrentPostion(bool& active, int& tick, float& phase) const;
     bool isStartPending() const { return mStartCountdown > 0; }
@@ -199,6 +204,7 @@ private:
     Chopline::CRelaxed<bool> mRunning{false};
     Chopline::CRelaxed<float> mRowDelay[kRowCount] = {0.0f, 0.0f};   // shuffle, fractions of a tick
     Chopline::CRelaxed<float> mSmoothed[kRowCount] = {1.0f, 1.0f};   // left and right gate gains
+    Chopline::CRelaxed<float> mWet{0.0f};                            // the mix in force
 
     // Derived from the settings.
     Chopline::CRelaxed<double> mTickLength{1.0};   // samples

@@ -208,6 +208,7 @@ void CChopline::process(float** buffers, int frames)
     }
     float delay[kRowCount] = {mRowDelay[0], mRowDelay[1]};
     float smooth[kRowCount] = {mSmoothed[0], mSmoothed[1]};
+    float wet = mWet;
     // The rows' shapes of the current tick, taken again whenever the tick changes.
     TickShape shapes[kRowCount] = {shapeOf(s.rows[0], tick, delay[0], s),
                                    shapeOf(s.rows[1], tick, delay[1], s)};
@@ -241,15 +242,18 @@ void CChopline::process(float** buffers, int frames)
         const float louder = std::max(gateLeft, gateRight);
         const float targets[kRowCount] = {gateLeft + (louder - gateLeft) * (1.0f - s.width),
                                           gateRight + (louder - gateRight) * (1.0f - s.width)};
-        bool settled = countdown < 0;
+        // The mix in force follows the setting (and comes in after a stop) at the edge rate.
+        const float wetBefore = wet;
+        wet += std::clamp(s.mix - wet, -s.edgeStep, s.edgeStep);
+        bool settled = countdown < 0 && wet == wetBefore;
         for (int c = 0; c < kRowCount; ++c) {
             const float step = kDenormalGuard + (targets[c] - smooth[c]) * s.contourCoefficient;
             const float next = smooth[c] + std::clamp(step, -s.edgeStep, s.edgeStep);
             settled = settled && next == smooth[c];
             smooth[c] = next;
         }
-        left[i] *= 1.0f + (smooth[0] - 1.0f) * s.mix;
-        right[i] *= 1.0f + (smooth[1] - 1.0f) * s.mix;
+        left[i] *= 1.0f + (smooth[0] - 1.0f) * wet;
+        right[i] *= 1.0f + (smooth[1] - 1.0f) * wet;
         ++i;
 
         const double gatedAt = phase;
@@ -272,8 +276,8 @@ void CChopline::process(float** buffers, int frames)
             }
             const int run = std::min(int(std::max(0.0, (until - gatedAt) * s.tickLength - 2.0)), frames - i);
             if (run > 0) {
-                const float gains[kRowCount] = {1.0f + (smooth[0] - 1.0f) * s.mix,
-                                                1.0f + (smooth[1] - 1.0f) * s.mix};
+                const float gains[kRowCount] = {1.0f + (smooth[0] - 1.0f) * wet,
+                                                1.0f + (smooth[1] - 1.0f) * wet};
                 for (int k = 0; k < run; ++k) {
                     left[i + k] *= gains[0];
                     right[i + k] *= gains[1];
@@ -292,6 +296,23 @@ void CChopline::process(float** buffers, int frames)
     mRowDelay[1] = delay[1];
     mSmoothed[0] = smooth[0];
     mSmoothed[1] = smooth[1];
+    mWet = wet;
+}
+
+void CChopline::release(float** buffers, int frames)
+{
+    float wet = mWet;
+    if (wet == 0.0f || !buffers || !buffers[0] || !buffers[1] || frames <= 0) {
+        return;
+    }
+    const float step = mEdgeStep;
+    const float held[kRowCount] = {mSmoothed[0], mSmoothed[1]};
+    for (int i = 0; i < frames && wet > 0.0f; ++i) {
+        wet = std::max(0.0f, wet - step);
+        buffers[0][i] *= 1.0f + (held[0] - 1.0f) * wet;
+        buffers[1][i] *= 1.0f + (held[1] - 1.0f) * wet;
+    }
+    mWet = wet;
 }
 
 }   // namespace libFX

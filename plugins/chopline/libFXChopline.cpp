@@ -130,6 +130,7 @@ void libFXChopline::process(float** in, float** out, int frames, Tarsis::CHostTi
     if (!playing && !freeRun) {
         mChopline.resyncClock(position, false);
         mChopline.stop();
+        mChopline.release(out, frames);
         mWasPlaying = playing;
         return;
     }

@@ -140,16 +140,24 @@ TEST(libFXChoplineTest, SubBlocksJoinWithoutASeam)
     EXPECT_LT(largest, 1e-4f);
 }
 
-TEST(libFXChoplineTest, TransportStartBeginsAtTheSongPositionsTick)
+TEST(libFXChoplineTest, TransportStartAndStopBringTheGateInAndOutWithoutAClick)
 {
-    // Tick 4 (quarter note 1) is off: the first sample after the start is already closed, the
-    // smoothed gate starting at the pattern's value there, however slow the contour.
+    // Tick 4 (quarter note 1) is off. The smoothed gate starts at the pattern's value there however
+    // slow the contour, and the gate comes in over 1 ms; on stop it goes over 1 ms.
     auto wrapper = makeWrapper("xxxx....xxxxxxxx");
     wrapper->setParameter(kContour, 0.0f);
     render(*wrapper, noise(1000), 0.0, false);
-    const Stereo out = render(*wrapper, constant(100), 1.0, true);
-    EXPECT_EQ(out.left[0], 0.0f);
-    EXPECT_EQ(out.right[99], 0.0f);
+    const Stereo started = render(*wrapper, constant(100), 1.0, true);
+    EXPECT_NEAR(started.left[0], 1.0f - 1.0f / 44.1f, 1e-5f);
+    EXPECT_EQ(started.left[44], 0.0f);
+    EXPECT_EQ(started.right[99], 0.0f);
+
+    const Stereo stopped = render(*wrapper, constant(100), 1.0, false);
+    EXPECT_NEAR(stopped.left[0], 1.0f / 44.1f, 1e-5f);
+    EXPECT_EQ(stopped.left[44], 1.0f);
+    for (size_t i = 1; i < 100; ++i) {
+        EXPECT_LE(stopped.left[i] - stopped.left[i - 1], 1.0f / 44.1f + 1e-6f) << i;
+    }
 }
 
 TEST(libFXChoplineTest, FreeRunKeepsItsOwnClock)
