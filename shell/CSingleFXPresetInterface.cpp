@@ -121,29 +121,35 @@ void CSingleFXPresetInterface::loadPresetFromFile(const char* path)
     }
 }
 
-bool CSingleFXPresetInterface::savePreset(const char* name, bool inPresetFolder)
+std::string CSingleFXPresetInterface::presetPathFor(const char* name, bool inPresetFolder,
+                                                    const char* extension) const
 {
-    if (!name || !mEffect) {
-        return false;
+    if (!name) {
+        return "";
     }
     std::string path;
     if (inPresetFolder) {
         // A typed name: one plain file name inside the preset folder, never a way out of it.
         if (mPresetFolder.empty() || !isSafePresetName(name)) {
-            return false;
+            return "";
         }
         path = mPresetFolder + name;
     } else {
         path = name;
         if (path.empty()) {
-            return false;
+            return "";
         }
     }
-    if (std::strcmp(getFileExt(path.c_str()), kPresetExtension) != 0) {
-        path += kPresetExtension;
+    if (std::strcmp(getFileExt(path.c_str()), extension) != 0) {
+        path += extension;
     }
-    path = withSlashes(path);
-    return mPresetFile.saveToFile(mEffect, path.c_str());
+    return withSlashes(path);
+}
+
+bool CSingleFXPresetInterface::savePreset(const char* name, bool inPresetFolder)
+{
+    const std::string path = presetPathFor(name, inPresetFolder, kPresetExtension);
+    return mEffect && !path.empty() && mPresetFile.saveToFile(mEffect, path.c_str());
 }
 
 void CSingleFXPresetInterface::loadDefaultPreset()

@@ -66,6 +66,11 @@ public:
     void setBrowser(CPresetBrowser* browser) { mBrowser = browser; }
 
 protected:
+    // Where a save goes: with inPresetFolder the name is a base name in the preset folder and must
+    // be one plain path component, otherwise a full path used as given; extension (with its dot) is
+    // appended unless the path ends in exactly it (letter case counts); "\" becomes "/". "" when
+    // the name is refused.
+    std::string presetPathFor(const char* name, bool inPresetFolder, const char* extension) const;
     // Writes the "presets/" entries (any case) of an archive below the preset folder. Entries
     // whose remaining name is empty, absolute or climbs out with ".." are refused; damaged
     // entries are skipped. restoreFactory passes the bundle's own archive.

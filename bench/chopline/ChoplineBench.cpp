@@ -1,15 +1,11 @@
 // One Chopline instance processing one second of stereo audio at 48 kHz with a shuffled stereo
 // pattern, the transport playing: the whole plug-in instance (shell gains and limiter around it)
 // fed the way the format adapters feed it, host blocks split into the effect's 1 ms sub-blocks.
-#include "CBrimoral_TarsisPlugin.h"
+#include "../support/InstanceBench.h"
 #include "CFXChopline.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <random>
-#include <string>
 #include <vector>
 
 using namespace Chopline;
@@ -19,19 +15,7 @@ namespace {
 constexpr float kRate = 48000.0f;
 constexpr float kTempo = 124.0f;
 
-// The effect looks for its default pattern in the user's content folder: the benchmark gets a
-// folder of its own instead of the real home.
-const bool gHomeIsPrivate = [] {
-    char folder[] = "/tmp/chopline-bench-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) {
-        return false;
-    }
-    const std::string home = folder;
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    return true;
-}();
+const bool gHomeIsPrivate = InstanceBench::usePrivateHome("chopline-bench");
 
 void setShuffledStereoPattern(CFXChopline& effect)
 {
@@ -57,19 +41,6 @@ void setShuffledStereoPattern(CFXChopline& effect)
     engine.notifyPatternChanged();
 }
 
-std::vector<float> noise(unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-    std::vector<float> samples(static_cast<size_t>(kRate));
-    for (float& sample : samples) {
-        sample = distribution(generator);
-    }
-    return samples;
-}
-
-// The whole instance, split as the VST 3 adapter splits host blocks: into sub-blocks of the
-// effect's desired size unless the host block is shorter than two of them.
 void ChoplineInstanceOneSecond(benchmark::State& state)
 {
     const int block = int(state.range(0));
@@ -77,38 +48,44 @@ void ChoplineInstanceOneSecond(benchmark::State& state)
     plugin.setSampleRate(kRate);
     plugin.setBlockSize(block);
     setShuffledStereoPattern(*static_cast<CFXChopline*>(plugin.getEffect()));
-    const long desired = plugin.getDesiredProcessBlockSize();
-    const int subBlock = desired <= 0 || block < 2 * desired ? block : int(desired);
-
-    std::vector<float> left = noise(3), right = noise(4);
-    const auto blockFrames = static_cast<size_t>(block);
-    std::vector<float> outLeft(blockFrames), outRight(blockFrames);
+    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
+                       right = InstanceBench::noiseSecond(4, kRate);
+    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
     double position = 0.0;
     for (auto _ : state) {
-        for (int start = 0; start + block <= int(kRate); start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            Tarsis::AudioBusInformation buses(in, 1, out, 1, block);
-            buses.hostTime.playing = true;
-            buses.hostTime.tempo = kTempo;
-            buses.hostTime.samplePosition = position;
-            buses.hostTime.quarterNotePosition = position * kTempo / (60.0 * kRate);
-            for (int done = 0; done < block;) {
-                const int n = std::min(subBlock, block - done);
-                buses.frames = n;
-                plugin.processAudio(buses);
-                buses.advanceInput(n);
-                buses.advanceOutput(n);
-                buses.hostTime.advance(n, kRate);
-                done += n;
-            }
-            position += block;
-        }
+        InstanceBench::playOneSecond(plugin, block, kRate, kTempo, left, right, outLeft, outRight, position);
         benchmark::DoNotOptimize(outLeft.data());
     }
     state.SetLabel("whole instance, one second of stereo audio at 48 kHz");
 }
 
+// The effect alone in its 1 ms sub-blocks, for the engine's share of the whole.
+void ChoplineEffectOneSecond(benchmark::State& state)
+{
+    CFXChopline effect;
+    effect.setSampleRate(kRate);
+    effect.setTempo(kTempo);
+    setShuffledStereoPattern(effect);
+    const int block = int(effect.getDesiredBlockSize());
+    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
+                       right = InstanceBench::noiseSecond(4, kRate);
+    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
+    Tarsis::CHostTimeInfo time;
+    time.playing = true;
+    time.tempo = kTempo;
+    for (auto _ : state) {
+        for (int start = 0; start + block <= int(kRate); start += block) {
+            float* in[2] = {left.data() + start, right.data() + start};
+            float* out[2] = {outLeft.data(), outRight.data()};
+            effect.process(in, out, time, block);
+            time.advance(block, kRate);
+        }
+        benchmark::DoNotOptimize(outLeft.data());
+    }
+    state.SetLabel("effect alone in 1 ms sub-blocks, one second of stereo audio at 48 kHz");
+}
+
 }   // namespace
 
+BENCHMARK(ChoplineEffectOneSecond)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChoplineInstanceOneSecond)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // LFOs, the EQ and a matrix slot all moving the filters, in the host block sizes given: the effect
 // alone, and the whole plug-in instance (shell gains and limiter around it) fed the way the format
 // adapters feed it, in sub-blocks of the effect's desired size.
-#include "CBrimoral_TarsisPlugin.h"
+#include "../support/InstanceBench.h"
 #include "CFXSweepling.h"
 
 #include <benchmark/benchmark.h>
@@ -21,19 +21,7 @@ namespace {
 constexpr float kRate = 48000.0f;
 constexpr float kTempo = 124.0f;
 
-// The effect looks for its default preset in the user's content folder: the benchmark gets a
-// folder of its own instead of the real home.
-const bool gHomeIsPrivate = [] {
-    char folder[] = "/tmp/sweepling-bench-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) {
-        return false;
-    }
-    const std::string home = folder;
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    return true;
-}();
+const bool gHomeIsPrivate = InstanceBench::usePrivateHome("sweepling-bench");
 
 void setModulatedSound(CFXSweepling& effect)
 {
@@ -66,17 +54,6 @@ void setModulatedSound(CFXSweepling& effect)
     matrix->setSlotStrength(0, 0.3f);
 }
 
-std::vector<float> noise(unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-    std::vector<float> samples(static_cast<size_t>(kRate));
-    for (float& sample : samples) {
-        sample = distribution(generator);
-    }
-    return samples;
-}
-
 Tarsis::CHostTimeInfo playingAt(double position)
 {
     Tarsis::CHostTimeInfo time;
@@ -95,7 +72,8 @@ void SweeplingOneSecond(benchmark::State& state)
     effect->setTempo(kTempo);
     effect->setBlockSize(block);
     setModulatedSound(*effect);
-    std::vector<float> left = noise(3), right = noise(4);
+    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
+                       right = InstanceBench::noiseSecond(4, kRate);
     const auto blockFrames = static_cast<size_t>(block);
     std::vector<float> outLeft(blockFrames), outRight(blockFrames);
     double position = 0.0;
@@ -112,8 +90,7 @@ void SweeplingOneSecond(benchmark::State& state)
     state.SetLabel("effect alone, one second of stereo audio at 48 kHz");
 }
 
-// The whole instance, split as the VST 3 adapter splits host blocks: into sub-blocks of the
-// effect's desired size unless the host block is shorter than two of them.
+// The whole instance, fed as the format adapters feed it.
 void SweeplingInstanceOneSecond(benchmark::State& state)
 {
     const int block = int(state.range(0));
@@ -121,30 +98,12 @@ void SweeplingInstanceOneSecond(benchmark::State& state)
     plugin.setSampleRate(kRate);
     plugin.setBlockSize(block);
     setModulatedSound(*static_cast<CFXSweepling*>(plugin.getEffect()));
-    const long desired = plugin.getDesiredProcessBlockSize();
-    const int subBlock = desired <= 0 || block < 2 * desired ? block : int(desired);
-
-    std::vector<float> left = noise(3), right = noise(4);
-    const auto blockFrames = static_cast<size_t>(block);
-    std::vector<float> outLeft(blockFrames), outRight(blockFrames);
+    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
+                       right = InstanceBench::noiseSecond(4, kRate);
+    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
     double position = 0.0;
     for (auto _ : state) {
-        for (int start = 0; start + block <= int(kRate); start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            Tarsis::AudioBusInformation buses(in, 1, out, 1, block);
-            buses.hostTime = playingAt(position);
-            for (int done = 0; done < block;) {
-                const int n = std::min(subBlock, block - done);
-                buses.frames = n;
-                plugin.processAudio(buses);
-                buses.advanceInput(n);
-                buses.advanceOutput(n);
-                buses.hostTime.advance(n, kRate);
-                done += n;
-            }
-            position += block;
-        }
+        InstanceBench::playOneSecond(plugin, block, kRate, kTempo, left, right, outLeft, outRight, position);
         benchmark::DoNotOptimize(outLeft.data());
     }
     state.SetLabel("whole instance, one second of stereo audio at 48 kHz");

@@ -209,6 +209,7 @@ void CChopline::process(float** buffers, int frames)
     float delay[kRowCount] = {mRowDelay[0], mRowDelay[1]};
     float smooth[kRowCount] = {mSmoothed[0], mSmoothed[1]};
     float wet = mWet;
+    const float keep = 1.0f - s.contourCoefficient;
     // The rows' shapes of the current tick, taken again whenever the tick changes.
     TickShape shapes[kRowCount] = {shapeOf(s.rows[0], tick, delay[0], s),
                                    shapeOf(s.rows[1], tick, delay[1], s)};
@@ -247,8 +248,9 @@ void CChopline::process(float** buffers, int frames)
         wet += std::clamp(s.mix - wet, -s.edgeStep, s.edgeStep);
         bool settled = countdown < 0 && wet == wetBefore;
         for (int c = 0; c < kRowCount; ++c) {
-            const float step = kDenormalGuard + (targets[c] - smooth[c]) * s.contourCoefficient;
-            const float next = smooth[c] + std::clamp(step, -s.edgeStep, s.edgeStep);
+            // s + (t - s) k, written so that the step from one sample to the next is short.
+            const float toward = smooth[c] * keep + (targets[c] * s.contourCoefficient + kDenormalGuard);
+            const float next = std::clamp(toward, smooth[c] - s.edgeStep, smooth[c] + s.edgeStep);
             settled = settled && next == smooth[c];
             smooth[c] = next;
         }

@@ -1,10 +1,6 @@
 // CFXChoplinePresetInterface: saving and loading pattern files through the shell's preset source.
 #include "CFXChoplinePresetInterface.h"
 
-#include "FilePaths.h"
-#include "PresetName.h"
-
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -35,28 +31,8 @@ const CMeruvineFileType& CFXChoplinePresetInterface::getPresetType()
 
 bool CFXChoplinePresetInterface::savePreset(const char* name, bool inPresetFolder)
 {
-    if (!name || !mChoplineEffect) {
-        return false;
-    }
-    std::string path;
-    if (inPresetFolder) {
-        // A typed name: one plain file name inside the preset folder, never a way out of it.
-        const std::string folder = getPresetFolder();
-        if (folder.empty() || !isSafePresetName(name)) {
-            return false;
-        }
-        path = folder + name;
-    } else {
-        path = name;
-        if (path.empty()) {
-            return false;
-        }
-    }
-    if (std::strcmp(getFileExt(path.c_str()), kPatternExtension) != 0) {
-        path += kPatternExtension;
-    }
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return mPatternFile.saveToFile(mChoplineEffect, path.c_str());
+    const std::string path = presetPathFor(name, inPresetFolder, kPatternExtension);
+    return mChoplineEffect && !path.empty() && mPatternFile.saveToFile(mChoplineEffect, path.c_str());
 }
 
 void CFXChoplinePresetInterface::loadPresetFromFile(const char* path)

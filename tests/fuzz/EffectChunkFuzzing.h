@@ -41,6 +41,70 @@ inline void feedChunk(CInsertFX& effect, const uint8_t* data, size_t size)
     }
 }
 
+// For effects whose own entries sit inside the chunk's zlib layer: the input after the first byte
+// is a list of entries (a byte choosing the name among names, two bytes of length, low byte first,
+// the bytes; a length beyond the input takes what is left), packed as an effect chunk. Bit 1 of
+// the first byte loads it as a preset.
+inline void feedEntries(CInsertFX& effect, const uint8_t* data, size_t size, const char* const* names,
+                        size_t nameCount)
+{
+    if (size == 0 || nameCount == 0) {
+        return;
+    }
+    const uint8_t flags = data[0];
+    size_t at = 1;
+    CSettingStore store;
+    while (at + 3 <= size) {
+        const char* name = names[data[at] % nameCount];
+        const size_t wanted = size_t(data[at + 1]) | size_t(data[at + 2]) << 8;
+        at += 3;
+        const size_t length = wanted < size - at ? wanted : size - at;
+        store.addData(name, data + at, long(length));
+        at += length;
+    }
+    char* blob = nullptr;
+    long length = 0;
+    store.getSettings(&blob, length);
+    std::vector<char> bytes(blob, blob + length);
+    if (flags & 2) {
+        effect.beginSetPreset();
+    }
+    effect.setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
+    if (flags & 2) {
+        effect.endSetPreset();
+    }
+}
+
+// Writes the named entries of the effect's chunk as it stands into folder/name, laid out as
+// feedEntries reads them with the given first byte. Returns a process exit code.
+inline int writeEntrySeed(CInsertFX& effect, const std::string& folder, const char* name, unsigned char flags,
+                          const char* const* names, size_t nameCount)
+{
+    char* chunk = nullptr;
+    long length = 0;
+    effect.getDataChunk(&chunk, length);
+    CSettingStore store;
+    store.setSettings(chunk, length);
+    std::vector<unsigned char> seed{flags};
+    for (size_t index = 0; index < nameCount; ++index) {
+        void* entry = nullptr;
+        long size = 0;
+        store.getData(names[index], &entry, size);
+        const size_t kept = size_t(size) < 0xFFFF ? size_t(size) : 0xFFFF;
+        seed.push_back(static_cast<unsigned char>(index));
+        seed.push_back(static_cast<unsigned char>(kept & 0xFF));
+        seed.push_back(static_cast<unsigned char>(kept >> 8));
+        const auto* bytes = static_cast<const unsigned char*>(entry);
+        seed.insert(seed.end(), bytes, bytes + kept);
+    }
+    FILE* file = std::fopen((folder + "/" + name).c_str(), "wb");
+    if (file == nullptr) {
+        return 1;
+    }
+    const bool written = std::fwrite(seed.data(), 1, seed.size(), file) == seed.size();
+    return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
 // A short stereo block with an impulse on each side; aborts when any output is not finite.
 inline void processAndCheckFinite(CInsertFX& effect)
 {

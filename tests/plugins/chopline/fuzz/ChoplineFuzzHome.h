@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace ChoplineFuzz {
@@ -20,8 +21,7 @@ inline void useOwnHome()
     ::setenv("XDG_DESKTOP_DIR", (home + "/Desktop").c_str(), 1);
 }
 
-// The entries the fuzzer cuts its input into, in this order; each is preceded by two length bytes
-// (first x 32 + second).
-inline const char* const kEntries[] = {"QZ_SETTINGS", "QZ_SHUFFLE", "QZ_OFFSET", "Version"};
+// The entries of the effect chunk that the fuzzer writes (EffectChunkFuzzing::feedEntries).
+inline const char* const kEntries[] = {"QZ_SETTINGS", "QZ_SHUFFLE", "QZ_OFFSET", "Version", "PP_DATA"};
 
 }   // namespace ChoplineFuzz
