@@ -23,6 +23,16 @@ void CEQFilter::setSampleRate(long rate)
     computeCoefficients();
 }
 
+void CEQFilter::setFreqGainAndQ(float hz, float gainDb, float q)
+{
+    mFrequencyHz = limitFrequency(hz, mSampleRate);
+    if (std::isfinite(gainDb)) {
+        mGainDb = gainDb;
+    }
+    mQ = q;
+    computeCoefficients();
+}
+
 void CEQFilter::SetQ(float q)
 {
     mQ = q;
@@ -70,7 +80,7 @@ void CEQFilter::computeCoefficients()
     settings.gainDb = mGainDb;
     settings.qIsBandwidth = mQIsBandwidth;
     settings.roundsShelfTermsToFloat = false;
-    setCoefficients(designCookbookBiquad(settings));
+    design(settings);
 }
 
 }   // namespace DSP::Filter

@@ -27,6 +27,8 @@ public:
     void setFilterType(int type);    // CookbookType; others give silence
     void setQIsBandWidth(bool isBandwidth);
     void setGain(float gainDb);   // a gain that is not finite is ignored
+    // The three at once, one design (as setFreq, setGain and SetQ in turn); audio thread per block.
+    void setFreqGainAndQ(float hz, float gainDb, float q);
     void Clear();
 
     float getFreq() const { return mFrequencyHz; }

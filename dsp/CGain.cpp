@@ -25,6 +25,9 @@ void CGain::processReplace(float** io, long n)
         }
         return;
     }
+    if (mTargetGain == 1.0f) {
+        return;   // multiplying by one changes nothing
+    }
     const int count = n > INT_MAX ? INT_MAX : static_cast<int>(n);
     ippsMulC_32f_I(mTargetGain, left, count);
     ippsMulC_32f_I(mTargetGain, right, count);

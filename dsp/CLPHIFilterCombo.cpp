@@ -11,9 +11,9 @@ namespace libFX {
 
 namespace {
 
-constexpr double kAntiDenormal = 1e-19;
 constexpr float kHighestTargetHz = 22050.0f;
 constexpr float kStartBandwidthOctaves = 0.2f;
+constexpr int kDryChunk = 128;
 
 }   // namespace
 
@@ -193,34 +193,50 @@ void CLPHIFilterCombo::process(float** in, float** out, float** dry, int n)
     smooth(mLowPass);
     smooth(mHighPass);
 
-    mLowPass.left.processBuffer(in[0], out[0], n);
-    mLowPass.right.processBuffer(in[1], out[1], n);
-    mHighPass.left.processBuffer(out[0], out[0], n);
-    mHighPass.right.processBuffer(out[1], out[1], n);
     if (dry != nullptr) {
-        processDry(dry, n);
+        updateDryCopies();
     }
-    mLowPass.band.process(out, out, n);
-    mHighPass.band.process(out, out, n);
+    if (!processSingleStageChunk(in, out, dry, n)) {
+        CRSFilter::processStereo(mLowPass.left, mLowPass.right, in, out, n);
+        CRSFilter::processStereo(mHighPass.left, mHighPass.right, out, out, n);
+        if (dry != nullptr) {
+            processDry(dry, n);
+        }
+    }
+    CEQFilter::filterStereoInSeries(mLowPass.band, mHighPass.band, out, n);
 }
 
-void CLPHIFilterCombo::processDry(float** dry, int n)
+void CLPHIFilterCombo::updateDryCopies()
 {
     mDryHighPassLeft.copySettingsFrom(&mHighPass.left.getAllpassCascade());
     mDryHighPassRight.copySettingsFrom(&mHighPass.left.getAllpassCascade());
     mDryLowPassLeft.copySettingsFrom(&mLowPass.left.getAllpassCascade());
     mDryLowPassRight.copySettingsFrom(&mLowPass.left.getAllpassCascade());
+}
+
+void CLPHIFilterCombo::processDry(float** dry, int n)
+{
+    // Both all-pass copies in turn over the chunk, both channels side by side: the same arithmetic
+    // as running each sample through both (every stage only sees its own input sequence).
+    using tavic2::SamplePair;
     float* left = dry[0];
     float* right = dry[1];
-    for (int i = 0; i < n; ++i) {
-        const float l = tavic2::runDirectForm1RoundingStages(
-            mDryLowPassLeft, static_cast<float>(static_cast<double>(left[i]) + kAntiDenormal));
-        const float r = tavic2::runDirectForm1RoundingStages(
-            mDryLowPassRight, static_cast<float>(static_cast<double>(right[i]) + kAntiDenormal));
-        left[i] =
-            tavic2::runDirectForm1RoundingStages(mDryHighPassLeft, static_cast<double>(l) + kAntiDenormal);
-        right[i] =
-            tavic2::runDirectForm1RoundingStages(mDryHighPassRight, static_cast<double>(r) + kAntiDenormal);
+    for (int offset = 0; offset < n; offset += kDryChunk) {
+        const int count = std::min(kDryChunk, n - offset);
+        SamplePair signal[kDryChunk];
+        for (int i = 0; i < count; ++i) {
+            signal[i] = tavic2::roundedToFloat(
+                SamplePair{double(left[offset + i]), double(right[offset + i])} + kAntiDenormal);
+        }
+        tavic2::runDirectForm1PairStages<true>(mDryLowPassLeft, mDryLowPassRight, signal, count);
+        for (int i = 0; i < count; ++i) {
+            signal[i] += kAntiDenormal;
+        }
+        tavic2::runDirectForm1PairStages<true>(mDryHighPassLeft, mDryHighPassRight, signal, count);
+        for (int i = 0; i < count; ++i) {
+            left[offset + i] = float(signal[i][0]);
+            right[offset + i] = float(signal[i][1]);
+        }
     }
     for (tavic2::BiquadCascadeStereo* cascade :
          {&mDryHighPassLeft, &mDryHighPassRight, &mDryLowPassLeft, &mDryLowPassRight}) {

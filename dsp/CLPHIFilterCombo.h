@@ -73,7 +73,16 @@ private:
     static void applyRequestedSlope(Side& side);
     static void moveFrequency(Side& side, float hz);
     void smooth(Side& side);
+    void updateDryCopies();
     void processDry(float** dry, int n);
+    // The whole chunk with every stage's state held in registers when every cascade has a single
+    // stage (12 and 24 dB per octave): the same arithmetic as the filters one after the other.
+    // False, doing nothing, otherwise.
+    bool processSingleStageChunk(float** in, float** out, float** dry, int n);
+    template <bool kWithDry> void runSingleStages(float** in, float** out, float** dry, int n);
+
+    // Keeps silence in the double-precision states from decaying into denormals.
+    static constexpr double kAntiDenormal = 1e-19;
 
     Side mLowPass;
     Side mHighPass;

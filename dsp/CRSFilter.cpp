@@ -131,6 +131,60 @@ void CRSFilter::processBuffer(float* in, float* out, int n)
     resetIfNotFinite();
 }
 
+void CRSFilter::processStereo(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out, int n)
+{
+    if (left.mType != right.mType ||
+        left.mFirstLowPass.getNumStages() != right.mFirstLowPass.getNumStages() ||
+        left.mAllpass.getNumStages() != right.mAllpass.getNumStages()) {
+        left.processBuffer(in[0], out[0], n);
+        right.processBuffer(in[1], out[1], n);
+        return;
+    }
+    for (int offset = 0; offset < n; offset += kStereoChunk) {
+        processStereoChunk(left, right, in, out, offset, std::min(kStereoChunk, n - offset));
+    }
+    left.resetIfNotFinite();
+    right.resetIfNotFinite();
+}
+
+void CRSFilter::processStereoChunk(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,
+                                   int offset, int n)
+{
+    // The same arithmetic as the mono loops, cascade after cascade over the chunk.
+    using tavic2::SamplePair;
+    const float* inLeft = in[0] + offset;
+    const float* inRight = in[1] + offset;
+    SamplePair signal[kStereoChunk];
+    for (int i = 0; i < n; ++i) {
+        signal[i] = SamplePair{double(inLeft[i]), double(inRight[i])} + kAntiDenormal;
+    }
+    SamplePair allpass[kStereoChunk];
+    const bool isHighPass = left.mType == kHighPass;
+    if (isHighPass) {
+        for (int i = 0; i < n; ++i) {
+            allpass[i] = tavic2::roundedToFloat(signal[i]);
+        }
+        tavic2::runDirectForm1PairStages<true>(left.mAllpass, right.mAllpass, allpass, n);
+    }
+    tavic2::runDirectForm1PairStages<false>(left.mFirstLowPass, right.mFirstLowPass, signal, n);
+    for (int i = 0; i < n; ++i) {
+        signal[i] += kAntiDenormal;
+    }
+    tavic2::runDirectForm1PairStages<false>(left.mSecondLowPass, right.mSecondLowPass, signal, n);
+    float* outLeft = out[0] + offset;
+    float* outRight = out[1] + offset;
+    for (int i = 0; i < n; ++i) {
+        float l = float(signal[i][0]);
+        float r = float(signal[i][1]);
+        if (isHighPass) {
+            l = float(allpass[i][0]) - l;
+            r = float(allpass[i][1]) - r;
+        }
+        outLeft[i] = l;
+        outRight[i] = r;
+    }
+}
+
 bool CRSFilter::resetIfNotFinite()
 {
     if (mFirstLowPass.hasFiniteState() && mSecondLowPass.hasFiniteState() && mAllpass.hasFiniteState()) {

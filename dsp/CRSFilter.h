@@ -31,6 +31,7 @@ public:
     static constexpr int kMaxOrder = 12;   // a cache slot holds 12 entries per coefficient
     static constexpr double kMinFrequencyHz = 10.0;
     static constexpr double kMaxFrequencyHz = 22000.0;
+    static constexpr int kStereoChunk = 128;   // samples per pass of processStereo
 
     explicit CRSFilter(int maxOrder);   // maxOrder limited to 1 .. kMaxOrder
     ~CRSFilter();
@@ -52,12 +53,19 @@ public:
     void resetBuffers();
     // Resets all three cascades when one holds a value that is not finite; true when it did.
     bool resetIfNotFinite();
+    // A left and a right filter of the same type and order over both channels at once (exactly
+    // what each one's processBuffer gives, faster); filters that differ run one after the other.
+    // in[c] and out[c] are the same buffer or do not overlap. Audio thread.
+    static void processStereo(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out, int n);
 
     double getFrequency() const { return mFrequencyHz; }
     int getOrder() const { return mOrder; }
     int getType() const { return mType; }
     // The all-pass twin, whose settings the filter pair copies into its dry path.
     tavic2::BiquadCascade& getAllpassCascade() { return mAllpass; }
+    // The two low-pass cascades, for owners that run several filters in one pass.
+    tavic2::BiquadCascade& getFirstLowPassCascade() { return mFirstLowPass; }
+    tavic2::BiquadCascade& getSecondLowPassCascade() { return mSecondLowPass; }
 
     // Cache slot of a frequency: finer slots at low frequencies, the same at every sample rate.
     static int cacheSlotOf(double hz);
@@ -77,6 +85,8 @@ private:
     void updateCoefficients();
     void processLowPass(const float* in, float* out, int n);
     void processHighPass(const float* in, float* out, int n);
+    static void processStereoChunk(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,
+                                   int offset, int n);
 
     std::unique_ptr<CacheSlot[]> mCache;
     tavic2::BiquadCascade mFirstLowPass;

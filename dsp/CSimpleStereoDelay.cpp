@@ -6,10 +6,9 @@ namespace DELAY {
 
 void CSimpleStereoDelay::process(float** in, float** out, long n)
 {
-    for (long i = 0; i < n; ++i) {
-        out[0][i] = mLeft.processReplace(in[0][i]);
-        out[1][i] = mRight.processReplace(in[1][i]);
-    }
+    // Each line over the whole block: the same samples as running both sample by sample.
+    mLeft.processBuffer(in[0], out[0], n);
+    mRight.processBuffer(in[1], out[1], n);
 }
 
 void CSimpleStereoDelay::processReplace(float& l, float& r)

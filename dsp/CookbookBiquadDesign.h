@@ -26,6 +26,8 @@ struct CookbookSettings
     float gainDb = 0.0f;
     bool qIsBandwidth = false;
     bool roundsShelfTermsToFloat = false;
+
+    bool operator==(const CookbookSettings&) const = default;
 };
 
 // Normalised coefficients (divided by a0) for y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.

@@ -36,7 +36,7 @@ void CEQFilter::CalcFilterCoeffs()
     settings.gainDb = mGainDb;
     settings.qIsBandwidth = mQIsBandwidth;
     settings.roundsShelfTermsToFloat = true;
-    setCoefficients(DSP::Filter::designCookbookBiquad(settings));
+    design(settings);
 }
 
 void CEQFilter::process(float** in, float** out, long n)

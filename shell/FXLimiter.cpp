@@ -174,70 +174,87 @@ void FXLimiter::process(float* left, float* right, long frames)
     if (absMax(left, frames) < kSilence && absMax(right, frames) < kSilence && windowMaximum() < kSilence) {
         std::fill(mBlockMaxima, mBlockMaxima + frames, 0.0f);
     } else {
+        // Locals: the compiler cannot keep members in registers next to the sample pointers.
+        float* const window = mWindow;
+        const long windowLength = mWindowLength;
+        long position = mWindowPosition;
+        long countdown = mCountdown;
+        float runningMaximum = mRunningMaximum;
         for (long i = 0; i < frames; ++i) {
             const float peak = std::max(std::fabs(left[i]), std::fabs(right[i]));
-            mWindow[mWindowPosition] = peak;
-            if (++mWindowPosition >= mWindowLength) {
-                mWindowPosition = 0;
+            window[position] = peak;
+            if (++position >= windowLength) {
+                position = 0;
             }
-            if (--mCountdown <= 0) {
-                mRunningMaximum = windowMaximum();
-                mCountdown = mWindowLength;
+            if (--countdown <= 0) {
+                runningMaximum = windowMaximum();
+                countdown = windowLength;
             }
-            mBlockMaxima[i] = mRunningMaximum;
-            if (peak > mRunningMaximum) {
-                mRunningMaximum = peak;
-                mCountdown = mWindowLength;
+            mBlockMaxima[i] = runningMaximum;
+            if (peak > runningMaximum) {
+                runningMaximum = peak;
+                countdown = windowLength;
             }
         }
+        mWindowPosition = position;
+        mCountdown = countdown;
+        mRunningMaximum = runningMaximum;
     }
 
-    // Gain phase.
+    // The gain computed from the window reaches the sample that entered it a look-ahead ago: the
+    // whole block goes through the signal delay first (the gains never depend on the delayed
+    // signal), then envelope, gain and safety stage run in one loop.
+    float* channels[2] = {left, right};
+    mSignalDelay.process(channels, channels, frames);
+
+    float envelope = mEnvelope;
+    float releaseFactor = mReleaseFactor;
+    float automaticReleaseMs = mAutomaticReleaseMs;
+    float clipLeft = mClipEnvelopeLeft;
+    float clipRight = mClipEnvelopeRight;
+    float gain = mCurrentGain;
+    const float attackFactor = mAttackFactor;
+    const float threshold = mThreshold;
+    const float kneeConstant = mKneeConstant;
+    const float exponent = mInverseRatio - 1.0f;
+    const float gainBelowThreshold = mGainBelowThreshold;
     for (long i = 0; i < frames; ++i) {
         const float target = mBlockMaxima[i];
-        if (target > mEnvelope) {
-            mEnvelope += (target - mEnvelope) * mAttackFactor + 1e-19f;
+        if (target > envelope) {
+            envelope += (target - envelope) * attackFactor + 1e-19f;
         } else {
-            mEnvelope = target + (mEnvelope - target) * mReleaseFactor + 1e-19f;
+            envelope = target + (envelope - target) * releaseFactor + 1e-19f;
         }
-        const float gain = mEnvelope > mThreshold ? mKneeConstant * std::pow(mEnvelope, mInverseRatio - 1.0f)
-                                                  : mGainBelowThreshold;
-
-        // The gain computed from the window reaches the sample that entered it a look-ahead ago.
-        float l = left[i];
-        float r = right[i];
-        mSignalDelay.processReplace(l, r);
-
+        gain = envelope > threshold ? kneeConstant * std::pow(envelope, exponent) : gainBelowThreshold;
         if (automaticRelease && gain != 0.0f) {
             const float reduction = std::clamp(20.0f * std::log10(gain) / -24.0f, 0.0f, 1.0f);
             const float y = 1.0f - reduction;
             const float targetMs = 650.0f * (1.0f - 7.0f * y / (1.0f + 6.0f * y)) + 0.1f + 1.0f;
-            const float factor = targetMs > mAutomaticReleaseMs ? mAutomaticRiseFactor : mAutomaticFallFactor;
-            mAutomaticReleaseMs += (targetMs - mAutomaticReleaseMs) * factor + 1e-19f;
-            mReleaseFactor = releaseFactorFor(mAutomaticReleaseMs, mSampleRate);
+            const float factor = targetMs > automaticReleaseMs ? mAutomaticRiseFactor : mAutomaticFallFactor;
+            automaticReleaseMs += (targetMs - automaticReleaseMs) * factor + 1e-19f;
+            releaseFactor = releaseFactorFor(automaticReleaseMs, mSampleRate);
         }
 
-        l *= gain;
-        r *= gain;
-
+        float l = left[i] * gain;
+        float r = right[i] * gain;
         // Safety stage: no sample leaves above full scale.
         const float absLeft = std::fabs(l);
-        mClipEnvelopeLeft = absLeft > mClipEnvelopeLeft
-                                ? absLeft
-                                : mClipEnvelopeLeft + (absLeft - mClipEnvelopeLeft) * 0.0001f + 1e-24f;
-        if (mClipEnvelopeLeft > 1.0f) {
-            l /= mClipEnvelopeLeft;
+        clipLeft = absLeft > clipLeft ? absLeft : clipLeft + (absLeft - clipLeft) * 0.0001f + 1e-24f;
+        if (clipLeft > 1.0f) {
+            l /= clipLeft;
         }
         const float absRight = std::fabs(r);
-        mClipEnvelopeRight = absRight > mClipEnvelopeRight
-                                 ? absRight
-                                 : mClipEnvelopeRight + (absRight - mClipEnvelopeRight) * 0.0001f + 1e-24f;
-        if (mClipEnvelopeRight > 1.0f) {
-            r /= mClipEnvelopeRight;
+        clipRight = absRight > clipRight ? absRight : clipRight + (absRight - clipRight) * 0.0001f + 1e-24f;
+        if (clipRight > 1.0f) {
+            r /= clipRight;
         }
-
-        mCurrentGain = gain;
         left[i] = l * outputMultiplier;
         right[i] = r * outputMultiplier;
     }
+    mEnvelope = envelope;
+    mReleaseFactor = releaseFactor;
+    mAutomaticReleaseMs = automaticReleaseMs;
+    mClipEnvelopeLeft = clipLeft;
+    mClipEnvelopeRight = clipRight;
+    mCurrentGain = gain;
 }

@@ -79,8 +79,7 @@ void BiquadCascade::reset()
 
 bool BiquadCascade::hasFiniteState() const
 {
-    return areFinite(mX1.get(), mMaxStages) && areFinite(mX2.get(), mMaxStages) &&
-           areFinite(mY1.get(), mMaxStages) && areFinite(mY2.get(), mMaxStages);
+    return isStateFinite(mX1.get(), mX2.get(), mY1.get(), mY2.get(), mNumStages);
 }
 
 bool BiquadCascade::resetIfNotFinite()
@@ -92,9 +91,16 @@ bool BiquadCascade::resetIfNotFinite()
     return true;
 }
 
-bool BiquadCascade::areFinite(const double* values, int count)
+bool BiquadCascade::isStateFinite(const double* x1, const double* x2, const double* y1, const double* y2,
+                                  int count)
 {
-    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+    // One NaN or infinity makes the sum NaN or infinite; so would state near the overflow limit,
+    // which only a filter that blew up holds, and which is as well reset.
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        sum += (x1[i] + x2[i]) + (y1[i] + y2[i]);
+    }
+    return std::isfinite(sum);
 }
 
 }   // namespace tavic2

@@ -30,11 +30,12 @@ public:
     void turnIntoAllpass();
     // Zeroes the state of every stage and sets the cleared flag.
     virtual void reset();
-    // True while the state of every stage (active or not) is a finite number.
+    // True while the state of every active stage is a finite number. Inactive stages keep what they
+    // held when they were last active and checked.
     virtual bool hasFiniteState() const;
     // Audio thread, once per block after its samples ran: a cascade whose state is no longer finite
-    // (a NaN or an infinity got in) resets itself, so one bad sample never silences it for good.
-    // Returns true when it reset.
+    // (a NaN or an infinity got in) resets itself (every stage), so one bad sample never silences it
+    // for good. Returns true when it reset.
     bool resetIfNotFinite();
 
     int getNumStages() const { return mNumStages; }
@@ -53,7 +54,8 @@ public:
     double* y2() { return mY2.get(); }
 
 protected:
-    static bool areFinite(const double* values, int count);
+    static bool isStateFinite(const double* x1, const double* x2, const double* y1, const double* y2,
+                              int count);
 
     int mNumStages;
     int mMaxStages;

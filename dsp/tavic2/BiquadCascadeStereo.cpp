@@ -23,9 +23,8 @@ void BiquadCascadeStereo::reset()
 
 bool BiquadCascadeStereo::hasFiniteState() const
 {
-    return BiquadCascade::hasFiniteState() && areFinite(mX1Right.get(), mMaxStages) &&
-           areFinite(mX2Right.get(), mMaxStages) && areFinite(mY1Right.get(), mMaxStages) &&
-           areFinite(mY2Right.get(), mMaxStages);
+    return BiquadCascade::hasFiniteState() &&
+           isStateFinite(mX1Right.get(), mX2Right.get(), mY1Right.get(), mY2Right.get(), mNumStages);
 }
 
 }   // namespace tavic2

@@ -46,4 +46,75 @@ inline float runDirectForm1RoundingStages(BiquadCascade& cascade, double x)
     return static_cast<float>(runDirectForm1Stages<true>(cascade, x));
 }
 
+// A left and a right sample side by side in one vector register.
+using SamplePair = double __attribute__((vector_size(16)));
+
+// Both samples rounded to 32-bit floats and widened again. Written as vector conversions: GCC 12
+// drops the rounding when the pair is built lane by lane from float casts.
+inline SamplePair roundedToFloat(SamplePair pair)
+{
+    using FloatPair = float __attribute__((vector_size(8)));
+    return __builtin_convertvector(__builtin_convertvector(pair, FloatPair), SamplePair);
+}
+
+// Stage i of a left and a right cascade, coefficients and state held side by side in registers
+// while a block runs: load, run sample pairs, store. Each channel gets exactly the arithmetic of
+// runDirectForm1Stages. Audio thread; never allocates.
+struct StagePair
+{
+    SamplePair b0, b1, b2, a1, a2;
+    SamplePair x1, x2, y1, y2;
+
+    StagePair(BiquadCascade& left, BiquadCascade& right, int i)
+        : b0{left.b0()[i], right.b0()[i]}, b1{left.b1()[i], right.b1()[i]}, b2{left.b2()[i], right.b2()[i]},
+          a1{left.a1()[i], right.a1()[i]}, a2{left.a2()[i], right.a2()[i]}, x1{left.x1()[i], right.x1()[i]},
+          x2{left.x2()[i], right.x2()[i]}, y1{left.y1()[i], right.y1()[i]}, y2{left.y2()[i], right.y2()[i]}
+    {}
+
+    void store(BiquadCascade& left, BiquadCascade& right, int i) const
+    {
+        left.x1()[i] = x1[0];
+        left.x2()[i] = x2[0];
+        left.y1()[i] = y1[0];
+        left.y2()[i] = y2[0];
+        right.x1()[i] = x1[1];
+        right.x2()[i] = x2[1];
+        right.y1()[i] = y1[1];
+        right.y2()[i] = y2[1];
+    }
+
+    // One sample pair; with kRoundStage the output is rounded to 32-bit floats, as the rounding
+    // loops do.
+    template <bool kRoundStage = false> SamplePair run(SamplePair x)
+    {
+        SamplePair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        if constexpr (kRoundStage) {
+            y = roundedToFloat(y);
+        }
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// Two cascades, the left and the right channel, over a block of sample pairs in place, stage after
+// stage: each stage runs through the whole block with its state held in registers, both channels
+// in one vector. Each channel gets exactly what runDirectForm1Stages gives it sample by sample
+// (every stage only ever sees its own input sequence). Both cascades must have the same number of
+// active stages. Audio thread; never allocates.
+template <bool kRoundStages>
+inline void runDirectForm1PairStages(BiquadCascade& left, BiquadCascade& right, SamplePair* block, int n)
+{
+    const int stages = left.getNumStages();
+    for (int i = 0; i < stages; ++i) {
+        StagePair stage(left, right, i);
+        for (int k = 0; k < n; ++k) {
+            block[k] = stage.run<kRoundStages>(block[k]);
+        }
+        stage.store(left, right, i);
+    }
+}
+
 }   // namespace tavic2

@@ -393,8 +393,7 @@ void libFXSweepling::process(float** in, float** out, int frames, double sampleP
 
         mFilters.processBigBlock(wet, wet, dry, n);
         if (mEQOn.load(std::memory_order_relaxed)) {
-            mEQBands[0].filterStereo(wet, wet, n, kEQDenormalGuard);
-            mEQBands[1].filterStereo(wet, wet, n, kEQDenormalGuard);
+            DSP::Filter::CEQFilter::filterStereoInSeries(mEQBands[0], mEQBands[1], wet, n, kEQDenormalGuard);
         }
 
         const float mix = mMix.load(std::memory_order_relaxed);
@@ -402,11 +401,15 @@ void libFXSweepling::process(float** in, float** out, int frames, double sampleP
         const float targetVolume = mParameters[kVolume].effective;
         const float leftPan = 1.0f - std::clamp(pan, 0.0f, 1.0f);
         const float rightPan = std::clamp(pan + 1.0f, 0.0f, 1.0f);
+        // The ramp in a local: stored through the member it would wait on the output stores.
+        float volume = mVolume;
+        const float rampCoefficient = mVolumeRampCoefficient;
         for (int i = 0; i < n; ++i) {
-            mVolume += (targetVolume - mVolume) * mVolumeRampCoefficient + kVolumeDenormalGuard;
-            output[0][i] = dry[0][i] * (1.0f - mix) + wet[0][i] * leftPan * mVolume * mix;
-            output[1][i] = dry[1][i] * (1.0f - mix) + wet[1][i] * rightPan * mVolume * mix;
+            volume += (targetVolume - volume) * rampCoefficient + kVolumeDenormalGuard;
+            output[0][i] = dry[0][i] * (1.0f - mix) + wet[0][i] * leftPan * volume * mix;
+            output[1][i] = dry[1][i] * (1.0f - mix) + wet[1][i] * rightPan * volume * mix;
         }
+        mVolume = volume;
 
         for (int c = 0; c < 2; ++c) {
             input[c] += n;

@@ -159,10 +159,9 @@ void libFXSweepling::__process_modifier_and_set_parameter(int n, bool playing, T
     mFilters.setHighPassQ(mParameters[kHPResonance].effective);
     for (int j = 0; j < 2; ++j) {
         const int first = kEQ1Frequency + 3 * j;
-        mEQBands[j].setFreq(mParameters[first].effective);
-        mEQBands[j].setGain(mParameters[first + 1].effective);
         // The bands work in bandwidth mode: 0.1 to 4.1 octaves.
-        mEQBands[j].SetQ(4.0f * mParameters[first + 2].effective + 0.1f);
+        mEQBands[j].setFreqGainAndQ(mParameters[first].effective, mParameters[first + 1].effective,
+                                    4.0f * mParameters[first + 2].effective + 0.1f);
     }
 }
 

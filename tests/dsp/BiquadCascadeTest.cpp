@@ -175,3 +175,48 @@ TEST(BiquadCascadeTest, StereoSharesCoefficientsAndResetsBothChannels)
         EXPECT_EQ(stereo.x1Right()[i] + stereo.x2Right()[i] + stereo.y1Right()[i] + stereo.y2Right()[i], 0.0);
     }
 }
+
+TEST(BiquadCascadeTest, PairRunnerGivesEachChannelTheSampleLoopsResult)
+{
+    // Stage after stage over a block, both channels side by side: bit for bit what the sample loop
+    // gives each channel, with and without rounding between stages, block after block.
+    for (int stages : {1, 2, 5}) {
+        for (bool rounding : {false, true}) {
+            SCOPED_TRACE(testing::Message() << stages << " stages, rounding " << rounding);
+            BiquadCascade left(6), right(6), leftTwin(6), rightTwin(6);
+            for (BiquadCascade* c : {&left, &right, &leftTwin, &rightTwin}) {
+                c->setOrder(2 * stages);
+                for (int i = 0; i < stages; ++i) {
+                    const double pole = c == &right || c == &rightTwin ? 0.7 : 0.5;
+                    setStage(*c, i, 0.2 + 0.1 * i, 0.3, 0.1, -pole, 0.2 - 0.05 * i);
+                }
+            }
+            const std::vector<float> noise = DspTest::whiteNoise(600);
+            std::vector<tavic2::SamplePair> block(noise.size());
+            for (size_t i = 0; i < noise.size(); ++i) {
+                block[i] = tavic2::SamplePair{noise[i], -0.5 * noise[i]};
+            }
+            for (int start = 0, length = 1; start < int(block.size());
+                 start += length, length = length * 3 + 1) {
+                const int count = std::min(length, int(block.size()) - start);
+                std::vector<tavic2::SamplePair> expected(block.begin() + start,
+                                                         block.begin() + start + count);
+                for (tavic2::SamplePair& pair : expected) {
+                    pair[0] = rounding ? tavic2::runDirectForm1RoundingStages(leftTwin, pair[0])
+                                       : tavic2::runDirectForm1(leftTwin, pair[0]);
+                    pair[1] = rounding ? tavic2::runDirectForm1RoundingStages(rightTwin, pair[1])
+                                       : tavic2::runDirectForm1(rightTwin, pair[1]);
+                }
+                if (rounding) {
+                    tavic2::runDirectForm1PairStages<true>(left, right, block.data() + start, count);
+                } else {
+                    tavic2::runDirectForm1PairStages<false>(left, right, block.data() + start, count);
+                }
+                for (int i = 0; i < count; ++i) {
+                    ASSERT_EQ(block[size_t(start + i)][0], expected[size_t(i)][0]) << start + i;
+                    ASSERT_EQ(block[size_t(start + i)][1], expected[size_t(i)][1]) << start + i;
+                }
+            }
+        }
+    }
+}

@@ -292,3 +292,32 @@ TEST(CEQFilterTest, SilentUntilTheFirstSetter)
     EXPECT_TRUE(std::isfinite(filter.mB0));
     EXPECT_TRUE(DspTest::hasPolesInside(filter.mA1, filter.mA2));
 }
+
+TEST(CEQFilterTest, TwoBandsInSeriesAreTwoPassesBitForBit)
+{
+    // The one-pass pair against one band after the other, with and without an output offset, over
+    // blocks of every awkward length; the histories carry on between blocks.
+    for (float offset : {0.0f, 1e-24f}) {
+        SCOPED_TRACE(offset);
+        CEQFilter first, second, firstTwin, secondTwin;
+        for (CEQFilter* band : {&first, &firstTwin}) {
+            configure(*band, 48000, DSP::Filter::kPeaking, 700.0f, 1.5f, 9.0f);
+        }
+        for (CEQFilter* band : {&second, &secondTwin}) {
+            configure(*band, 48000, DSP::Filter::kPeaking, 3000.0f, 0.7f, -6.0f);
+        }
+        std::vector<float> left = DspTest::whiteNoise(1000, 5u), right = DspTest::whiteNoise(1000, 6u);
+        std::vector<float> expectedLeft = left, expectedRight = right;
+        int start = 0;
+        for (int length : {0, 1, 2, 3, 17, 64, 500, 413}) {
+            float* io[2] = {left.data() + start, right.data() + start};
+            CEQFilter::filterStereoInSeries(first, second, io, length, offset);
+            float* expected[2] = {expectedLeft.data() + start, expectedRight.data() + start};
+            firstTwin.filterStereo(expected, expected, length, offset);
+            secondTwin.filterStereo(expected, expected, length, offset);
+            start += length;
+        }
+        EXPECT_EQ(left, expectedLeft);
+        EXPECT_EQ(right, expectedRight);
+    }
+}

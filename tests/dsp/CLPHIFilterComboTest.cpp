@@ -326,3 +326,43 @@ TEST(CLPHIFilterComboTest, SettersFromAnotherThreadWhileProcessing)
     done = true;
     ui.join();
 }
+
+TEST(CLPHIFilterComboTest, SettledOutputDoesNotDependOnHowTheBlocksAreCut)
+{
+    // With the frequencies and resonance settled, the wet and dry output of a stretch of noise is
+    // the same whether it comes in one block or in blocks of any length: every pass carries its
+    // state on exactly. Slopes of one stage per filter and of several.
+    for (int order : {1, 2, 3, 4}) {
+        SCOPED_TRACE(order);
+        auto settled = [order] {
+            auto combo = std::make_unique<CLPHIFilterCombo>();
+            combo->setSampleRate(48000.0f);
+            combo->setLowPassFrequency(4000.0f);
+            combo->setHighPassFrequency(150.0f);
+            combo->setLowPassQ(0.6f);
+            combo->setHighPassQ(0.4f);
+            combo->setLowPassOrder(order);
+            combo->setHighPassOrder(order);
+            combo->reset();
+            processSilence(*combo, 48000);   // the resonance amounts glide to their targets
+            return combo;
+        };
+        const std::vector<float> noise = DspTest::whiteNoise(4800, 9u);
+        std::vector<std::vector<float>> results;
+        for (int block : {4800, 48, 37, 500}) {
+            auto combo = settled();
+            std::vector<float> left = noise, right = noise, dryLeft = noise, dryRight = noise;
+            for (int start = 0; start < int(noise.size()); start += block) {
+                const int count = std::min(block, int(noise.size()) - start);
+                float* io[2] = {left.data() + start, right.data() + start};
+                float* dry[2] = {dryLeft.data() + start, dryRight.data() + start};
+                combo->processBigBlock(io, io, dry, count);
+            }
+            left.insert(left.end(), dryRight.begin(), dryRight.end());
+            results.push_back(left);
+        }
+        for (size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i], results[0]) << "cut " << i;
+        }
+    }
+}

@@ -293,3 +293,45 @@ TEST(CRSFilterTest, StableAtEveryRateAcrossTheParameterRange)
         }
     }
 }
+
+TEST(CRSFilterTest, StereoProcessingIsBothMonoFiltersBitForBit)
+{
+    // Every slope and type, blocks shorter and longer than the stereo pass, in place and not, and
+    // a left and right filter that differ (run one after the other).
+    const std::vector<float> noiseLeft = DspTest::whiteNoise(2000, 3u);
+    const std::vector<float> noiseRight = DspTest::whiteNoise(2000, 4u);
+    for (int type : {CRSFilter::kLowPass, CRSFilter::kHighPass}) {
+        for (int slope : {12, 24, 48, 96}) {
+            for (int rightSlope : {slope, slope == 12 ? 96 : 12}) {
+                SCOPED_TRACE(testing::Message()
+                             << "type " << type << " slope " << slope << "/" << rightSlope);
+                CRSFilter left(8), right(8), monoLeft(8), monoRight(8);
+                configure(left, 48000.0, type, slope, 900.0);
+                configure(monoLeft, 48000.0, type, slope, 900.0);
+                configure(right, 48000.0, type, rightSlope, 900.0);
+                configure(monoRight, 48000.0, type, rightSlope, 900.0);
+                std::vector<float> stereoLeft = noiseLeft, stereoRight = noiseRight;
+                std::vector<float> outLeft(noiseLeft.size()), outRight(noiseRight.size());
+                std::vector<float> expectedLeft = noiseLeft, expectedRight = noiseRight;
+                int start = 0;
+                for (int length : {1, 5, 128, 129, 300, 7, 1000, 430}) {
+                    const bool inPlace = length % 2 == 1;
+                    float* in[2] = {stereoLeft.data() + start, stereoRight.data() + start};
+                    float* out[2] = {inPlace ? in[0] : outLeft.data() + start,
+                                     inPlace ? in[1] : outRight.data() + start};
+                    CRSFilter::processStereo(left, right, in, out, length);
+                    if (!inPlace) {
+                        std::copy_n(out[0], length, in[0]);
+                        std::copy_n(out[1], length, in[1]);
+                    }
+                    monoLeft.processBuffer(expectedLeft.data() + start, expectedLeft.data() + start, length);
+                    monoRight.processBuffer(expectedRight.data() + start, expectedRight.data() + start,
+                                            length);
+                    start += length;
+                }
+                EXPECT_EQ(stereoLeft, expectedLeft);
+                EXPECT_EQ(stereoRight, expectedRight);
+            }
+        }
+    }
+}

@@ -228,7 +228,6 @@ TEST(FilterSelfResetTest, StereoCascadeResetsWhenEitherChannelIsNotFinite)
         cascade.y1Right()[0] = 0.5;
         EXPECT_FALSE(cascade.resetIfNotFinite());   // finite state is kept as it is
         EXPECT_EQ(cascade.y1Right()[0], 0.5);
-        // An inactive stage counts too: it becomes active with the next order change.
         c.slot(cascade)[3] = std::numeric_limits<double>::quiet_NaN();
         EXPECT_TRUE(cascade.resetIfNotFinite());
         EXPECT_TRUE(cascade.hasFiniteState());
