@@ -41,15 +41,19 @@ void CRouteFader::mix(float* const* first, float* const* second, float* const* o
         } else if (mWeight > target) {
             mWeight = std::max(mWeight - mStep, target);
         }
-        // A route that is not heard at all contributes nothing, not even a NaN it may carry.
-        for (int c = 0; c < 2; ++c) {
-            if (mWeight == 0.0f) {
-                out[c][i] = first[c][i];
-            } else if (mWeight == 1.0f) {
-                out[c][i] = second[c][i];
-            } else {
-                out[c][i] = first[c][i] * (1.0f - mWeight) + second[c][i] * mWeight;
-            }
+        // A route that is not heard at all contributes nothing, not even a NaN it may carry. Both
+        // channels are read before either is written: they may share one buffer (a mono host bus).
+        const float firstLeft = first[0][i], firstRight = first[1][i];
+        const float secondLeft = second[0][i], secondRight = second[1][i];
+        if (mWeight == 0.0f) {
+            out[0][i] = firstLeft;
+            out[1][i] = firstRight;
+        } else if (mWeight == 1.0f) {
+            out[0][i] = secondLeft;
+            out[1][i] = secondRight;
+        } else {
+            out[0][i] = firstLeft * (1.0f - mWeight) + secondLeft * mWeight;
+            out[1][i] = firstRight * (1.0f - mWeight) + secondRight * mWeight;
         }
     }
 }

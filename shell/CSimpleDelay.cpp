@@ -48,6 +48,22 @@ void CSimpleDelay::process(float* inL, float* inR, float* outL, float* outR, int
         }
         return;
     }
+    if (outL == outR || inR == outL || inL == outR) {
+        // One buffer for both channels (a mono host bus): sample by sample, both inputs read before
+        // either output is written, as the channels of one frame belong together.
+        for (int i = 0; i < frames; ++i) {
+            const float left = inL[i];
+            const float right = inR[i];
+            outL[i] = mLeft[mPosition];
+            outR[i] = mRight[mPosition];
+            mLeft[mPosition] = left;
+            mRight[mPosition] = right;
+            if (++mPosition >= mDelay) {
+                mPosition = 0;
+            }
+        }
+        return;
+    }
     // In runs up to the end of the ring: each run reads the ring before it writes it, so a block
     // longer than the delay gets its own earlier samples back.
     for (int done = 0; done < frames;) {

@@ -23,8 +23,8 @@ public:
     int getDelay() const { return mDelay; }
     int getMaximum() const { return mMaximum; }
 
-    // Delays both channels by exactly the delay; input and output are the same buffers or do not
-    // overlap.
+    // Delays both channels by exactly the delay; each output is its input's buffer or does not
+    // overlap it. Both channels may share one buffer (a mono host bus).
     // With a delay of 0 or less the input is copied.
     void process(float* inL, float* inR, float* outL, float* outR, int frames);
     // Takes the input into the rings without output, so the ring stays current while another

@@ -204,8 +204,18 @@ void FXLimiter::process(float* left, float* right, long frames)
     // The gain computed from the window reaches the sample that entered it a look-ahead ago: the
     // whole block goes through the signal delay first (the gains never depend on the delayed
     // signal), then envelope, gain and safety stage run in one loop.
-    float* channels[2] = {left, right};
-    mSignalDelay.process(channels, channels, frames);
+    if (left == right) {
+        // One buffer for both channels (a mono host bus): both delay lines take the same samples.
+        for (long i = 0; i < frames; ++i) {
+            float l = left[i];
+            float r = l;
+            mSignalDelay.processReplace(l, r);
+            left[i] = l;
+        }
+    } else {
+        float* channels[2] = {left, right};
+        mSignalDelay.process(channels, channels, frames);
+    }
 
     float envelope = mEnvelope;
     float releaseFactor = mReleaseFactor;

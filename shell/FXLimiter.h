@@ -40,7 +40,8 @@ public:
     void setParameter(int index, float value);
 
     // Limits both channels in place; frames never exceeds the last setBlocksize. Input samples that
-    // are not finite count as silence, so the output is always finite and within full scale. Input samples
+    // are not finite count as silence, so the output is always finite and within full scale. left
+    // and right may be one buffer (a mono host bus). Input samples
     // that are not finite count as silence, so the output is always finite and within full scale.
     void process(float* left, float* right, long frames);
 

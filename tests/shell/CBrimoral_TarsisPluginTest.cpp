@@ -222,6 +222,39 @@ TEST(CBrimoral_TarsisPluginTest, SwitchesFasterThanTheirFadesStayContinuous)
     EXPECT_LE(longestSilence(std::vector<float>(output.begin() + 200, output.end())), 1u);
 }
 
+TEST(CBrimoral_TarsisPluginTest, OneBufferForBothChannelsKeepsTheLatencyInEveryRouteAndFade)
+{
+    // A mono host bus hands the same buffer for left and right, in and out. Every route, and the
+    // fades between them, delay the signal once by the latency, never twice.
+    auto runMono = [](CBrimoral_TarsisPlugin& shell, std::vector<float> signal, int blockSize) {
+        for (size_t at = 0; at < signal.size(); at += size_t(blockSize)) {
+            const int frames = int(std::min(size_t(blockSize), signal.size() - at));
+            float* channels[2] = {signal.data() + at, signal.data() + at};
+            Tarsis::AudioBusInformation buses(channels, 1, channels, 1, frames);
+            buses.hostTime.tempo = 120.0f;
+            shell.processAudio(buses);
+        }
+        return signal;
+    };
+    for (Route route : {Route::kLimiterOn, Route::kLimiterOff, Route::kBypass}) {
+        SCOPED_TRACE(static_cast<int>(route));
+        auto shell = makeShell();
+        selectRoute(*shell, route);
+        shell->reset();
+        std::vector<float> pulse(2048, 0.0f);
+        pulse[300] = 0.5f;
+        const std::vector<float> out = runMono(*shell, pulse, 256);
+        EXPECT_EQ(peakIndex(out), 300u + 89u);
+        EXPECT_FLOAT_EQ(out[389], 0.5f);
+        // Into another route while a sine plays: no doubled delay shows as a step or a gap.
+        selectRoute(*shell, route == Route::kLimiterOn ? Route::kBypass : Route::kLimiterOn);
+        const StereoSignal sineIn = sine(8192, 1000.0f, 0.5f, 44100.0f);
+        const std::vector<float> faded = runMono(*shell, sineIn.left, 256);
+        EXPECT_LE(largestStep(faded), 1.02f * largestStep(sineIn.left));
+        EXPECT_NEAR(faded[8000], sineIn.left[8000 - 89], 1e-6f);
+    }
+}
+
 TEST(CBrimoral_TarsisPluginTest, InputAndOutputGainsScaleTheSignalExceptInBypass)
 {
     struct Case
