@@ -45,21 +45,6 @@ double readDouble(const unsigned char* at)
     return value;
 }
 
-// Applies nothing: notes whether a parameter chunk passes the manager's checks and reaches its entries.
-class CChunkCheck : public Tarsis::CPropertyManager::IIDConverter
-{
-public:
-    const char* convertID(const char*) override
-    {
-        mReadable = true;
-        return "";
-    }
-    bool isReadable() const { return mReadable; }
-
-private:
-    bool mReadable = false;
-};
-
 }   // namespace
 
 const char* CFXHoldwane::CFXHoldwaneConverter::convertID(const char* storedID)
@@ -193,14 +178,11 @@ void CFXHoldwane::setDataChunk(char* data, long length)
     void* parameters = nullptr;
     long parametersLength = 0;
     mSettingStore.getData(kParametersEntry, &parameters, parametersLength);
-    CChunkCheck check;
-    if (parameters != nullptr && parametersLength > 0) {
-        mPropertyManager.setChunkWithConverter(static_cast<char*>(parameters),
-                                               static_cast<unsigned long>(parametersLength), &check);
-    }
     // A blob that does not unpack, or whose parameter entry cannot be read, would otherwise reset
     // every parameter to its default: such a chunk changes nothing.
-    if (!whole || mSettingStore.getEntryCount() == 0 || (parameters != nullptr && !check.isReadable())) {
+    if (!whole || mSettingStore.getEntryCount() == 0 ||
+        (parameters != nullptr &&
+         !isParameterChunkReadable(static_cast<char*>(parameters), parametersLength))) {
         return;
     }
 

@@ -132,6 +132,20 @@ void* CAaxInstance::contextField(AAX_CFieldIndex index) const
     return mContext[static_cast<size_t>(index)];
 }
 
+std::vector<float> CAaxInstance::renderLeft(const std::vector<float>& signal, int block)
+{
+    std::vector<float> left;
+    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
+        const int n = int(std::min<size_t>(size_t(block), signal.size() - at));
+        for (int c = 0; c < inputChannels(); ++c) {
+            input(c).assign(signal.begin() + long(at), signal.begin() + long(at) + n);
+        }
+        process(n);
+        left.insert(left.end(), output(0).begin(), output(0).begin() + n);
+    }
+    return left;
+}
+
 void CAaxInstance::process(int frames)
 {
     processTogether({this}, frames);

@@ -58,6 +58,9 @@ public:
     // Sizes every channel to frames (outputs filled with mOutputFill) and runs the process
     // procedure once.
     void process(int frames);
+    // Runs one signal through every input channel in blocks of block frames (the last one
+    // shorter); answers output 0.
+    std::vector<float> renderLeft(const std::vector<float>& signal, int block = 512);
     // One call of the component's procedure over several instances of the same component.
     static void processTogether(const std::vector<CAaxInstance*>& instances, int frames);
     void* contextField(AAX_CFieldIndex index) const;

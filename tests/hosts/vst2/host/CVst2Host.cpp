@@ -126,6 +126,32 @@ void CVst2Host::process(std::vector<std::vector<float>>& in, std::vector<std::ve
     mEffect->processReplacing(mEffect, inputs.data(), outputs.data(), frames);
 }
 
+VstInt32 CVst2Host::parameterIndex(const std::string& name)
+{
+    for (VstInt32 i = 0; mEffect && i < mEffect->numParams; ++i) {
+        if (text(effGetParamName, i) == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::vector<std::vector<float>> CVst2Host::render(const std::vector<float>& signal, VstInt32 block)
+{
+    std::vector<std::vector<float>> result(2, std::vector<float>(signal.size()));
+    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
+        const auto frames = VstInt32(std::min<size_t>(size_t(block), signal.size() - at));
+        std::vector<std::vector<float>> in(
+            2, std::vector<float>(signal.begin() + long(at), signal.begin() + long(at) + frames));
+        std::vector<std::vector<float>> out(2, std::vector<float>(size_t(frames)));
+        process(in, out, frames);
+        for (size_t c = 0; c < 2; ++c) {
+            std::copy(out[c].begin(), out[c].end(), result[c].begin() + long(at));
+        }
+    }
+    return result;
+}
+
 std::vector<char> CVst2Host::chunk(bool isPreset)
 {
     void* data = nullptr;

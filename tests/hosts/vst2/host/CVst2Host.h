@@ -53,8 +53,13 @@ public:
     VstInt32 canDo(const char* text);
     void setParameter(VstInt32 index, float value);
     float getParameter(VstInt32 index);
+    // The index of the parameter with this name (effGetParamName); -1 when there is none.
+    VstInt32 parameterIndex(const std::string& name);
     // Runs one block through processReplacing; in and out hold one vector per channel.
     void process(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out, VstInt32 frames);
+    // Runs one signal through both channels in blocks of block frames (the last one shorter);
+    // answers both outputs.
+    std::vector<std::vector<float>> render(const std::vector<float>& signal, VstInt32 block);
     std::vector<char> chunk(bool isPreset);
     VstIntPtr setChunk(std::vector<char>& bytes, bool isPreset);
 

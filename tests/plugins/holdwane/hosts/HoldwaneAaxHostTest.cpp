@@ -7,24 +7,6 @@
 
 using namespace TarsisAaxHost;
 
-namespace {
-
-std::vector<float> renderLeft(CAaxInstance& instance, const std::vector<float>& signal, int block = 512)
-{
-    std::vector<float> left;
-    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
-        const int n = int(std::min<size_t>(size_t(block), signal.size() - at));
-        for (int c = 0; c < instance.inputChannels(); ++c) {
-            instance.input(c).assign(signal.begin() + long(at), signal.begin() + long(at) + n);
-        }
-        instance.process(n);
-        left.insert(left.end(), instance.output(0).begin(), instance.output(0).begin() + n);
-    }
-    return left;
-}
-
-}   // namespace
-
 TEST(HoldwaneAaxHostTest, DescribesProcessesAndRestoresItsState)
 {
     CAaxModule module(TARSIS_HOLDWANE_LIBRARY);
@@ -44,7 +26,7 @@ TEST(HoldwaneAaxHostTest, DescribesProcessesAndRestoresItsState)
     }
     std::vector<float> pulse(12288, 0.0f);
     pulse[0] = 0.5f;
-    const std::vector<float> out = renderLeft(instance, pulse);
+    const std::vector<float> out = instance.renderLeft(pulse);
     ASSERT_GT(instance.mLatency, 7708);
     EXPECT_EQ(HoldwaneTest::peakIndex(out), size_t(instance.mLatency));
 
@@ -58,5 +40,5 @@ TEST(HoldwaneAaxHostTest, DescribesProcessesAndRestoresItsState)
     for (size_t i = 0; i < tone.size(); ++i) {
         tone[i] = 0.3f * std::sin(0.06f * static_cast<float>(i));
     }
-    EXPECT_LT(HoldwaneTest::absMax(renderLeft(second, tone)), 1e-4f);
+    EXPECT_LT(HoldwaneTest::absMax(second.renderLeft(tone)), 1e-4f);
 }
