@@ -249,3 +249,31 @@ TEST_F(CFXChoplinePresetInterfaceTest, TheFactoryPatternsLoadAndPlay)
     EXPECT_FALSE(fresh->getChopline()->getTick(0, 15).on);
     EXPECT_FALSE(fresh->getChopline()->getTick(0, 16).on);
 }
+
+TEST_F(CFXChoplinePresetInterfaceTest, TheMostRegularPatternsSaveAndLoadAgain)
+{
+    // The files that compress best are still pattern files: at least 200 bytes.
+    for (const bool allOn : {true, false}) {
+        SCOPED_TRACE(allOn ? "every tick on" : "every tick off");
+        auto source = makeEffect();
+        for (int row = 0; row < 2; ++row) {
+            for (int i = 0; i < CChopline::kMaxTicks; ++i) {
+                CChopline::TickValues tick;
+                tick.on = allOn;
+                source->getChopline()->setTick(row, i, tick);
+            }
+        }
+        param(*source, kLength).setValue(32.0f);
+        Meruv::CFXChoplinePresetInterface presets(source.get(), nullptr);
+        ASSERT_TRUE(presets.savePreset("Regular", true));
+        const std::string bytes = readFile(folder() + "Regular.qzPreset");
+        EXPECT_GE(bytes.size(), 200u);
+
+        auto effect = makeEffect();
+        Meruv::CFXChoplinePresetInterface loader(effect.get(), nullptr);
+        loader.loadPresetFromFile((folder() + "Regular.qzPreset").c_str());
+        EXPECT_EQ(param(*effect, kLength).getCurrentValue(), 32.0f);
+        EXPECT_EQ(effect->getChopline()->getTick(0, 1).on, allOn);
+        EXPECT_EQ(effect->getChopline()->getTick(1, 127).on, allOn);
+    }
+}
