@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "AggColor.h"
+#include "CDrawPath.h"
 #include "CFontDesc.h"
 #include "CMACBitmap.h"
 
@@ -119,6 +120,8 @@ void CDrawContext::prepareShape(CDrawStyle style)
         mRenderer->noLine();
         mRenderer->fillColor(aggColorFromCColor(mFillColor));
         break;
+    case kDrawWithRendererPaint:
+        break;
     default:
         mRenderer->noFill();
         mRenderer->lineColor(aggColorFromCColor(mFrameColor));
@@ -179,6 +182,23 @@ void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
     const CPoint centre((rect.left + rect.right) / 2.0 + mOffset.x,
                         (rect.top + rect.bottom) / 2.0 + mOffset.y);
     mRenderer->ellipse(centre.x, centre.y, (rect.right - rect.left) / 2.0, (rect.bottom - rect.top) / 2.0);
+}
+
+void CDrawContext::drawVectorShape(const CPoint* points, int count, const CRect& rect, CDrawStyle style)
+{
+    if (points == nullptr || count < 1)
+        return;
+    const float left = float(rect.left);
+    const float top = float(rect.top);
+    const float width = float(rect.width());
+    const float height = float(rect.height());
+    auto scaled = [&](const CPoint& unit) { return CPoint(unit.x * width + left, unit.y * height + top); };
+    CDrawPath path(this);
+    path.moveTo(scaled(points[0]));
+    for (int i = 1; i < count; ++i)
+        path.lineTo(scaled(points[i]));
+    path.closePath();
+    path.finish(style, true);
 }
 
 void CDrawContext::clear()

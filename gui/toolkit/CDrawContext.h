@@ -14,12 +14,14 @@ class CFrame;
 class CFontDesc;
 class IOSBitmap;
 
-// 0 outline only, 1 filled only, 2 filled and outlined.
+// 0 outline only, 1 filled only, 2 filled and outlined; 3 filled and outlined with the renderer's
+// fill and line as they are (a gradient set on the renderer just before, say), not the context's.
 enum CDrawStyle : int32_t
 {
     kDrawStroked = 0,
     kDrawFilled = 1,
-    kDrawFilledAndStroked = 2
+    kDrawFilledAndStroked = 2,
+    kDrawWithRendererPaint = 3
 };
 
 // 0 left, 1 centre, 2 right.
@@ -70,6 +72,9 @@ public:
                        CDrawStyle style = kDrawStroked);
     void drawArc(const CRect& rect, float startDegrees, float sweepDegrees, CDrawStyle style = kDrawStroked);
     void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked);
+    // A closed polygon through points given in unit coordinates (0..1 across rect), drawn by a
+    // CDrawPath in the context's colours; nothing for fewer than one point.
+    void drawVectorShape(const CPoint* points, int count, const CRect& rect, CDrawStyle style);
 
     // The whole buffer, whatever the clip: to (0, 0, 0, 0), or to the colour.
     void clear();

@@ -29,6 +29,8 @@ struct CRect
     double getHeight() const { return height(); }
 
     CPoint getTopLeft() const { return CPoint(left, top); }
+    CPoint getTopRight() const { return CPoint(right, top); }
+    CPoint getBottomLeft() const { return CPoint(left, bottom); }
     // Moves the top-left corner only, so the size changes.
     CRect& setTopLeft(const CPoint& point);
     // Right and bottom from the point read as width and height.

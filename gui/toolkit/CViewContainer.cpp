@@ -333,6 +333,13 @@ void CViewContainer::setVisible(bool flag)
     CView::setVisible(flag);
 }
 
+void CViewContainer::setVisible(bool flag, bool withChildren)
+{
+    if (withChildren)
+        setSubViewsVisible(flag);
+    CView::setVisible(flag);
+}
+
 void CViewContainer::setViewSize(const CRect& rect, bool invalid)
 {
     CView::setViewSize(rect, invalid);

@@ -91,6 +91,9 @@ public:
     virtual bool invalid();
     virtual bool invalidateDirtyViews();
     virtual void setSubViewsVisible(bool flag);
+    // With withChildren, every child's visibility first (setSubViewsVisible); then the container's
+    // own flag only, so that without it each child keeps its own flag.
+    void setVisible(bool flag, bool withChildren);
     using CView::getVisibleSize;
     // rect in the container's own coordinates; answers the visible part, in the same coordinates.
     virtual CRect getVisibleSize(const CRect& rect) const;

@@ -153,6 +153,42 @@ TEST_F(CDrawContextTest, ShapesFollowTheirStyle)
     EXPECT_EQ(at(301, 301), kOpaqueRed);
 }
 
+TEST_F(CDrawContextTest, RendererPaintStyleKeepsAGradientSetOnTheRenderer)
+{
+    mContext->setFillColor(kRedCColor);
+    mContext->setFrameColor(kGreenCColor);
+    mContext->getAGGRenderer()->fillLinearGradient(0, 10, 0, 30, agg::rgba8(0, 0, 255, 255),
+                                                   agg::rgba8(0, 0, 255, 255), 1.0);
+    mContext->drawRoundRect(CRect(10.5, 10.5, 30.5, 30.5), 2.0f, kDrawWithRendererPaint);
+    EXPECT_EQ(at(20, 20), (Pixel{255, 0, 0, 255}));   // the gradient's blue, not the context's red
+    EXPECT_EQ(at(10, 20), kOpaqueGreen);              // the renderer's line as the context set it
+}
+
+TEST_F(CDrawContextTest, VectorShapeMapsUnitPointsIntoTheRectangle)
+{
+    // A triangle pointing down in a 6 x 8 rectangle: full width at the top, its apex at the
+    // bottom centre.
+    const CPoint triangle[] = {{0, 0}, {1, 0}, {0.5, 1}};
+    mContext->setFillColor(kRedCColor);
+    mContext->setOffset(CPoint(100, 40));
+    mContext->drawVectorShape(triangle, 3, CRect(0, 10, 6, 18), kDrawFilled);
+    EXPECT_EQ(ink(CRect(90, 40, 120, 70)), CRect(100, 50, 106, 58));
+    EXPECT_EQ(at(102, 50), kOpaqueRed);
+    EXPECT_GT(at(100, 50).r, 0);   // the slopes leave the top corners partly covered
+    EXPECT_GT(at(105, 50).r, 0);
+    // The bottom row holds only the apex: most ink in its two middle pixels, none at its ends.
+    EXPECT_GT(at(102, 57).r, 0);
+    EXPECT_GT(at(103, 57).r, 0);
+    EXPECT_EQ(at(102, 57).r, at(103, 57).r);
+    EXPECT_EQ(at(100, 57), kNone);
+    EXPECT_EQ(at(105, 57), kNone);
+
+    mContext->clear();
+    mContext->drawVectorShape(triangle, 0, CRect(0, 0, 50, 50), kDrawFilled);
+    mContext->drawVectorShape(nullptr, 3, CRect(0, 0, 50, 50), kDrawFilled);
+    EXPECT_EQ(ink(CRect(0, 0, 300, 300)), CRect());
+}
+
 TEST_F(CDrawContextTest, ArcAnglesAreDegrees)
 {
     mContext->setFrameColor(kRedCColor);

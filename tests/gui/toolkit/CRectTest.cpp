@@ -108,6 +108,8 @@ TEST(CRectTest, ContainmentAndEmptiness)
 
     EXPECT_EQ(CRect(2, 4, 12, 8).center(), CPoint(7, 6));
     EXPECT_EQ(CRect(2, 4, 12, 8).getTopLeft(), CPoint(2, 4));
+    EXPECT_EQ(CRect(2, 4, 12, 8).getTopRight(), CPoint(12, 4));
+    EXPECT_EQ(CRect(2, 4, 12, 8).getBottomLeft(), CPoint(2, 8));
     EXPECT_DOUBLE_EQ(CRect(2, 4, 12, 8).width(), 10.0);
     EXPECT_DOUBLE_EQ(CRect(2, 4, 12, 8).height(), 4.0);
 }

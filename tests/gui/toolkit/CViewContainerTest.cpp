@@ -158,6 +158,26 @@ TEST_F(ContainerFixture, GetViewAtFindsTheTopmostAndNothingInAHiddenContainer)
     EXPECT_EQ(box->getViewAt(CPoint(5, 5)), nullptr);
 }
 
+TEST_F(ContainerFixture, VisibilityWithOrWithoutTheChildren)
+{
+    low->setVisible(false);
+    box->setVisible(false, false);   // the container alone: each child keeps its own flag
+    EXPECT_FALSE(box->getVisibleFlag());
+    EXPECT_FALSE(low->getVisibleFlag());
+    EXPECT_TRUE(high->getVisibleFlag());
+    EXPECT_FALSE(high->isVisible());
+    box->setVisible(true, false);
+    EXPECT_FALSE(low->getVisibleFlag());
+    EXPECT_TRUE(high->isVisible());
+
+    box->setVisible(true, true);   // with the children: all of them follow
+    EXPECT_TRUE(low->getVisibleFlag());
+    box->setVisible(false, true);
+    EXPECT_FALSE(low->getVisibleFlag());
+    EXPECT_FALSE(high->getVisibleFlag());
+    EXPECT_FALSE(box->getVisibleFlag());
+}
+
 TEST_F(ContainerFixture, ContainerCheckIsRecognisedByPointerOnly)
 {
     char sameText[32];
