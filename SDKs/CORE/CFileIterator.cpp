@@ -20,9 +20,16 @@ CFileIterator::CFileIterator(const char* folder, bool, int flags) : mFlags(flags
 
 CFileIterator::~CFileIterator()
 {
+    findClose();
+}
+
+void CFileIterator::findClose()
+{
     if (mIterator) {
         closedir(static_cast<DIR*>(mIterator));
+        mIterator = nullptr;
     }
+    mFinished = true;
 }
 
 bool CFileIterator::findNext(char* out)

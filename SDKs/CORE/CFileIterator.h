@@ -22,6 +22,9 @@ public:
     // Writes the next name into out (at least kMaxName bytes); false when none is left or the
     // folder cannot be listed.
     bool findNext(char* out);
+    // Ends the listing and forgets it: findNext answers false from then on. Calling it again, or
+    // before the listing was opened, does nothing more.
+    void findClose();
 
 private:
     char mFolder[kMaxName];

@@ -1,6 +1,8 @@
 // Path splitting, folder creation and whole-buffer writes.
 #include "FilePaths.h"
 
+#include "qAudioString.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -215,6 +217,47 @@ char* convertFilePath(int type, const char* path, char* out, size_t outCapacity)
     const char to = type == 1 ? '\\' : '/';
     std::replace(out, out + std::strlen(out), from, to);
     return out;
+}
+
+const char* convertFilePath(int type, qAudio::String* path)
+{
+    if (!path) {
+        return nullptr;
+    }
+    char converted[2048];
+    convertFilePath(type, path->c_str(), converted, sizeof(converted));
+    path->str().assign(converted);
+    return path->c_str();
+}
+
+bool fileExists(const char* path)
+{
+    struct stat status
+    {};
+    return path && stat(path, &status) == 0;
+}
+
+int loadBufferFromFile(const char* path, void* buffer, long length)
+{
+    if (!buffer) {
+        return 4;
+    }
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        return -1;
+    }
+    // A folder opens on Linux but cannot be read.
+    struct stat status
+    {};
+    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        return -1;
+    }
+    if (length > 0) {
+        std::fread(buffer, 1, static_cast<size_t>(length), file);
+    }
+    std::fclose(file);
+    return 0;
 }
 
 int64_t getFileSize(const char* path)

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+namespace qAudio {
+class String;
+}
+
 // Path splitting: a leading drive part "X:" is skipped, the folder part ends at the last "/"
 // or "\", the extension starts at the last "." after that and includes the dot.
 //
@@ -46,6 +50,17 @@ char* getFileExtension(const char* path, char* out, size_t outCapacity);
 // "\" into "/". Written into out (outCapacity bytes), or into a static 2048-byte buffer when
 // out is null (main thread only). A null path gives null.
 char* convertFilePath(int type, const char* path, char* out = nullptr, size_t outCapacity = 0);
+// The same on the string itself: its first 2047 characters are kept and turned, and replace its
+// content; its text is returned. A null string gives null.
+const char* convertFilePath(int type, qAudio::String* path);
+
+// True when the path names an existing file or folder.
+bool fileExists(const char* path);
+
+// Reads up to length bytes from the start of the file into buffer (a shorter file leaves the rest
+// of the buffer as it was). 0 when read, 4 for a null buffer, -1 when the path cannot be opened
+// for reading (missing, unreadable or a folder).
+int loadBufferFromFile(const char* path, void* buffer, long length);
 
 // The file's size from its status; 0 when the path cannot be examined.
 int64_t getFileSize(const char* path);

@@ -42,6 +42,16 @@ bool String::operator==(const char* text) const
     return text && mText == text;
 }
 
+bool String::operator==(const String& other) const
+{
+    return std::strcmp(c_str(), other.c_str()) == 0;
+}
+
+bool String::operator!=(const char* text) const
+{
+    return !text || std::strcmp(c_str(), text) != 0;
+}
+
 void String::append_formated(const char* format, ...)
 {
     va_list arguments;

@@ -17,6 +17,10 @@ public:
     String(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     bool operator==(const char* text) const;
+    // Byte for byte up to the first NUL of each text, letter case counting.
+    bool operator==(const String& other) const;
+    // True when the texts differ byte for byte; a null text differs from every string.
+    bool operator!=(const char* text) const;
 
     void append_formated(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void toUpper();

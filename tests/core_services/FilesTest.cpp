@@ -4,6 +4,7 @@
 #include "CFileDataStream.h"
 #include "CFileIterator.h"
 #include "FilePaths.h"
+#include "qAudioString.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,19 @@ TEST(PathSplittingTest, ConvertFilePathTurnsSeparators)
     EXPECT_STREQ(Core::File::convertFilePath(1, "/a/b\\c"), "\\a\\b\\c");
     EXPECT_STREQ(Core::File::convertFilePath(0, "\\a\\b/c"), "/a/b/c");
     EXPECT_STREQ(Core::File::convertFilePath(7, "C:\\x"), "C:/x");
-    EXPECT_EQ(Core::File::convertFilePath(0, nullptr), nullptr);
+    EXPECT_EQ(Core::File::convertFilePath(0, static_cast<const char*>(nullptr)), nullptr);
+}
+
+TEST(PathSplittingTest, ConvertFilePathOnAStringReplacesItsContent)
+{
+    qAudio::String path(std::string("a/b/c"));
+    EXPECT_STREQ(Core::File::convertFilePath(1, &path), "a\\b\\c");
+    EXPECT_STREQ(path.c_str(), "a\\b\\c");
+    EXPECT_STREQ(Core::File::convertFilePath(0, &path), "a/b/c");
+
+    qAudio::String longPath(std::string(3000, '\\') + "%s");
+    EXPECT_EQ(std::string(Core::File::convertFilePath(0, &longPath)), std::string(2047, '/'));
+    EXPECT_EQ(Core::File::convertFilePath(0, static_cast<qAudio::String*>(nullptr)), nullptr);
 }
 
 TEST_F(FilesTest, FolderCreationWithAndWithoutTheLastComponent)
@@ -295,6 +308,55 @@ TEST_F(FilesTest, IteratorListsVisibleFilesAndFoldersWithSlash)
 
     CFileIterator missing(at("nowhere").c_str(), false, 1);
     EXPECT_FALSE(missing.findNext(name));
+}
+
+TEST_F(FilesTest, IteratorEndsItsListingOnFindClose)
+{
+    std::ofstream(at("a.txt")) << "x";
+    std::ofstream(at("b.txt")) << "x";
+    CFileIterator iterator(mRoot.string().c_str(), false, 0);
+    char name[CFileIterator::kMaxName];
+    ASSERT_TRUE(iterator.findNext(name));
+    iterator.findClose();
+    EXPECT_FALSE(iterator.findNext(name));
+    iterator.findClose();   // a second close does nothing
+
+    CFileIterator unopened(mRoot.string().c_str(), false, 0);
+    unopened.findClose();
+    EXPECT_FALSE(unopened.findNext(name));
+}
+
+TEST_F(FilesTest, LoadBufferFromFileAndFileExists)
+{
+    const std::string path = at("six.bin");
+    std::ofstream(path, std::ios::binary) << "abcdef";
+    EXPECT_TRUE(Core::File::fileExists(path.c_str()));
+    EXPECT_TRUE(Core::File::fileExists(mRoot.string().c_str()));   // folders count too
+    EXPECT_FALSE(Core::File::fileExists(at("none.bin").c_str()));
+    EXPECT_FALSE(Core::File::fileExists(nullptr));
+
+    struct Case
+    {
+        const char* name;
+        long length;
+        int result;
+        const char* buffer;   // what the 8-byte buffer, filled with '-', holds afterwards
+    };
+    const Case cases[] = {
+        {"six.bin", 4, 0, "abcd----"},
+        {"six.bin", 8, 0, "abcdef--"},   // a shorter file leaves the rest as it was
+        {"six.bin", 0, 0, "--------"},
+        {"none.bin", 8, -1, "--------"},
+        {"", 8, -1, "--------"},   // the test's folder: it cannot be read as a file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.length));
+        char buffer[9] = "--------";
+        EXPECT_EQ(Core::File::loadBufferFromFile(at(c.name).c_str(), buffer, c.length), c.result);
+        EXPECT_STREQ(buffer, c.buffer);
+    }
+    EXPECT_EQ(Core::File::loadBufferFromFile(path.c_str(), nullptr, 4), 4);
+    EXPECT_EQ(Core::File::loadBufferFromFile(at("none.bin").c_str(), nullptr, 4), 4);
 }
 
 TEST(AlignedMemoryTest, FreesTheBlockWhoseAddressPrecedesTheAlignedBlock)

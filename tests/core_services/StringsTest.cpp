@@ -174,6 +174,30 @@ TEST(QAudioStringTest, ReplaceStringReplacesEveryOccurrence)
     }
 }
 
+TEST(QAudioStringTest, ComparesByteForByte)
+{
+    const String a(std::string("Name")), same(std::string("Name")), lower(std::string("name"));
+    EXPECT_TRUE(a == same);
+    EXPECT_FALSE(a == lower);
+    EXPECT_FALSE(a != "Name");
+    EXPECT_TRUE(a != "name");
+    EXPECT_TRUE(a != "Name ");
+    EXPECT_TRUE(a != nullptr);
+    EXPECT_TRUE(String() == String(std::string()));
+    // Compared up to the first NUL, as texts.
+    EXPECT_TRUE(String(std::string("ab\0c", 4)) == String(std::string("ab")));
+}
+
+TEST(StringListTest, AddTakesTextAsItStands)
+{
+    qAudio::StringList list;
+    list.add("100% %s %n");
+    list.add(static_cast<const char*>(nullptr));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_STREQ(list[0].c_str(), "100% %s %n");
+    EXPECT_STREQ(list[1].c_str(), "");
+}
+
 TEST(StringListTest, GrowsFromEmpty)
 {
     qAudio::StringList list;
