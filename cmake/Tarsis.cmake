@@ -58,6 +58,19 @@ function(tarsis_library name)
   endif()
 endfunction()
 
+# tarsis_vectorise(<targets…>)
+# Compiles signal-processing libraries so that GCC vectorises their loops on any x86_64: -O3 turns
+# on the vectoriser's full cost model (plain -O2 vectorises only loops that need no checks), and
+# C math without errno and traps lets it take square roots and selects into vector code. Neither
+# changes a single result: no reassociation, no contraction into fused multiply-adds. Vector
+# routines that matter most carry their own AVX2 clones (platform/ipp/IppSimd.h); no -march, as
+# the bundles run on users' machines. Debug builds keep their own optimisation level.
+function(tarsis_vectorise)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O3> -fno-math-errno -fno-trapping-math)
+  endforeach()
+endfunction()
+
 # tarsis_test(<name> SOURCES <files or globs…> LINK <targets…> [PREFIX <text>])
 # One GoogleTest executable. Every test runs with HOME and the XDG folders
 # pointed into the build tree, so no test touches the real home folder. PREFIX
