@@ -11,20 +11,15 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kFlushLimit = 1e-19f;
 
-struct Coefficients
-{
-    float b0, b1, b2, f1, f2;
-};
-
-// w = x + f1 w1 + f2 w2; y = b0 w + b1 w1 + b2 w2.
-void runFilter(const Coefficients& c, float& w1, float& w2, const float* in, float* out, int k)
+// Filters k samples and answers the recursion with its state after them. The state is a local
+// while the loop runs: the output could alias the filter's members for all the compiler knows,
+// and storing and reloading them would lengthen every step.
+CBiQuad_32::Recursion runFilter(CBiQuad_32::Recursion recursion, const float* in, float* out, int k)
 {
     for (int i = 0; i < k; ++i) {
-        const float w = in[i] + c.f1 * w1 + c.f2 * w2;
-        out[i] = c.b0 * w + c.b1 * w1 + c.b2 * w2;
-        w2 = w1;
-        w1 = w;
+        out[i] = recursion.step(in[i]);
     }
+    return recursion;
 }
 
 }   // namespace
@@ -70,12 +65,13 @@ void CBiQuad_32::filterBlock(const float* in, float* out, int k)
     if (k <= 0) {
         return;
     }
-    const Coefficients current{mB0, mB1, mB2, mF1, mF2};
     if (mCrossFadePending != 0) {
         const int fadeSamples = std::min(k, kCrossFadeLength);
-        const Coefficients old{mOldB0, mOldB1, mOldB2, mOldF1, mOldF2};
-        runFilter(old, mOldW1, mOldW2, in, mOldOutput, fadeSamples);
-        runFilter(current, mW1, mW2, in, out, k);
+        const Recursion old = runFilter(Recursion{mOldB0, mOldB1, mOldB2, mOldF1, mOldF2, mOldW1, mOldW2}, in,
+                                        mOldOutput, fadeSamples);
+        mOldW1 = old.w1;
+        mOldW2 = old.w2;
+        giveRecursion(runFilter(takeRecursion(), in, out, k));
         const int oldOnly = std::min(10, fadeSamples);
         std::copy(mOldOutput, mOldOutput + oldOnly, out);
         const int fade = fadeSamples - 10;
@@ -87,8 +83,13 @@ void CBiQuad_32::filterBlock(const float* in, float* out, int k)
         }
         mCrossFadePending = 0;
     } else {
-        runFilter(current, mW1, mW2, in, out, k);
+        giveRecursion(runFilter(takeRecursion(), in, out, k));
     }
+    settleState();
+}
+
+void CBiQuad_32::settleState()
+{
     // One NaN or infinity in the input would otherwise stay in the recursion and silence the
     // converter for good: such a state starts again from silence.
     if (!std::isfinite(mW1) || !std::isfinite(mW2)) {

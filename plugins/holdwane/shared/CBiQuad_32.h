@@ -24,6 +24,33 @@ public:
     // flushes tiny states to 0 and restarts a state that is no longer finite from silence.
     void filterBlock(const float* in, float* out, int k);
 
+    // The recursion as plain values, for a sample loop of the caller's own (the converter
+    // interpolates in the same loop): takeRecursion() copies coefficients and state out,
+    // step() filters one sample exactly as filterBlock does, giveRecursion() puts the state back,
+    // and settleState() follows the block's last sample. No cross-fade may be pending.
+    struct Recursion
+    {
+        float b0, b1, b2, f1, f2, w1, w2;
+
+        // w = x + f1 w1 + f2 w2; y = b0 w + b1 w1 + b2 w2.
+        float step(float x)
+        {
+            const float w = x + f1 * w1 + f2 * w2;
+            const float y = b0 * w + b1 * w1 + b2 * w2;
+            w2 = w1;
+            w1 = w;
+            return y;
+        }
+    };
+    Recursion takeRecursion() const { return Recursion{mB0, mB1, mB2, mF1, mF2, mW1, mW2}; }
+    void giveRecursion(const Recursion& recursion)
+    {
+        mW1 = recursion.w1;
+        mW2 = recursion.w2;
+    }
+    // After a block: restarts a state that is no longer finite and flushes tiny ones to 0.
+    void settleState();
+
     bool isCrossFadePending() const { return mCrossFadePending != 0; }
     float getCutoffHz() const { return mCutoffHz; }
     float getSampleRate() const { return mSamplePeriod > 0.0f ? 1.0f / mSamplePeriod : 0.0f; }

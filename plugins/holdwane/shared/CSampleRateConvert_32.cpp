@@ -1,6 +1,8 @@
 // Block conversion of one channel: filter, Catmull-Rom interpolation, history carry-over and ring.
 #include "CSampleRateConvert_32.h"
 
+#include "CatmullRomInterpolation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -11,6 +13,28 @@ namespace {
 
 constexpr int kHistorySamples = 4;
 constexpr int kHistoryPadding = 10;
+
+// Filters the blocks of two channels, each with its own low-pass, as filterBlock does: in one loop
+// when neither fades, so the two recursions run side by side, which nearly halves their cost.
+void filterPair(CBiQuad_32& first, CBiQuad_32& second, const float* firstIn, const float* secondIn,
+                float* firstOut, float* secondOut, int k)
+{
+    if (first.isCrossFadePending() || second.isCrossFadePending()) {
+        first.filterBlock(firstIn, firstOut, k);
+        second.filterBlock(secondIn, secondOut, k);
+        return;
+    }
+    CBiQuad_32::Recursion a = first.takeRecursion();
+    CBiQuad_32::Recursion b = second.takeRecursion();
+    for (int n = 0; n < k; ++n) {
+        firstOut[n] = a.step(firstIn[n]);
+        secondOut[n] = b.step(secondIn[n]);
+    }
+    first.giveRecursion(a);
+    second.giveRecursion(b);
+    first.settleState();
+    second.settleState();
+}
 
 }   // namespace
 
@@ -40,7 +64,8 @@ void CSampleRateConvert_32::setBlockSizes(int inputBlock, int outputBlock)
     const int d = static_cast<int>(mDestinationRate / 12000.0f + 0.5f);
     mRingLength = mOutputBlockSize + 2 * d + 2;
     mRingLead = d + 1;
-    if (!growBuffer(mRing, mRingCapacity, mRingLength) ||
+    // Spare room after the ring, as long as the ring, for the outputs that run past its end.
+    if (!growBuffer(mRing, mRingCapacity, 2 * mRingLength) ||
         !growBuffer(mHistory, mHistoryCapacity, mHistoryLength)) {
         return;
     }
@@ -72,30 +97,79 @@ void CSampleRateConvert_32::clearSignal()
     mFilter->clearState();
 }
 
-int CSampleRateConvert_32::prepareBlock(const float* in, int k)
+int CSampleRateConvert_32::outputCount(int k) const
 {
-    float* block = mHistory.get() + kHistorySamples;
-    if (mSourceRate > mDestinationRate) {
-        mFilter->filterBlock(in, block, k);
-    } else {
-        std::copy(in, in + k, block);
-    }
     const double count = std::trunc((k + 1 - mReadPosition) / mStep + 1.0);
     return count > 0.0 ? static_cast<int>(count) : 0;
 }
 
-float CSampleRateConvert_32::interpolate(double position) const
+bool CSampleRateConvert_32::canPair(const CSampleRateConvert_32& first, const CSampleRateConvert_32& second)
 {
-    const int i = static_cast<int>(position);
-    const float t = static_cast<float>(position - i);
-    const float* h = mHistory.get();
-    const float y0 = h[i - 1];
-    const float y1 = h[i];
-    const float y2 = h[i + 1];
-    const float y3 = h[i + 2];
-    // Catmull-Rom cubic through the four samples.
-    return y1 + t * (0.5f * (y2 - y0) +
-                     t * ((y0 + 2.0f * y2) + 0.5f * (t * (3.0f * (y1 - y2) - y0 + y3) - (5.0f * y1 + y3))));
+    return first.mReady && second.mReady && first.mSourceRate == second.mSourceRate &&
+           first.mDestinationRate == second.mDestinationRate && first.mReadPosition == second.mReadPosition &&
+           first.mInputBlockSize == second.mInputBlockSize && first.mRingLength == second.mRingLength &&
+           first.mWritePointer == second.mWritePointer;
+}
+
+int CSampleRateConvert_32::convert(CSampleRateConvert_32& first, CSampleRateConvert_32* second,
+                                   const float* firstIn, const float* secondIn, int k, float* firstOut,
+                                   float* secondOut, int outCapacity)
+{
+    k = std::clamp(k, 0, first.mInputBlockSize);
+    float* firstBlock = first.mHistory.get() + kHistorySamples;
+    float* secondBlock = second ? second->mHistory.get() + kHistorySamples : nullptr;
+    const int count = first.outputCount(k);
+    const int total = firstOut ? std::min(count, outCapacity) : count;
+    const bool decimates = first.mSourceRate > first.mDestinationRate;
+    if (!decimates) {
+        std::copy(firstIn, firstIn + k, firstBlock);
+        if (second) {
+            std::copy(secondIn, secondIn + k, secondBlock);
+        }
+    } else if (second) {
+        filterPair(*first.mFilter, *second->mFilter, firstIn, secondIn, firstBlock, secondBlock, k);
+    } else {
+        first.mFilter->filterBlock(firstIn, firstBlock, k);
+    }
+    writeOutputs(first, second, total, firstOut, secondOut);
+    first.finishBlock(k, count);
+    if (second) {
+        second->finishBlock(k, count);
+    }
+    return firstOut ? total : count;
+}
+
+void CSampleRateConvert_32::writeOutputs(CSampleRateConvert_32& first, CSampleRateConvert_32* second,
+                                         int count, float* firstOut, float* secondOut)
+{
+    const float* secondHistory = second ? second->mHistory.get() : nullptr;
+    if (firstOut) {
+        interpolateCatmullRom(first.mHistory.get(), secondHistory, first.mReadPosition, first.mStep, 0, count,
+                              firstOut, secondOut);
+        return;
+    }
+    // Into the rings from the write pointer on, past the ring's end into its spare room (as long as
+    // the ring again) where it must be; what went there is then moved to the ring's start. A block
+    // gives about one ring's worth, so this is one piece. A second converter of a pair has its
+    // write pointer where the first has (canPair).
+    for (int done = 0; done < count;) {
+        const int piece = std::min(count - done, first.mRingLength);
+        const int at = first.mWritePointer;
+        interpolateCatmullRom(first.mHistory.get(), secondHistory, first.mReadPosition, first.mStep, done,
+                              piece, first.mRing.get() + at, second ? second->mRing.get() + at : nullptr);
+        done += piece;
+        for (CSampleRateConvert_32* converter : {&first, second}) {
+            if (converter == nullptr) {
+                continue;
+            }
+            const int length = converter->mRingLength;
+            float* ring = converter->mRing.get();
+            if (at + piece > length) {
+                std::copy(ring + length, ring + at + piece, ring);
+            }
+            converter->mWritePointer = (at + piece) % length;
+        }
+    }
 }
 
 void CSampleRateConvert_32::finishBlock(int k, int count)
@@ -110,16 +184,7 @@ int CSampleRateConvert_32::convertBlock(const float* in, int k, float* out, int 
     if (!mReady || !in || !out) {
         return 0;
     }
-    k = std::clamp(k, 0, mInputBlockSize);
-    const int count = prepareBlock(in, k);
-    const int written = std::min(count, outCapacity);
-    double position = mReadPosition;
-    for (int j = 0; j < written; ++j) {
-        out[j] = interpolate(position);
-        position += mStep;
-    }
-    finishBlock(k, count);
-    return written;
+    return convert(*this, nullptr, in, nullptr, k, out, nullptr, outCapacity);
 }
 
 int CSampleRateConvert_32::convertIntoRing(const float* in, int k)
@@ -127,19 +192,30 @@ int CSampleRateConvert_32::convertIntoRing(const float* in, int k)
     if (!mReady || !in) {
         return 0;
     }
-    k = std::clamp(k, 0, mInputBlockSize);
-    const int count = prepareBlock(in, k);
-    double position = mReadPosition;
-    float* ring = mRing.get();
-    for (int j = 0; j < count; ++j) {
-        ring[mWritePointer] = interpolate(position);
-        position += mStep;
-        if (++mWritePointer >= mRingLength) {
-            mWritePointer = 0;
-        }
+    return convert(*this, nullptr, in, nullptr, k, nullptr, nullptr, 0);
+}
+
+int CSampleRateConvert_32::convertPair(CSampleRateConvert_32& first, CSampleRateConvert_32& second,
+                                       const float* firstIn, const float* secondIn, float* firstOut,
+                                       float* secondOut, int k, int outCapacity)
+{
+    if (!canPair(first, second) || !firstIn || !secondIn || !firstOut || !secondOut) {
+        const int count = first.convertBlock(firstIn, k, firstOut, outCapacity);
+        second.convertBlock(secondIn, k, secondOut, outCapacity);
+        return count;
     }
-    finishBlock(k, count);
-    return count;
+    return convert(first, &second, firstIn, secondIn, k, firstOut, secondOut, outCapacity);
+}
+
+int CSampleRateConvert_32::convertPairIntoRing(CSampleRateConvert_32& first, CSampleRateConvert_32& second,
+                                               const float* firstIn, const float* secondIn, int k)
+{
+    if (!canPair(first, second) || !firstIn || !secondIn) {
+        const int count = first.convertIntoRing(firstIn, k);
+        second.convertIntoRing(secondIn, k);
+        return count;
+    }
+    return convert(first, &second, firstIn, secondIn, k, nullptr, nullptr, 0);
 }
 
 void CSampleRateConvert_32::readFromRing(float* out, int n)
@@ -147,10 +223,12 @@ void CSampleRateConvert_32::readFromRing(float* out, int n)
     if (!mReady || !out) {
         return;
     }
-    const float* ring = mRing.get();
-    for (int j = 0; j < n; ++j) {
-        out[j] = ring[mReadPointer];
-        if (++mReadPointer >= mRingLength) {
+    for (int done = 0; done < n;) {
+        const int piece = std::min(n - done, mRingLength - mReadPointer);
+        std::copy(mRing.get() + mReadPointer, mRing.get() + mReadPointer + piece, out + done);
+        done += piece;
+        mReadPointer += piece;
+        if (mReadPointer >= mRingLength) {
             mReadPointer = 0;
         }
     }

@@ -41,6 +41,14 @@ public:
     // Reads n samples from the ring at its read pointer.
     void readFromRing(float* out, int n);
 
+    // convertBlock and convertIntoRing for two channels whose converters were set alike (the
+    // channels of one tool): their low-passes run in one pass, which nearly halves their cost.
+    // Converters in different states are converted one after the other. The same results either way.
+    static int convertPair(CSampleRateConvert_32& first, CSampleRateConvert_32& second, const float* firstIn,
+                           const float* secondIn, float* firstOut, float* secondOut, int k, int outCapacity);
+    static int convertPairIntoRing(CSampleRateConvert_32& first, CSampleRateConvert_32& second,
+                                   const float* firstIn, const float* secondIn, int k);
+
     bool isReady() const { return mReady; }
     bool hasEqualRates() const { return mSourceRate == mDestinationRate; }
     float getSourceRate() const { return mSourceRate; }
@@ -52,9 +60,18 @@ public:
     const CBiQuad_32& getFilter() const { return *mFilter; }
 
 private:
-    // Fills the history from position 4 (filtered when decimating) and answers the output count.
-    int prepareBlock(const float* in, int k);
-    float interpolate(double position) const;
+    // Converts k input samples of one converter, or of a pair (second not null, canPair), into
+    // the output arrays (at most outCapacity outputs; answers how many) or, without them, into the
+    // rings (answers the count).
+    static int convert(CSampleRateConvert_32& first, CSampleRateConvert_32* second, const float* firstIn,
+                       const float* secondIn, int k, float* firstOut, float* secondOut, int outCapacity);
+    // Interpolates the block's first count outputs into the arrays, or the rings.
+    static void writeOutputs(CSampleRateConvert_32& first, CSampleRateConvert_32* second, int count,
+                             float* firstOut, float* secondOut);
+    // The number of outputs the k samples in the history give.
+    int outputCount(int k) const;
+    // Whether two converters can take one pass for both (same rates, block, position and ring).
+    static bool canPair(const CSampleRateConvert_32& first, const CSampleRateConvert_32& second);
     void finishBlock(int k, int count);
     // Keeps the buffer when it holds length floats already, else replaces it; false when that fails.
     static bool growBuffer(std::unique_ptr<float[]>& buffer, int& capacity, int length);

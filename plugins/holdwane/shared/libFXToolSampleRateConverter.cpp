@@ -21,6 +21,12 @@ void copyOrSilence(const float* source, int available, float* destination, int n
     std::fill(destination + copied, destination + n, 0.0f);
 }
 
+// Whether a channel's converter converts, rather than copies, with the buffers it was handed.
+bool converts(const CSampleRateConvert_32& converter, const float* source, const float* destination)
+{
+    return source && destination && !converter.hasEqualRates() && converter.isReady();
+}
+
 }   // namespace
 
 libFXToolSampleRateConverter::libFXToolSampleRateConverter(int channels)
@@ -122,16 +128,25 @@ int libFXToolSampleRateConverter::processForward(float** in, int n)
     const int capacity = static_cast<int>(mChannelBuffers.getChannelLength());
     mLastHostFrames = n;
     int count = n;
+    auto sourceOf = [in](int channel) { return in ? in[channel] : nullptr; };
+    auto destinationOf = [this](int channel) {
+        return mChannelBuffers.getChannel(static_cast<unsigned long>(channel));
+    };
     for (int i = 0; i < mChannelCount; ++i) {
-        float* destination = mChannelBuffers.getChannel(static_cast<unsigned long>(i));
-        const float* source = in ? in[i] : nullptr;
-        CSampleRateConvert_32& converter = mForward[i];
-        if (converter.hasEqualRates() || !converter.isReady() || !source || !destination) {
+        float* destination = destinationOf(i);
+        const float* source = sourceOf(i);
+        if (!converts(mForward[i], source, destination)) {
             // Copying hands the engine the host frames, as many as the channel holds.
             count = std::min(n, capacity);
             copyOrSilence(source, n, destination, count);
+        } else if (i + 1 < mChannelCount &&
+                   converts(mForward[i + 1], sourceOf(i + 1), destinationOf(i + 1))) {
+            // A channel that converts goes with the next one when that converts too: one pass for both.
+            count = CSampleRateConvert_32::convertPair(mForward[i], mForward[i + 1], source, sourceOf(i + 1),
+                                                       destination, destinationOf(i + 1), n, capacity);
+            ++i;
         } else {
-            count = converter.convertBlock(source, n, destination, capacity);
+            count = mForward[i].convertBlock(source, n, destination, capacity);
         }
     }
     mLastInnerFrames = count;
@@ -146,18 +161,28 @@ void libFXToolSampleRateConverter::processBackward(float** out)
     const int n = mLastHostFrames;
     const int m = mLastInnerFrames;
     const int available = std::min(m, static_cast<int>(mChannelBuffers.getChannelLength()));
+    auto sourceOf = [this](int channel) {
+        return static_cast<const float*>(
+            mChannelBuffers.getChannel(static_cast<unsigned long>(mChannelCount + channel)));
+    };
     for (int i = 0; i < mChannelCount; ++i) {
-        const float* source = mChannelBuffers.getChannel(static_cast<unsigned long>(mChannelCount + i));
+        const float* source = sourceOf(i);
         float* destination = out[i];
         if (!destination) {
             continue;
         }
-        CSampleRateConvert_32& converter = mBackward[i];
-        if (converter.hasEqualRates() || !converter.isReady() || !source) {
+        if (!converts(mBackward[i], source, destination)) {
             copyOrSilence(source, available, destination, n);
+        } else if (i + 1 < mChannelCount && converts(mBackward[i + 1], sourceOf(i + 1), out[i + 1])) {
+            // A channel that converts goes with the next one when that converts too: one pass for both.
+            CSampleRateConvert_32::convertPairIntoRing(mBackward[i], mBackward[i + 1], source,
+                                                       sourceOf(i + 1), m);
+            mBackward[i].readFromRing(destination, n);
+            mBackward[i + 1].readFromRing(out[i + 1], n);
+            ++i;
         } else {
-            converter.convertIntoRing(source, m);
-            converter.readFromRing(destination, n);
+            mBackward[i].convertIntoRing(source, m);
+            mBackward[i].readFromRing(destination, n);
         }
     }
 }
