@@ -126,7 +126,7 @@ void libFXPingPongEnvelope::reset(double songPositionSamples)
         mCompletedCycles = 0;
         return;
     }
-    const float position = static_cast<float>(tablePosition(songPositionSamples, cycle));
+    const float position = static_cast<float>(offsetTablePosition(tablePosition(songPositionSamples, cycle)));
     double cyclesElapsed = songPositionSamples / cycle;
     mReadPosition = position;
     if (mPingPongMode) {
@@ -205,6 +205,17 @@ void libFXPingPongEnvelope::setTempo(float bpm)
     mCyclesPerSecond = mLengthReciprocal * mBeatsPerSecond;
 }
 
+void libFXPingPongEnvelope::setOffsetPercent(float percent)
+{
+    if (!std::isfinite(percent)) {
+        return;
+    }
+    mOffsetPercent.store(percent);
+    // A negative offset starts the cycle that far before the table's end.
+    const int offset = static_cast<int>(std::trunc(static_cast<double>(percent) * 2047.0)) % kTableSize;
+    mTableStartOffset.store(offset < 0 ? offset + kTableSize : offset);
+}
+
 void libFXPingPongEnvelope::setUpdateState(bool enabled)
 {
     mRenderingEnabled.store(enabled);
@@ -265,6 +276,16 @@ double libFXPingPongEnvelope::cycleSamples() const
     }
     const double cycle = static_cast<double>(mSamplesPerEnvelopeSecond) / mCyclesPerSecond;
     return std::isfinite(cycle) && cycle > 0.0 ? cycle : 0.0;
+}
+
+double libFXPingPongEnvelope::offsetTablePosition(double position) const
+{
+    const int offset = mTableStartOffset.load();
+    if (offset == 0) {
+        return position;
+    }
+    position += offset;
+    return position >= kTableSize ? position - kTableSize : position;
 }
 
 double libFXPingPongEnvelope::tablePosition(double songPositionSamples, double cycle) const

@@ -59,6 +59,12 @@ public:
 
     void setLengthQuarterMultiplier(float quarters);
     void setTempo(float bpm);
+    // Any thread: every cycle's reading starts this fraction of the table later (-1 .. 1; a
+    // negative one starts it earlier, wrapped into the table). Not finite: the last one stays.
+    void setOffsetPercent(float percent);
+    float getOffsetPercent() const { return mOffsetPercent.load(); }
+    // The table start offset of the last setOffsetPercent, 0 .. 2047.
+    int getTableStartOffset() const { return mTableStartOffset.load(); }
     // Off keeps the current table through edits; on flags it for rendering.
     void setUpdateState(bool enabled);
     // Samples from a song position to the next cycle start; 0 at tempo 0 or for a cycle
@@ -85,6 +91,8 @@ private:
     double cycleSamples() const;
     // Table position 0 .. 2048 of a song position within its cycle.
     double tablePosition(double songPositionSamples, double cycle) const;
+    // A table position moved on by the table start offset, wrapped into 0 .. 2048.
+    double offsetTablePosition(double position) const;
     void flagForRendering() { mNeedsRendering.store(true); }
 
     float mTable[kTableSize] = {};
@@ -101,6 +109,8 @@ private:
     ReadFunction mReadFunction = read_forward;
     std::atomic<bool> mNeedsRendering{true};
     int mCompletedCycles = 0;   // forward-backward pairs in ping-pong mode
+    std::atomic<float> mOffsetPercent{0.0f};
+    std::atomic<int> mTableStartOffset{0};
 };
 
 }   // namespace libFX

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -235,6 +236,43 @@ TEST(libFXPingPongEnvelopeTest, ReadersHandleTheTableEdges)
     EXPECT_EQ(envelope.getReadPosition(), 2048.0f);
     EXPECT_EQ(libFXPingPongEnvelope::read_backward(&envelope), envelope.getTable()[2047]);
     EXPECT_EQ(libFXPingPongEnvelope::read_forward(&envelope), envelope.getTable()[2047]);
+}
+
+TEST(libFXPingPongEnvelopeTest, OffsetMovesTheCycleStartThroughTheTable)
+{
+    struct Case
+    {
+        float percent;
+        bool pingPong;
+        double position;
+        int tableStart;
+        float readPosition;
+    };
+    const double cycle = 88200.0;
+    const Case cases[] = {
+        {0.5f, false, 0.0, 1023, 1023.0f},
+        {0.5f, false, 66150.0, 1023, 511.0f},   // wraps past the table's end
+        {1.0f, false, 0.0, 2047, 2047.0f},
+        {-0.5f, false, 0.0, 1025, 1025.0f},   // a negative offset starts before the end
+        {-1.0f, false, 22050.0, 1, 513.0f},
+        {0.25f, true, cycle + 22050.0, 511, 1025.0f},   // the backward pass mirrors the moved start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << " at " << c.position);
+        libFXPingPongEnvelope envelope;
+        setUpBar(envelope);
+        envelope.setPingPongMode(c.pingPong);
+        envelope.setOffsetPercent(c.percent);
+        EXPECT_EQ(envelope.getTableStartOffset(), c.tableStart);
+        envelope.reset(c.position);
+        EXPECT_FLOAT_EQ(envelope.getReadPosition(), c.readPosition);
+        EXPECT_NEAR(envelope.processBlock(64), c.readPosition / 2048.0f, 1e-3f);
+    }
+    libFXPingPongEnvelope envelope;
+    envelope.setOffsetPercent(0.5f);
+    envelope.setOffsetPercent(std::nanf(""));
+    EXPECT_EQ(envelope.getOffsetPercent(), 0.5f);
+    EXPECT_EQ(envelope.getTableStartOffset(), 1023);
 }
 
 }   // namespace
