@@ -37,7 +37,7 @@ inline void set(Prismel::CFXFEQ1& effect, std::initializer_list<std::pair<int, f
     }
 }
 
-// The signals through the effect in blocks, the song position running from start at 120 BPM.
+// The signals through the effect in blocks, the song position running from start at the effect's tempo.
 inline Stereo render(Prismel::CFXFEQ1& effect, const std::vector<float>& left,
                      const std::vector<float>& right, int block = 512, double start = 0.0,
                      bool playing = true)
@@ -51,7 +51,7 @@ inline Stereo render(Prismel::CFXFEQ1& effect, const std::vector<float>& left,
         float* outs[2] = {out.left.data() + at, out.right.data() + at};
         Tarsis::CHostTimeInfo time;
         time.samplePosition = start + static_cast<double>(at);
-        time.tempo = 120.0f;
+        time.tempo = effect.getTempo();
         time.playing = playing;
         effect.process(in, outs, time, n);
     }
