@@ -90,7 +90,9 @@ public:
         // An edit asks for both cut-off curves to be made again at the next frame. Kept apart from
         // the frame's own flag, which each frame overwrites, so no edit is ever lost.
         std::atomic<bool> editPending{true};
-        bool dirty = true;   // the final curve changed in the last frame
+        bool dirty = true;                 // the final curve changed in the last frame
+        int builtStyle = -1;               // the edit style the pre-sweep curve was built from
+        float builtSweepPosition = 0.0f;   // the sweep position the final curve was built with
         float rememberedLowPassModulation = -1.0f;
         float rememberedHighPassModulation = -1.0f;
         float modulationSums[kNumTargets] = {};

@@ -218,7 +218,6 @@ void CFXFEQ1::onResetEQ(int filter)
         return;
     }
     reset_free_filter(filter);
-    markDirty(filter);
 }
 
 void CFXFEQ1::reset_free_filter(int filter)
@@ -234,6 +233,7 @@ void CFXFEQ1::reset_free_filter(int filter)
     for (int k : {static_cast<int>(kCombinedCurve), kFreeCurves + filter, kEQCurves + filter}) {
         std::fill(mSpectralFilter->curves[k], mSpectralFilter->curves[k] + n, Ipp32fc{1.0f, 1.0f});
     }
+    markDirty(filter);
 }
 
 void CFXFEQ1::setMorphLFOData(const CMorphLFO::morph_point_t* points)

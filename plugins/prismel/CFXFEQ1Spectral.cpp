@@ -20,7 +20,6 @@ constexpr float kSweepAntiDenormal = 1e-19f;
 constexpr float kSmoothSlope = 1e-6f;   // slopes below this give a brick-wall band
 constexpr float kSilentGain = 1e-9f;
 constexpr float kTwoPi = 6.2831853f;
-constexpr int kCutoffCurveFill = 4096;   // entries a cut-off curve starts from at 1
 
 // Modulation sums bend the cut-offs on a square law: gentle near 0, full at +-1.
 float shapeModulation(float sum)
@@ -100,39 +99,46 @@ void CFXFEQ1::buildFilterCurve(int f, SPECTRAL_FILTER* block)
 {
     eq_settings_t& filter = mFilters[f];
     const int n = block->binCount;
-    float* w = mWorkCurve;
-    const Ipp32fc* source =
-        block->curves[mEditState.editStyle[f].load() == kEditStyleEQ ? kEQCurves + f : kFreeCurves + f];
-    for (int j = 0; j < n; ++j) {
-        w[j] = source[j].re;
-    }
+    const int style = mEditState.editStyle[f].load();
 
-    // Cut-off curves: made again when their modulation moved or the filter changed.
+    // Cut-off curves: made again only when their modulation moved or the filter was edited (from
+    // the same settings they would come out the same).
     const float lowPassModulation = filter.modulationSums[kTargetLPF];
     const float highPassModulation = filter.modulationSums[kTargetHPF];
-    if (filter.editPending.exchange(false)) {
-        filter.dirty = true;
-    }
-    if (!(lowPassModulation == filter.rememberedLowPassModulation) || filter.dirty) {
+    const bool edited = filter.editPending.exchange(false) || style != filter.builtStyle;
+    bool sourceChanged = edited;
+    if (edited || !(lowPassModulation == filter.rememberedLowPassModulation)) {
         __generate_lpf_hpf_coeff(&filter, false);
+        sourceChanged = true;
     }
-    if (!(highPassModulation == filter.rememberedHighPassModulation) || filter.dirty) {
+    if (edited || !(highPassModulation == filter.rememberedHighPassModulation)) {
         __generate_lpf_hpf_coeff(&filter, true);
+        sourceChanged = true;
     }
     filter.rememberedLowPassModulation = lowPassModulation;
     filter.rememberedHighPassModulation = highPassModulation;
 
-    if (filter.smoothMode) {
+    // The source curve, band-limited; kept as the pre-sweep curve until the source or the band
+    // changes.
+    if (sourceChanged) {
+        filter.builtStyle = style;
+        float* w = mWorkCurve;
+        const Ipp32fc* source = block->curves[style == kEditStyleEQ ? kEQCurves + f : kFreeCurves + f];
         for (int j = 0; j < n; ++j) {
-            w[j] = std::max(w[j], kFloorGain) * filter.lowPassCurve[j] * filter.highPassCurve[j];
+            w[j] = source[j].re;
         }
-    } else {
-        for (int j = 0; j < n; ++j) {
-            w[j] = j >= filter.highPassBin && j <= filter.lowPassBin ? std::max(w[j], kFloorGain) : 0.0f;
+        if (filter.smoothMode) {
+            for (int j = 0; j < n; ++j) {
+                w[j] = std::max(w[j], kFloorGain) * filter.lowPassCurve[j] * filter.highPassCurve[j];
+            }
+        } else {
+            for (int j = 0; j < n; ++j) {
+                w[j] = j >= filter.highPassBin && j <= filter.lowPassBin ? std::max(w[j], kFloorGain) : 0.0f;
+            }
         }
+        w[n] = w[n - 1];
+        std::copy(w, w + n + 1, filter.preSweepCurve);
     }
-    w[n] = w[n - 1];
-    std::copy(w, w + n + 1, filter.preSweepCurve);
 
     const float target = filter.sweepTarget.load();
     const float difference = target - filter.smoothedSweep;
@@ -150,6 +156,12 @@ void CFXFEQ1::buildFilterCurve(int f, SPECTRAL_FILTER* block)
     const float p = 2.0f * s - 1.0f;
     const float factor = -10.0f * p > 0.0f ? 1.0f + 10.0f * -p : 1.0f / (1.0f + 10.0f * p);
     filter.sweepFactor = factor;
+    if (!sourceChanged && p == filter.builtSweepPosition) {
+        filter.dirty = false;   // the same curve through the same sweep: the final curve stays
+        return;
+    }
+    filter.builtSweepPosition = p;
+    const float* w = filter.preSweepCurve;
     float* r = mSweepResult;
     if (p == 0.0f) {
         std::copy(w, w + n, r);
@@ -158,12 +170,12 @@ void CFXFEQ1::buildFilterCurve(int f, SPECTRAL_FILTER* block)
     }
     r[n] = r[n - 1];
 
-    bool changed = false;
+    int changed = 0;
     for (int j = 0; j <= n; ++j) {
-        changed = changed || std::fabs(r[j] - filter.finalCurve[j]) > kCurveChange;
+        changed |= std::fabs(r[j] - filter.finalCurve[j]) > kCurveChange ? 1 : 0;
         filter.finalCurve[j] = r[j];
     }
-    filter.dirty = changed;
+    filter.dirty = changed != 0;
 }
 
 void CFXFEQ1::__generate_lpf_hpf_coeff(eq_settings_t* filter, bool highPass)
@@ -187,7 +199,7 @@ void CFXFEQ1::__generate_lpf_hpf_coeff(eq_settings_t* filter, bool highPass)
 
     if (highPass) {
         float* curve = filter->highPassCurve;
-        std::fill(curve, curve + kCutoffCurveFill, 1.0f);
+        std::fill(curve, curve + n + 2, 1.0f);   // the entries a frame of this size reads
         if (highPassHz > 0.0f) {
             // From about -48 dB at the ramp's foot up to 0 dB at the cut-off.
             const float cutoff = highPassHz / binWidth;
@@ -206,7 +218,7 @@ void CFXFEQ1::__generate_lpf_hpf_coeff(eq_settings_t* filter, bool highPass)
         }
     } else {
         float* curve = filter->lowPassCurve;
-        std::fill(curve, curve + kCutoffCurveFill, 1.0f);
+        std::fill(curve, curve + n + 2, 1.0f);
         if (lowPassHz < kNyquistHz) {
             // From 0 dB at the cut-off down to about -48 dB at its end, then nothing. Bin i + 1
             // carries the gain computed for bin i: saved sound has the ramp one bin up.

@@ -10,12 +10,15 @@ namespace Prismel {
 // resampling may read.
 inline constexpr int kMaxCurveBins = 4098;
 
-// Work space of sweep_process's shrink: weights and sums for up to kMaxSweepCount values.
+// Work space of sweep_process for up to kMaxSweepCount values: the shrink's weights and sums, and
+// each value's position split into index and fraction.
 struct CSweepAccumulators
 {
     static constexpr int kMaxSweepCount = 16386;
     double weights[kMaxSweepCount];
     double sums[kMaxSweepCount];
+    int indices[kMaxSweepCount];
+    float fractions[kMaxSweepCount];
 };
 
 // dst[i] for i = 0 .. dstCount (dstCount + 1 values) = src linearly interpolated at

@@ -78,10 +78,13 @@ TEST(libFXFFTEffectTest, RippleOfEachWindowStaysWithinItsBound)
         float highestDb;
     };
     const Case cases[] = {
-        {0, -0.2f, 0.2f},   {1, -0.2f, 0.2f},   {2, -0.2f, 0.2f},
-        {4, -0.2f, 0.2f},   {3, -1.65f, 0.05f},   // measured -1.59 .. 0 dB: the squared triangles sum to 1.25
-                                                  // .. 1.5
-        {5, -1.12f, 0.05f},                       // measured -1.07 .. 0 dB
+        {0, -0.2f, 0.2f},
+        {1, -0.2f, 0.2f},
+        {2, -0.2f, 0.2f},
+        {4, -0.2f, 0.2f},
+        {3, -1.65f, 0.05f},   // measured -1.59 .. 0 dB: the squared triangles sum to 1.25
+                              // .. 1.5
+        {5, -1.12f, 0.05f},   // measured -1.07 .. 0 dB
     };
     for (int fftSize : {1024, 4096}) {
         for (const Case& c : cases) {

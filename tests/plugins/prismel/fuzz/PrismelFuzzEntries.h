@@ -1,0 +1,26 @@
+// How the Prismel chunk fuzzer cuts its input: a form byte, then the effect's entries in this
+// order, each behind two length bytes (first x 256 + second).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace PrismelFuzz {
+
+inline const char* const kEntries[] = {
+    "EQ_Mode_0",           "FFT_CHUNK_0",     "EQ_CONV_0",           "EQ_Mode_1",
+    "FFT_CHUNK_1",         "EQ_CONV_1",       "EQ_Mode_2",           "FFT_CHUNK_2",
+    "EQ_CONV_2",           "EQ_Mode_3",       "FFT_CHUNK_3",         "EQ_CONV_3",
+    "Envelope_0",          "Envelope_1",      "Envelope_2",          "Envelope_3",
+    "LFO 0 Sync Modifier", "Envelope 0 Link", "LFO 1 Sync Modifier", "Envelope 1 Link",
+    "Envelope 2 Link",     "Envelope 3 Link", "MORPH_MIX_ACTIVE",    "MorphLFO",
+    "SYSTEM_FFT_SIZE",
+};
+
+// Form bits: a sound parameter entry goes along; the chunk is read as a preset.
+inline constexpr uint8_t kWithParameters = 1;
+inline constexpr uint8_t kAsPreset = 2;
+
+inline constexpr size_t kLargestEntry = 65535;
+
+}   // namespace PrismelFuzz

@@ -1,0 +1,62 @@
+// The Quarvo Prismel library through our AAX test host.
+#include "CAaxInstance.h"
+#include "CAaxModule.h"
+#include "SweeplingHostSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace TarsisAaxHost;
+using namespace SweeplingHostTest;
+
+namespace {
+
+std::vector<float> renderLeft(CAaxInstance& instance, const std::vector<float>& signal, int block = 512)
+{
+    std::vector<float> left;
+    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
+        const int n = int(std::min<size_t>(size_t(block), signal.size() - at));
+        for (int c = 0; c < instance.inputChannels(); ++c) {
+            instance.input(c).assign(signal.begin() + long(at), signal.begin() + long(at) + n);
+        }
+        instance.process(n);
+        left.insert(left.end(), instance.output(0).begin(), instance.output(0).begin() + n);
+    }
+    return left;
+}
+
+}   // namespace
+
+TEST(PrismelAaxHostTest, DescribesProcessesAndRestoresItsState)
+{
+    CAaxModule module(TARSIS_PRISMEL_LIBRARY);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CHostCollection collection;
+    ASSERT_EQ(module.describe(collection), ACF_OK);
+    ASSERT_EQ(collection.mPackage.effects.size(), 1u);
+    const EffectRecord& effect = collection.mPackage.effects[0];
+    EXPECT_EQ(effect.effectID, "com.ostrander.quarvo_prismel");
+    ASSERT_EQ(effect.components.size(), 3u);
+
+    for (size_t component : {size_t(0), size_t(2)}) {
+        SCOPED_TRACE(component);
+        CAaxInstance instance(effect, effect.components[component]);
+        ASSERT_TRUE(instance.isReady());
+        const std::vector<std::string> ids = instance.parameterIDs();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "MorphSpeed"), ids.end());
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "LFO 2 Phase Offset"), ids.end());
+        const std::vector<float> pulse = renderLeft(instance, impulse(16384));
+        ASSERT_GT(instance.mLatency, 4096);
+        // The host runs at its own rate: through the converter the impulse lands within a sample.
+        EXPECT_NEAR(double(peakIndex(pulse)), double(instance.mLatency), 1.0);
+
+        ASSERT_EQ(instance.setParameter("MorphPosY", 0.25), AAX_SUCCESS);
+        const std::vector<ChunkRecord> state = instance.saveState();
+        ASSERT_FALSE(state.empty());
+        CAaxInstance second(effect, effect.components[component]);
+        ASSERT_TRUE(second.isReady());
+        ASSERT_EQ(second.restoreState(state), AAX_SUCCESS);
+        EXPECT_EQ(second.saveState().size(), state.size());
+    }
+}

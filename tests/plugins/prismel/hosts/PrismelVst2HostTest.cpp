@@ -1,0 +1,53 @@
+// The Quarvo Prismel library through our VST 2 test host.
+#include "CVst2Host.h"
+#include "SweeplingHostSignals.h"
+
+#include <gtest/gtest.h>
+
+using Vst2TestHost::CVst2Host;
+using namespace SweeplingHostTest;
+
+namespace {
+
+std::vector<float> renderLeft(CVst2Host& host, const std::vector<float>& signal, VstInt32 block)
+{
+    std::vector<float> left(signal.size());
+    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
+        const auto frames = VstInt32(std::min<size_t>(size_t(block), signal.size() - at));
+        std::vector<std::vector<float>> in(
+            2, std::vector<float>(signal.begin() + long(at), signal.begin() + long(at) + frames));
+        std::vector<std::vector<float>> out(2, std::vector<float>(size_t(frames)));
+        host.process(in, out, frames);
+        std::copy(out[0].begin(), out[0].end(), left.begin() + long(at));
+    }
+    return left;
+}
+
+}   // namespace
+
+TEST(PrismelVst2HostTest, LoadsProcessesAndRestoresItsChunk)
+{
+    CVst2Host host;
+    AEffect* effect = host.create(host.loadEntry(TARSIS_PRISMEL_LIBRARY));
+    ASSERT_NE(effect, nullptr) << host.error();
+    EXPECT_EQ(effect->uniqueID, vstFourCC('Q', 'P', 'R', 'M'));
+    EXPECT_EQ(effect->numParams, 93);   // 88 rows and the shell's five
+    EXPECT_EQ(host.text(effGetEffectName), "Quarvo Prismel");
+    EXPECT_EQ(host.text(effGetParamName, 17), "Morph Speed");
+    host.start(48000.0f, 512);
+    const std::vector<float> out = renderLeft(host, impulse(12288), 512);
+    EXPECT_GT(effect->initialDelay, 4458);
+    EXPECT_NEAR(double(peakIndex(out)), double(effect->initialDelay), 1.0);
+
+    host.setParameter(1, 0.3f);    // HP Frequency 1
+    host.setParameter(20, 0.7f);   // Morph Pos X
+    std::vector<char> chunk = host.chunk(false);
+    ASSERT_FALSE(chunk.empty());
+    CVst2Host second;
+    ASSERT_NE(second.create(second.loadEntry(TARSIS_PRISMEL_LIBRARY)), nullptr);
+    second.start(48000.0f, 512);
+    second.setChunk(chunk, false);
+    EXPECT_FLOAT_EQ(second.getParameter(1), host.getParameter(1));
+    EXPECT_FLOAT_EQ(second.getParameter(20), 0.7f);
+    EXPECT_EQ(second.chunk(false), chunk);
+}
