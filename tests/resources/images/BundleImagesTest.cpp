@@ -53,6 +53,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoCentrix", shellImages(440)},
         {"QuarvoChopline", shellImages(440)},
         {"QuarvoHoldwane", shellImages(440)},
+        {"QuarvoPrismel", shellImages(440)},
         {"QuarvoSpreadmix", shellImages(440)},
         {"QuarvoSweepling", shellImages(440)},
         {"QuarvoVelumbra", shellImages(440)},
