@@ -27,9 +27,8 @@ CFXFEQ1::CFXFEQ1()
         Tarsis::ParameterProperty* parameter = mPropertyManager.CreateProperty(&gVocoderParams[row]);
         parameter->AddListener(this, false);
     }
-    for (int row : {static_cast<int>(kMorphSpeed), envelopeFirstRow(0) + kEnvelopeSpeed,
-                    envelopeFirstRow(1) + kEnvelopeSpeed, envelopeFirstRow(2) + kEnvelopeSpeed,
-                    envelopeFirstRow(3) + kEnvelopeSpeed}) {
+    for (int row : {kMorphSpeed, envelopeFirstRow(0) + kEnvelopeSpeed, envelopeFirstRow(1) + kEnvelopeSpeed,
+                    envelopeFirstRow(2) + kEnvelopeSpeed, envelopeFirstRow(3) + kEnvelopeSpeed}) {
         getParameterProperty(row)->mValueRenderer = __render_beat_time;
     }
     for (int lfo = 0; lfo < kNumLFOs; ++lfo) {

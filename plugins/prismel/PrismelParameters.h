@@ -9,57 +9,48 @@
 namespace Prismel {
 
 // Numeric IDs equal row numbers. Rows 0 .. 15 are four per filter (row 4f + k for filter f).
-enum : int
-{
-    kFilterLowPass = 0,   // cut-off in Hz
-    kFilterHighPass = 1,
-    kFilterSlope = 2,
-    kFilterSweep = 3,
-    kRowsPerFilter = 4,
-    kNumFilters = 4,
+inline constexpr int kFilterLowPass = 0;   // cut-off in Hz
+inline constexpr int kFilterHighPass = 1;
+inline constexpr int kFilterSlope = 2;
+inline constexpr int kFilterSweep = 3;
+inline constexpr int kRowsPerFilter = 4;
+inline constexpr int kNumFilters = 4;
 
-    kMorphEnable = 16,
-    kMorphSpeed = 17,   // an index of the note lengths
-    kMorphOffset = 18,
-    kMorphRotate = 19,
-    kMorphPosX = 20,
-    kMorphPosY = 21,
+inline constexpr int kMorphEnable = 16;
+inline constexpr int kMorphSpeed = 17;   // an index of the note lengths
+inline constexpr int kMorphOffset = 18;
+inline constexpr int kMorphRotate = 19;
+inline constexpr int kMorphPosX = 20;
+inline constexpr int kMorphPosY = 21;
 
-    kFirstEnvelopeRow = 22,
-    kRowsPerEnvelope = 10,
-    kNumEnvelopes = 4,
-    kFirstLFORow = 62,
-    kRowsPerLFO = 13,
-    kNumLFOs = 2,
+inline constexpr int kFirstEnvelopeRow = 22;
+inline constexpr int kRowsPerEnvelope = 10;
+inline constexpr int kNumEnvelopes = 4;
+inline constexpr int kFirstLFORow = 62;
+inline constexpr int kRowsPerLFO = 13;
+inline constexpr int kNumLFOs = 2;
 
-    kNumParams = 88
-};
+inline constexpr int kNumParams = 88;
 
 // Modulation targets, in this order in every source's rows, depth arrays and sums.
-enum : int
-{
-    kTargetLPF,
-    kTargetHPF,
-    kTargetSweep,
-    kTargetMorphX,
-    kTargetMorphY,
-    kTargetMorphRotate,
-    kTargetMorphSpeed,   // summed and clipped, but nothing reads it
-    kNumTargets
-};
+inline constexpr int kTargetLPF = 0;
+inline constexpr int kTargetHPF = 1;
+inline constexpr int kTargetSweep = 2;
+inline constexpr int kTargetMorphX = 3;
+inline constexpr int kTargetMorphY = 4;
+inline constexpr int kTargetMorphRotate = 5;
+inline constexpr int kTargetMorphSpeed = 6;   // summed and clipped, but nothing reads it
+inline constexpr int kNumTargets = 7;
 
 // Rows of a source after its seven depths: envelope row 22 + 10e + k, LFO row 62 + 13l + k.
-enum : int
-{
-    kSourceEnable = 7,
-    kEnvelopeSpeed = 8,   // an index of the note lengths
-    kEnvelopeOffset = 9,
-    kLFOShape = 8,   // an index of gShapeTable
-    kLFOSpeed = 9,
-    kLFOSync = 10,
-    kLFOPhaseOffset = 11,
-    kLFOOffset = 12
-};
+inline constexpr int kSourceEnable = 7;
+inline constexpr int kEnvelopeSpeed = 8;   // an index of the note lengths
+inline constexpr int kEnvelopeOffset = 9;
+inline constexpr int kLFOShape = 8;   // an index of gShapeTable
+inline constexpr int kLFOSpeed = 9;
+inline constexpr int kLFOSync = 10;
+inline constexpr int kLFOPhaseOffset = 11;
+inline constexpr int kLFOOffset = 12;
 
 inline constexpr int lfoFirstRow(int lfo)
 {

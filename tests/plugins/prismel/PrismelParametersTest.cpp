@@ -17,7 +17,7 @@ std::string textOf(CFXFEQ1& effect, int row, float value, bool withUnit = true)
 {
     char text[Tarsis::ParameterProperty::kTextBufferSize] = {};
     effect.getParameterProperty(row)->getStringFromValue(
-        value, text, withUnit ? Tarsis::ParameterProperty::kRenderWithUnit : 0);
+        value, text, withUnit ? long(Tarsis::ParameterProperty::kRenderWithUnit) : 0L);
     return text;
 }
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
             void* data = nullptr;
             long size = 0;
             store.getData(name, &data, size);
-            const long kept = std::min<long>(size, long(PrismelFuzz::kLargestEntry));
+            const long kept = std::min<long>(size, PrismelFuzz::kSeedEntryBytes);
             seed.push_back(static_cast<unsigned char>(kept / 256));
             seed.push_back(static_cast<unsigned char>(kept % 256));
             const auto* bytes = static_cast<const unsigned char*>(data);
