@@ -7,24 +7,6 @@
 using Vst2TestHost::CVst2Host;
 using namespace SweeplingHostTest;
 
-namespace {
-
-std::vector<float> renderLeft(CVst2Host& host, const std::vector<float>& signal, VstInt32 block)
-{
-    std::vector<float> left(signal.size());
-    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
-        const auto frames = VstInt32(std::min<size_t>(size_t(block), signal.size() - at));
-        std::vector<std::vector<float>> in(
-            2, std::vector<float>(signal.begin() + long(at), signal.begin() + long(at) + frames));
-        std::vector<std::vector<float>> out(2, std::vector<float>(size_t(frames)));
-        host.process(in, out, frames);
-        std::copy(out[0].begin(), out[0].end(), left.begin() + long(at));
-    }
-    return left;
-}
-
-}   // namespace
-
 TEST(PrismelVst2HostTest, LoadsProcessesAndRestoresItsChunk)
 {
     CVst2Host host;
@@ -35,7 +17,7 @@ TEST(PrismelVst2HostTest, LoadsProcessesAndRestoresItsChunk)
     EXPECT_EQ(host.text(effGetEffectName), "Quarvo Prismel");
     EXPECT_EQ(host.text(effGetParamName, 17), "Morph Speed");
     host.start(48000.0f, 512);
-    const std::vector<float> out = renderLeft(host, impulse(12288), 512);
+    const std::vector<float> out = host.render(impulse(12288), 512)[0];
     EXPECT_GT(effect->initialDelay, 4458);
     EXPECT_NEAR(double(peakIndex(out)), double(effect->initialDelay), 1.0);
 
