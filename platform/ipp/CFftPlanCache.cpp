@@ -15,11 +15,17 @@ namespace {
 constexpr unsigned kAlignedFlags = FFTW_ESTIMATE | FFTW_NO_BUFFERING;
 constexpr unsigned kUnalignedFlags = FFTW_ESTIMATE | FFTW_UNALIGNED | FFTW_NO_BUFFERING;
 // From 2048 complex points on FFTW's estimate misses the fast plans by a third or more, so the
-// half-length transforms that the real ones run through are measured there: 80 to 350 ms per plan,
-// once per size in the process. Beyond 32768 points measuring would take seconds.
+// aligned complex transforms (and the half-length ones the real transforms run through) are
+// measured there: 80 to 350 ms per plan, once per size in the process. Beyond 32768 points
+// measuring would take seconds.
 constexpr unsigned kMeasuredFlags = FFTW_MEASURE | FFTW_NO_BUFFERING;
 constexpr int kSmallestMeasured = 2048;
 constexpr int kLargestMeasured = 32768;
+
+unsigned complexFlags(int n)
+{
+    return n >= kSmallestMeasured && n <= kLargestMeasured ? kMeasuredFlags : kAlignedFlags;
+}
 
 // Scratch arrays to plan with: the aligned ones as FFTW allocates them, the unaligned ones one float
 // further on so that FFTW sees them as unaligned.
@@ -73,7 +79,7 @@ bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int
     case Kind::ComplexSplit:
         // From one aligned scratch into another.
         variants.alignedOutOfPlace =
-            planComplex(n, arrays.array(0, true), arrays.array(1, true), forward, kAlignedFlags);
+            planComplex(n, arrays.array(0, true), arrays.array(1, true), forward, complexFlags(n));
         return variants.alignedOutOfPlace != nullptr;
     case Kind::ComplexInterleaved:
         if (!forward)
@@ -81,7 +87,7 @@ bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int
         // From the caller's array into an aligned scratch; unaligned callers' arrays are still
         // float-aligned, and that plan makes no SIMD assumption.
         variants.alignedOutOfPlace =
-            planComplex(n, arrays.array(0, true), arrays.array(1, true), true, kAlignedFlags);
+            planComplex(n, arrays.array(0, true), arrays.array(1, true), true, complexFlags(n));
         variants.unalignedOutOfPlace =
             planComplex(n, arrays.array(0, false), arrays.array(1, true), true, kUnalignedFlags);
         return variants.alignedOutOfPlace != nullptr && variants.unalignedOutOfPlace != nullptr;
@@ -116,8 +122,7 @@ bool planVariants(PlanVariants& variants, PlanningArrays& arrays, Kind kind, int
 // The complex transforms of half the length behind a packed real transform, and its twiddles.
 bool planHalfLength(PlanSet& plans, PlanningArrays& arrays, int half)
 {
-    const unsigned flags =
-        half >= kSmallestMeasured && half <= kLargestMeasured ? kMeasuredFlags : kAlignedFlags;
+    const unsigned flags = complexFlags(half);
     PlanVariants& forward = plans.halfForward;
     forward.alignedOutOfPlace = planComplex(half, arrays.array(0, true), arrays.array(1, true), true, flags);
     forward.unalignedOutOfPlace =

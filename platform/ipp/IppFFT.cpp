@@ -1,6 +1,7 @@
 // FFT set-up and transforms of the vector library, run on FFTW plans.
 #include "CFftPlanCache.h"
 #include "IppRealPacking.h"
+#include "IppSimd.h"
 #include "ipps.h"
 
 #include <cmath>
@@ -134,6 +135,34 @@ void scale(float* values, int count, float factor)
         values[i] *= factor;
 }
 
+// Split arrays into interleaved complex values, eight at a time.
+IPP_SIMD_CLONES void interleave(const float* re, const float* im, float* complex, int n)
+{
+    int i = 0;
+    for (; i + ippsimd::kLanes <= n; i += ippsimd::kLanes)
+        ippsimd::storeComplex(complex + 2 * i, ippsimd::load(re + i), ippsimd::load(im + i));
+    for (; i < n; ++i) {
+        complex[2 * i] = re[i];
+        complex[2 * i + 1] = im[i];
+    }
+}
+
+// Interleaved complex values into split arrays, each times factor.
+IPP_SIMD_CLONES void deinterleave(const float* complex, float factor, float* re, float* im, int n)
+{
+    int i = 0;
+    for (; i + ippsimd::kLanes <= n; i += ippsimd::kLanes) {
+        ippsimd::Float8 realParts, imaginaryParts;
+        ippsimd::loadComplex(complex + 2 * i, realParts, imaginaryParts);
+        ippsimd::store(re + i, realParts * factor);
+        ippsimd::store(im + i, imaginaryParts * factor);
+    }
+    for (; i < n; ++i) {
+        re[i] = complex[2 * i] * factor;
+        im[i] = complex[2 * i + 1] * factor;
+    }
+}
+
 IppStatus splitTransform(const Ipp32f* sourceRe, const Ipp32f* sourceIm, Ipp32f* destinationRe,
                          Ipp32f* destinationIm, const void* specPointer, Ipp8u* workBuffer, bool forward)
 {
@@ -147,18 +176,11 @@ IppStatus splitTransform(const Ipp32f* sourceRe, const Ipp32f* sourceIm, Ipp32f*
     // Going through the scratches also makes every overlap of source and destination safe.
     float* input = workBuffer != nullptr ? alignedScratch(workBuffer) : spec->scratch;
     float* output = input + 2 * n;
-    for (int i = 0; i < n; ++i) {
-        input[2 * i] = sourceRe[i];
-        input[2 * i + 1] = sourceIm[i];
-    }
+    interleave(sourceRe, sourceIm, input, n);
     const ippfft::PlanVariants& plans = forward ? spec->plans->forward : spec->plans->inverse;
     fftwf_execute_dft(plans.alignedOutOfPlace, reinterpret_cast<fftwf_complex*>(input),
                       reinterpret_cast<fftwf_complex*>(output));
-    const float factor = forward ? spec->forwardScale : spec->inverseScale;
-    for (int i = 0; i < n; ++i) {
-        destinationRe[i] = output[2 * i] * factor;
-        destinationIm[i] = output[2 * i + 1] * factor;
-    }
+    deinterleave(output, forward ? spec->forwardScale : spec->inverseScale, destinationRe, destinationIm, n);
     return ippStsNoErr;
 }
 
