@@ -79,7 +79,12 @@ private:
     // stage (12 and 24 dB per octave): the same arithmetic as the filters one after the other.
     // False, doing nothing, otherwise.
     bool processSingleStageChunk(float** in, float** out, float** dry, int n);
-    template <bool kWithDry> void runSingleStages(float** in, float** out, float** dry, int n);
+    static bool isFirstOrderStage(tavic2::BiquadCascade& cascade);
+    template <bool kWithDry>
+    void runSingleStagesOfOrders(bool lowFirstOrder, bool highFirstOrder, float** in, float** out,
+                                 float** dry, int n);
+    template <bool kWithDry, bool kLowFirstOrder, bool kHighFirstOrder>
+    void runSingleStages(float** in, float** out, float** dry, int n);
 
     // Keeps silence in the double-precision states from decaying into denormals.
     static constexpr double kAntiDenormal = 1e-19;

@@ -22,14 +22,19 @@ bool CLPHIFilterCombo::processSingleStageChunk(float** in, float** out, float** 
         mHighPass.right.getType() != CRSFilter::kHighPass) {
         return false;
     }
+    // First-order stages (12 dB per octave) leave out their zero terms: a third less work.
+    const bool lowFirstOrder = isFirstOrderStage(mLowPass.left.getFirstLowPassCascade()) &&
+                               isFirstOrderStage(mLowPass.right.getFirstLowPassCascade());
+    const bool highFirstOrder = isFirstOrderStage(mHighPass.left.getFirstLowPassCascade()) &&
+                                isFirstOrderStage(mHighPass.right.getFirstLowPassCascade());
     if (dry != nullptr) {
-        runSingleStages<true>(in, out, dry, n);
+        runSingleStagesOfOrders<true>(lowFirstOrder, highFirstOrder, in, out, dry, n);
         for (tavic2::BiquadCascadeStereo* cascade :
              {&mDryHighPassLeft, &mDryHighPassRight, &mDryLowPassLeft, &mDryLowPassRight}) {
             cascade->resetIfNotFinite();
         }
     } else {
-        runSingleStages<false>(in, out, dry, n);
+        runSingleStagesOfOrders<false>(lowFirstOrder, highFirstOrder, in, out, dry, n);
     }
     for (CRSFilter* filter : {&mLowPass.left, &mLowPass.right, &mHighPass.left, &mHighPass.right}) {
         filter->resetIfNotFinite();
@@ -37,7 +42,31 @@ bool CLPHIFilterCombo::processSingleStageChunk(float** in, float** out, float** 
     return true;
 }
 
-template <bool kWithDry> void CLPHIFilterCombo::runSingleStages(float** in, float** out, float** dry, int n)
+bool CLPHIFilterCombo::isFirstOrderStage(tavic2::BiquadCascade& cascade)
+{
+    // The second low-pass and the all-pass twin are copies of the first low-pass: same order.
+    return cascade.a2()[0] == 0.0 && cascade.b2()[0] == 0.0;
+}
+
+template <bool kWithDry>
+void CLPHIFilterCombo::runSingleStagesOfOrders(bool lowFirstOrder, bool highFirstOrder, float** in,
+                                               float** out, float** dry, int n)
+{
+    if (lowFirstOrder) {
+        if (highFirstOrder) {
+            runSingleStages<kWithDry, true, true>(in, out, dry, n);
+        } else {
+            runSingleStages<kWithDry, true, false>(in, out, dry, n);
+        }
+    } else if (highFirstOrder) {
+        runSingleStages<kWithDry, false, true>(in, out, dry, n);
+    } else {
+        runSingleStages<kWithDry, false, false>(in, out, dry, n);
+    }
+}
+
+template <bool kWithDry, bool kLowFirstOrder, bool kHighFirstOrder>
+void CLPHIFilterCombo::runSingleStages(float** in, float** out, float** dry, int n)
 {
     using tavic2::SamplePair;
     using tavic2::StagePair;
@@ -57,7 +86,8 @@ template <bool kWithDry> void CLPHIFilterCombo::runSingleStages(float** in, floa
     // not fit the vector registers and ends up slower.
     for (int i = 0; i < n; ++i) {
         const SamplePair input = SamplePair{double(in[0][i]), double(in[1][i])} + kAntiDenormal;
-        const SamplePair lowPassed = lowSecond.run(lowFirst.run(input) + kAntiDenormal);
+        const SamplePair lowPassed =
+            lowSecond.run<false, kLowFirstOrder>(lowFirst.run<false, kLowFirstOrder>(input) + kAntiDenormal);
         out[0][i] = float(lowPassed[0]);
         out[1][i] = float(lowPassed[1]);
     }
@@ -65,8 +95,9 @@ template <bool kWithDry> void CLPHIFilterCombo::runSingleStages(float** in, floa
     // minus the squared low-pass.
     for (int i = 0; i < n; ++i) {
         const SamplePair high = SamplePair{double(out[0][i]), double(out[1][i])} + kAntiDenormal;
-        const SamplePair allpass = highAllpass.run<true>(tavic2::roundedToFloat(high));
-        const SamplePair squared = highSecond.run(highFirst.run(high) + kAntiDenormal);
+        const SamplePair allpass = highAllpass.run<true, kHighFirstOrder>(tavic2::roundedToFloat(high));
+        const SamplePair squared = highSecond.run<false, kHighFirstOrder>(
+            highFirst.run<false, kHighFirstOrder>(high) + kAntiDenormal);
         out[0][i] = float(allpass[0]) - float(squared[0]);
         out[1][i] = float(allpass[1]) - float(squared[1]);
     }
@@ -74,7 +105,7 @@ template <bool kWithDry> void CLPHIFilterCombo::runSingleStages(float** in, floa
         for (int i = 0; i < n; ++i) {
             SamplePair d =
                 tavic2::roundedToFloat(SamplePair{double(dry[0][i]), double(dry[1][i])} + kAntiDenormal);
-            d = dryHigh.run<true>(dryLow.run<true>(d) + kAntiDenormal);
+            d = dryHigh.run<true, kHighFirstOrder>(dryLow.run<true, kLowFirstOrder>(d) + kAntiDenormal);
             dry[0][i] = float(d[0]);
             dry[1][i] = float(d[1]);
         }

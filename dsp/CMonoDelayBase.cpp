@@ -3,7 +3,9 @@
 
 #include "DspMemory.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace DSP {
 namespace DELAY {
@@ -55,6 +57,38 @@ void CMonoDelayBase::setDelay_Samples(long n)
     mWritePosition = mBuffer;
     mReadPosition = mBuffer + n;
     mRingEnd = mBuffer + 2 * n;
+}
+
+void CMonoDelayBase::stepBlock(const float* in, float* out, long n)
+{
+    if (mBuffer == nullptr || mDelay == 0) {
+        // No line, or one of length 0: every sample comes out as it went in.
+        if (in != out && n > 0) {
+            std::memmove(out, in, sizeof(float) * static_cast<size_t>(n));
+        }
+        if (mBuffer != nullptr && n > 0) {
+            mBuffer[0] = in[n - 1];   // where a line of length 0 keeps its last sample
+            mWritePosition = mReadPosition = mBuffer;
+        }
+        return;
+    }
+    // Runs end where either position wraps and never exceed the delay, so the run written and the
+    // run read are apart: the input is taken into the ring before the output is written.
+    while (n > 0) {
+        const long run = std::min({n, static_cast<long>(mRingEnd - mWritePosition),
+                                   static_cast<long>(mRingEnd - mReadPosition), static_cast<long>(mDelay)});
+        std::memcpy(mWritePosition, in, sizeof(float) * static_cast<size_t>(run));
+        std::memcpy(out, mReadPosition, sizeof(float) * static_cast<size_t>(run));
+        mWritePosition += run;
+        mReadPosition += run;
+        if (mWritePosition >= mRingEnd)
+            mWritePosition = mBuffer;
+        if (mReadPosition >= mRingEnd)
+            mReadPosition = mBuffer;
+        in += run;
+        out += run;
+        n -= run;
+    }
 }
 
 long CMonoDelayBase::truncateToSamples(double samples)

@@ -58,6 +58,9 @@ protected:
         return delayed;
     }
 
+    // n samples through step(), in runs copied whole: in and out are one buffer or do not overlap.
+    void stepBlock(const float* in, float* out, long n);
+
     float* mBuffer = nullptr;          // owned; 2 x largest delay + 1 floats
     float* mReadPosition = nullptr;    // next sample to read
     float* mWritePosition = nullptr;   // next sample to write

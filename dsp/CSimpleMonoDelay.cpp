@@ -6,14 +6,12 @@ namespace DELAY {
 
 void CSimpleMonoDelay::processBuffer(float* in, float* out, long n)
 {
-    for (long i = 0; i < n; ++i)
-        out[i] = step(in[i]);
+    stepBlock(in, out, n);
 }
 
 void CSimpleMonoDelay::processReplace(float* io, long n)
 {
-    for (long i = 0; i < n; ++i)
-        io[i] = step(io[i]);
+    stepBlock(io, io, n);
 }
 
 void CSimpleMonoDelay::processBypass(float* io, long n)

@@ -112,33 +112,50 @@ struct CookbookBiquadState
         clearHistoriesIfNotFinite();
     }
 
-    // first, then second, each as by filterStereo, over both channels in place, in one pass: the four
-    // histories run side by side in one vector, the second biquad one sample behind on the first
-    // one's output. The result is exactly that of the two filterStereo calls.
+    // first, then second, each as by filterStereo, over both channels in place, in one pass: each
+    // biquad's two channels side by side in one vector, the second biquad right behind the first,
+    // so the two recursions overlap. The result is exactly that of the two filterStereo calls.
     static void filterStereoInSeries(CookbookBiquadState& first, CookbookBiquadState& second,
                                      float* const* io, long n, float outputOffset = 0.0f)
     {
-        if (n <= 0) {
-            return;
+        if (outputOffset != 0.0f) {
+            filterStereoInSeries<true>(first, second, io, n, outputOffset);
+        } else {
+            filterStereoInSeries<false>(first, second, io, n, outputOffset);
         }
-        using Lanes = float __attribute__((vector_size(16)));   // first L, first R, second L, second R
-        const Lanes b0 = {first.mB0, first.mB0, second.mB0, second.mB0};
-        const Lanes b1 = {first.mB1, first.mB1, second.mB1, second.mB1};
-        const Lanes b2 = {first.mB2, first.mB2, second.mB2, second.mB2};
-        const Lanes a1 = {first.mA1, first.mA1, second.mA1, second.mA1};
-        const Lanes a2 = {first.mA2, first.mA2, second.mA2, second.mA2};
-        Lanes x1 = {first.mLeft.x1, first.mRight.x1, second.mLeft.x1, second.mRight.x1};
-        Lanes x2 = {first.mLeft.x2, first.mRight.x2, second.mLeft.x2, second.mRight.x2};
-        Lanes y1 = {first.mLeft.y1, first.mRight.y1, second.mLeft.y1, second.mRight.y1};
-        Lanes y2 = {first.mLeft.y2, first.mRight.y2, second.mLeft.y2, second.mRight.y2};
-        const Lanes offset = {outputOffset, outputOffset, outputOffset, outputOffset};
-        float* left = io[0];
-        float* right = io[1];
-        // step moves every lane by one sample and returns the outputs; the first and the last step
-        // move only one biquad, keeping the other lanes as they were.
-        auto step = [&](Lanes x) {
+    }
+
+    // The stored filter frequency: 1 Hz .. half the rate, written so that a NaN also lands on 1 Hz.
+    static float limitFrequency(float hz, float sampleRate)
+    {
+        return hz >= 1.0f ? std::min(hz, sampleRate / 2.0f) : 1.0f;
+    }
+
+private:
+    // Left and right in the first two lanes of one vector (the other two stay unused).
+    using Lanes = float __attribute__((vector_size(16)));
+
+    // One biquad's coefficients and both channels' histories, held in registers while a block runs.
+    struct LaneBiquad
+    {
+        Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+        explicit LaneBiquad(const CookbookBiquadState& f)
+            : b0{f.mB0, f.mB0}, b1{f.mB1, f.mB1}, b2{f.mB2, f.mB2}, a1{f.mA1, f.mA1}, a2{f.mA2, f.mA2},
+              x1{f.mLeft.x1, f.mRight.x1}, x2{f.mLeft.x2, f.mRight.x2}, y1{f.mLeft.y1, f.mRight.y1},
+              y2{f.mLeft.y2, f.mRight.y2}
+        {}
+
+        void store(CookbookBiquadState& f) const
+        {
+            f.mLeft = {x1[0], x2[0], y1[0], y2[0]};
+            f.mRight = {x1[1], x2[1], y1[1], y2[1]};
+        }
+
+        template <bool kOffset> Lanes step(Lanes x, Lanes offset)
+        {
             Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-            if (outputOffset != 0.0f) {
+            if constexpr (kOffset) {
                 y += offset;
             }
             x2 = x1;
@@ -146,40 +163,27 @@ struct CookbookBiquadState
             y2 = y1;
             y1 = y;
             return y;
-        };
-        auto stepOnly = [&](Lanes x, bool moveFirst) {
-            const Lanes keptX1 = x1, keptX2 = x2, keptY1 = y1, keptY2 = y2;
-            const Lanes y = step(x);
-            const int kept = moveFirst ? 2 : 0;
-            for (int lane = kept; lane < kept + 2; ++lane) {
-                x1[lane] = keptX1[lane];
-                x2[lane] = keptX2[lane];
-                y1[lane] = keptY1[lane];
-                y2[lane] = keptY2[lane];
-            }
-            return y;
-        };
-        Lanes y = stepOnly(Lanes{left[0], right[0], 0.0f, 0.0f}, true);
-        for (long i = 1; i < n; ++i) {
-            y = step(Lanes{left[i], right[i], y[0], y[1]});
-            left[i - 1] = y[2];
-            right[i - 1] = y[3];
         }
-        y = stepOnly(Lanes{0.0f, 0.0f, y[0], y[1]}, false);
-        left[n - 1] = y[2];
-        right[n - 1] = y[3];
-        first.mLeft = {x1[0], x2[0], y1[0], y2[0]};
-        first.mRight = {x1[1], x2[1], y1[1], y2[1]};
-        second.mLeft = {x1[2], x2[2], y1[2], y2[2]};
-        second.mRight = {x1[3], x2[3], y1[3], y2[3]};
+    };
+
+    template <bool kOffset>
+    static void filterStereoInSeries(CookbookBiquadState& first, CookbookBiquadState& second,
+                                     float* const* io, long n, float outputOffset)
+    {
+        LaneBiquad one(first);
+        LaneBiquad two(second);
+        const Lanes offset = {outputOffset, outputOffset};
+        float* left = io[0];
+        float* right = io[1];
+        for (long i = 0; i < n; ++i) {
+            const Lanes y = two.step<kOffset>(one.step<kOffset>(Lanes{left[i], right[i]}, offset), offset);
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+        one.store(first);
+        two.store(second);
         first.clearHistoriesIfNotFinite();
         second.clearHistoriesIfNotFinite();
-    }
-
-    // The stored filter frequency: 1 Hz .. half the rate, written so that a NaN also lands on 1 Hz.
-    static float limitFrequency(float hz, float sampleRate)
-    {
-        return hz >= 1.0f ? std::min(hz, sampleRate / 2.0f) : 1.0f;
     }
 };
 

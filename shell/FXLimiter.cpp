@@ -4,7 +4,9 @@
 #include "DspMemory.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -23,31 +25,44 @@ float releaseFactorFor(float ms, float rate)
     return ms > 0.0f ? std::exp(-kLn2 / (ms * rate / 1000.0f)) : 1.0f;
 }
 
-// A NaN or an infinity would lodge in the window, the envelope and the clip envelopes for good (a
-// limiter that never limits again, or one stuck at zero gain): such samples are silenced on the way in.
-void silenceNonFinite(float* data, long frames)
+// The largest absolute sample. A NaN or an infinity would lodge in the window, the envelope and the
+// clip envelopes for good (a limiter that never limits again, or one stuck at zero gain): such
+// samples are silenced on the way in, and the largest is that of what remains. Four samples at a
+// time; the rare block with a bad sample takes a second pass.
+float absMaxSilencingNonFinite(float* data, long frames)
 {
-    bool allFinite = true;
-    for (long i = 0; i < frames; ++i) {
-        allFinite &= std::isfinite(data[i]);
+    using Four = float __attribute__((vector_size(16)));
+    using FourBits = int __attribute__((vector_size(16)));
+    const FourBits magnitudeMask = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    const Four largestFinite = {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
+    Four largest = {0.0f, 0.0f, 0.0f, 0.0f};
+    FourBits bad = {0, 0, 0, 0};
+    long i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        Four x;
+        std::memcpy(&x, data + i, sizeof(x));
+        const Four magnitude = reinterpret_cast<Four>(reinterpret_cast<FourBits>(x) & magnitudeMask);
+        bad |= !(magnitude <= largestFinite);
+        largest = largest < magnitude ? magnitude : largest;
     }
-    if (allFinite) {
-        return;
+    float result = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+    bool isAllFinite = (bad[0] | bad[1] | bad[2] | bad[3]) == 0;
+    for (; i < frames; ++i) {
+        const float magnitude = std::fabs(data[i]);
+        isAllFinite = isAllFinite && magnitude <= FLT_MAX;
+        result = std::max(result, magnitude);
     }
-    for (long i = 0; i < frames; ++i) {
-        if (!std::isfinite(data[i])) {
-            data[i] = 0.0f;
+    if (isAllFinite) {
+        return result;
+    }
+    result = 0.0f;
+    for (long k = 0; k < frames; ++k) {
+        if (!std::isfinite(data[k])) {
+            data[k] = 0.0f;
         }
+        result = std::max(result, std::fabs(data[k]));
     }
-}
-
-float absMax(const float* data, long frames)
-{
-    float largest = 0.0f;
-    for (long i = 0; i < frames; ++i) {
-        largest = std::max(largest, std::fabs(data[i]));
-    }
-    return largest;
+    return result;
 }
 
 }   // namespace
@@ -153,8 +168,8 @@ void FXLimiter::process(float* left, float* right, long frames)
     if (frames <= 0 || !mBlockMaxima) {
         return;
     }
-    silenceNonFinite(left, frames);
-    silenceNonFinite(right, frames);
+    const float leftPeak = absMaxSilencingNonFinite(left, frames);
+    const float rightPeak = absMaxSilencingNonFinite(right, frames);
     if (mBypass) {
         for (long i = 0; i < frames; ++i) {
             mWindow[mWindowPosition] = std::max(std::fabs(left[i]), std::fabs(right[i]));
@@ -171,7 +186,7 @@ void FXLimiter::process(float* left, float* right, long frames)
     const bool automaticRelease = mReleaseMs <= 1.0f;
 
     // Window phase: the running maximum of the last window length samples for every sample.
-    if (absMax(left, frames) < kSilence && absMax(right, frames) < kSilence && windowMaximum() < kSilence) {
+    if (leftPeak < kSilence && rightPeak < kSilence && windowMaximum() < kSilence) {
         std::fill(mBlockMaxima, mBlockMaxima + frames, 0.0f);
     } else {
         // Locals: the compiler cannot keep members in registers next to the sample pointers.

@@ -83,11 +83,23 @@ struct StagePair
         right.y2()[i] = y2[1];
     }
 
-    // One sample pair; with kRoundStage the output is rounded to 32-bit floats, as the rounding
-    // loops do.
-    template <bool kRoundStage = false> SamplePair run(SamplePair x)
+    // True when the stage is of first order on both channels (b2 = a2 = 0).
+    bool isFirstOrder() const
     {
-        SamplePair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        return b2[0] == 0.0 && b2[1] == 0.0 && a2[0] == 0.0 && a2[1] == 0.0;
+    }
+
+    // One sample pair; with kRoundStage the output is rounded to 32-bit floats, as the rounding
+    // loops do. kFirstOrder leaves out the two terms that are zero in a first-order stage: the same
+    // result but for the sign of an exact zero.
+    template <bool kRoundStage = false, bool kFirstOrder = false> SamplePair run(SamplePair x)
+    {
+        SamplePair y;
+        if constexpr (kFirstOrder) {
+            y = b0 * x + b1 * x1 - a1 * y1;
+        } else {
+            y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        }
         if constexpr (kRoundStage) {
             y = roundedToFloat(y);
         }

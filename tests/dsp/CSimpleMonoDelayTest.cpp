@@ -193,3 +193,37 @@ TEST(CSimpleMonoDelayTest, UnusableTimesLeaveAWorkingLine)
     pair.setDelay(2.0f);
     EXPECT_EQ(pair.getDelayTimeSamples(), 88);
 }
+
+TEST(CSimpleMonoDelayTest, BlocksGiveWhatSampleBySampleGives)
+{
+    // Block lengths below, at and above the delay and the ring, in place and into another buffer,
+    // against the same line fed one sample at a time; delays of 0, 1 and more.
+    for (long delay : {0L, 1L, 7L, 64L}) {
+        SCOPED_TRACE(delay);
+        DSP::DELAY::CSimpleMonoDelay blocks, samples;
+        for (DSP::DELAY::CSimpleMonoDelay* line : {&blocks, &samples}) {
+            line->setDelay_Samples(80);   // a buffer larger than the delay, as after a shrink
+            line->setDelay_Samples(delay);
+        }
+        float next = 1.0f;
+        int turn = 0;
+        for (long length : {1L, 3L, 7L, 8L, 64L, 65L, 200L, 5L, 129L}) {
+            std::vector<float> input(static_cast<size_t>(length));
+            for (float& v : input) {
+                v = next++;
+            }
+            std::vector<float> expected(input.size());
+            for (size_t i = 0; i < input.size(); ++i) {
+                expected[i] = samples.processReplace(input[i]);
+            }
+            std::vector<float> got = input;
+            if (turn++ % 2 == 0) {
+                blocks.processReplace(got.data(), length);
+            } else {
+                std::vector<float> source = input;
+                blocks.processBuffer(source.data(), got.data(), length);
+            }
+            ASSERT_EQ(got, expected) << "block of " << length;
+        }
+    }
+}
