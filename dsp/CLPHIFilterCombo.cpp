@@ -128,8 +128,9 @@ float CLPHIFilterCombo::limitedTarget(const Side& side)
 void CLPHIFilterCombo::moveFrequency(Side& side, float hz)
 {
     side.currentHz = hz;
+    // Both channels always get the same settings: the right one takes the left one's design.
     side.left.setCrossoverFrequency(hz);
-    side.right.setCrossoverFrequency(hz);
+    side.right.setCrossoverFrequencyLike(side.left);
     side.band.setFreq(std::min(hz, kHighestTargetHz));
 }
 

@@ -53,6 +53,19 @@ void CRSFilter::setCrossoverFrequency(double hz)
     updateCoefficients();
 }
 
+void CRSFilter::setCrossoverFrequencyLike(const CRSFilter& twin)
+{
+    if (twin.mSampleRate != mSampleRate || twin.mType != mType || twin.mOrder != mOrder ||
+        twin.mFirstLowPass.getNumStages() > mFirstLowPass.getMaxStages()) {
+        setCrossoverFrequency(twin.mFrequencyHz);
+        return;
+    }
+    mFrequencyHz = twin.mFrequencyHz;
+    mFirstLowPass.copySettingsFrom(&twin.mFirstLowPass);
+    mSecondLowPass.copySettingsFrom(&twin.mSecondLowPass);
+    mAllpass.copySettingsFrom(&twin.mAllpass);
+}
+
 void CRSFilter::setSlope(int slopeDbPerOctave)
 {
     setButterworthOrder(slopeDbPerOctave / 12);

@@ -40,6 +40,10 @@ public:
 
     void setSampleRate(double rate);         // positive and different: invalidates the cache, redesigns
     void setCrossoverFrequency(double hz);   // floored, limited to 10 .. 22000 Hz
+    // The frequency and coefficients of a twin of the same rate, type and order (the other channel
+    // of a stereo pair, always set alike): no design of its own. A filter that is no such twin
+    // designs for the twin's frequency itself.
+    void setCrossoverFrequencyLike(const CRSFilter& twin);
     // Butterworth order = slope / 12 (dB per octave) when 1 .. maxOrder, else kept; always
     // invalidates the cache and redesigns.
     void setSlope(int slopeDbPerOctave);

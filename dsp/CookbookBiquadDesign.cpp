@@ -45,20 +45,35 @@ void keepPolesInside(CookbookCoefficients& c)
 
 }   // namespace
 
-CookbookCoefficients designCookbookBiquad(const CookbookSettings& settings)
+CookbookCoefficients designCookbookBiquad(const CookbookSettings& settings, CookbookDesignMemory* memory)
 {
     CookbookCoefficients out;
     if (settings.type < 0 || settings.type >= kNumCookbookTypes) {
         return out;
     }
     const double q = atLeastMinimumQ(settings.q);
-    const double w0 = 2.0 * kPi * settings.designHz / settings.sampleRate;
-    const double s = std::sin(w0);
-    const double c = std::cos(w0);
-    double alpha = settings.qIsBandwidth ? s * std::sinh(std::log(2.0) / 2.0 * q * w0 / s) : s / (2.0 * q);
-    // A huge bandwidth close to the Nyquist frequency overflows sinh; far below that point the
-    // response no longer changes audibly.
-    alpha = std::min(alpha, kMaxAlpha);
+    CookbookDesignMemory local;
+    CookbookDesignMemory& kept = memory != nullptr ? *memory : local;
+    if (!kept.hasShape || kept.designHz != settings.designHz || kept.sampleRate != settings.sampleRate ||
+        kept.q != settings.q || kept.qIsBandwidth != settings.qIsBandwidth) {
+        const double w0 = 2.0 * kPi * settings.designHz / settings.sampleRate;
+        const double sine = std::sin(w0);
+        double alpha =
+            settings.qIsBandwidth ? sine * std::sinh(std::log(2.0) / 2.0 * q * w0 / sine) : sine / (2.0 * q);
+        // A huge bandwidth close to the Nyquist frequency overflows sinh; far below that point the
+        // response no longer changes audibly.
+        kept.alpha = std::min(alpha, kMaxAlpha);
+        kept.sine = sine;
+        kept.cosine = std::cos(w0);
+        kept.designHz = settings.designHz;
+        kept.sampleRate = settings.sampleRate;
+        kept.q = settings.q;
+        kept.qIsBandwidth = settings.qIsBandwidth;
+        kept.hasShape = true;
+    }
+    const double s = kept.sine;
+    const double c = kept.cosine;
+    const double alpha = kept.alpha;
 
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
     switch (settings.type) {
@@ -98,7 +113,12 @@ CookbookCoefficients designCookbookBiquad(const CookbookSettings& settings)
         a1 = -2.0 * c;
         a2 = 1.0 - alpha;
     } else {
-        const double a = std::pow(10.0, settings.gainDb / 40.0);
+        if (!kept.hasAmplitude || kept.gainDb != settings.gainDb) {
+            kept.amplitude = std::pow(10.0, settings.gainDb / 40.0);
+            kept.gainDb = settings.gainDb;
+            kept.hasAmplitude = true;
+        }
+        const double a = kept.amplitude;
         // The shelf term always reads the stored value as a Q, also in bandwidth mode.
         const double k = std::sqrt(a) * s / q;
         if (settings.type == kPeaking) {

@@ -41,7 +41,24 @@ constexpr float kMinimumQ = 0.01f;
 // Design frequencies stay this far below the Nyquist frequency of the current rate.
 constexpr double kMaxDesignRatio = 0.4995;
 
-// Any thread; pure function. A type outside 0 .. 8 gives all-zero coefficients (silence).
-CookbookCoefficients designCookbookBiquad(const CookbookSettings& settings);
+// The transcendental parts of a design, kept by an owner that redesigns often: a new design whose
+// frequency, rate and Q (or only gain) are those of the last one reuses them. The result is the
+// same as without.
+struct CookbookDesignMemory
+{
+    bool hasShape = false;
+    double designHz = 0.0, sampleRate = 0.0;
+    float q = 0.0f;
+    bool qIsBandwidth = false;
+    double sine = 0.0, cosine = 0.0, alpha = 0.0;
+    bool hasAmplitude = false;
+    float gainDb = 0.0f;
+    double amplitude = 1.0;
+};
+
+// Any thread; pure function (memory, when given, is only a cache). A type outside 0 .. 8 gives
+// all-zero coefficients (silence).
+CookbookCoefficients designCookbookBiquad(const CookbookSettings& settings,
+                                          CookbookDesignMemory* memory = nullptr);
 
 }   // namespace DSP::Filter

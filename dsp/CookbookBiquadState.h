@@ -32,6 +32,7 @@ struct CookbookBiquadState
     History mRight;
     CookbookSettings mDesigned;   // what the coefficients were last designed from
     bool mHasDesign = false;
+    CookbookDesignMemory mDesignMemory;
 
     // Histories survive this: only clearHistories() zeroes them. Coefficients that are not all
     // finite are ignored.
@@ -54,7 +55,7 @@ struct CookbookBiquadState
         if (mHasDesign && settings == mDesigned) {
             return;
         }
-        setCoefficients(designCookbookBiquad(settings));
+        setCoefficients(designCookbookBiquad(settings, &mDesignMemory));
         mDesigned = settings;
         mHasDesign = true;
     }

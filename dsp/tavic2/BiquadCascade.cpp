@@ -26,7 +26,7 @@ void BiquadCascade::setOrder(int order)
     }
 }
 
-void BiquadCascade::copySettingsFrom(BiquadCascade* other)
+void BiquadCascade::copySettingsFrom(const BiquadCascade* other)
 {
     if (other == nullptr || other == this) {
         return;

@@ -24,7 +24,7 @@ public:
     // leave the stage count unchanged; orders 0 and -1 give no stages.
     void setOrder(int order);
     // Stage count (when it fits this maximum) and coefficients of another cascade; state untouched.
-    void copySettingsFrom(BiquadCascade* other);
+    void copySettingsFrom(const BiquadCascade* other);
     // Replaces each active stage's numerator so the stage passes every frequency at unit magnitude
     // with its phase kept.
     void turnIntoAllpass();

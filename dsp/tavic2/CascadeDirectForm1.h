@@ -84,10 +84,7 @@ struct StagePair
     }
 
     // True when the stage is of first order on both channels (b2 = a2 = 0).
-    bool isFirstOrder() const
-    {
-        return b2[0] == 0.0 && b2[1] == 0.0 && a2[0] == 0.0 && a2[1] == 0.0;
-    }
+    bool isFirstOrder() const { return b2[0] == 0.0 && b2[1] == 0.0 && a2[0] == 0.0 && a2[1] == 0.0; }
 
     // One sample pair; with kRoundStage the output is rounded to 32-bit floats, as the rounding
     // loops do. kFirstOrder leaves out the two terms that are zero in a first-order stage: the same

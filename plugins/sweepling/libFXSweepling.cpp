@@ -380,7 +380,6 @@ void libFXSweepling::process(float** in, float** out, int frames, double sampleP
 
         for (int c = 0; c < 2; ++c) {
             std::copy(input[c], input[c] + n, dry[c]);
-            std::copy(input[c], input[c] + n, wet[c]);
         }
 
         if (local.playing) {
@@ -391,7 +390,8 @@ void libFXSweepling::process(float** in, float** out, int frames, double sampleP
             mQuarterPosition.store(0.0, std::memory_order_relaxed);
         }
 
-        mFilters.processBigBlock(wet, wet, dry, n);
+        // The filters read the input and write the wet buffer: the same as filtering a copy in place.
+        mFilters.processBigBlock(input, wet, dry, n);
         if (mEQOn.load(std::memory_order_relaxed)) {
             DSP::Filter::CEQFilter::filterStereoInSeries(mEQBands[0], mEQBands[1], wet, n, kEQDenormalGuard);
         }
