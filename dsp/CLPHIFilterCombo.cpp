@@ -131,7 +131,7 @@ void CLPHIFilterCombo::moveFrequency(Side& side, float hz)
     // Both channels always get the same settings: the right one takes the left one's design.
     side.left.setCrossoverFrequency(hz);
     side.right.setCrossoverFrequencyLike(side.left);
-    side.band.setFreq(std::min(hz, kHighestTargetHz));
+    // The resonance band follows in smooth(), designed once with its new width and gain.
 }
 
 void CLPHIFilterCombo::smooth(Side& side)
@@ -169,7 +169,7 @@ void CLPHIFilterCombo::smooth(Side& side)
     }
     side.band.mQ = side.widthOctaves.load(std::memory_order_relaxed);
     side.band.mGainDb = side.currentAmount * 24.0f * lowTaper * highTaper;
-    side.band.CalcFilterCoeffs();
+    side.band.setFreq(std::min(side.currentHz, kHighestTargetHz));
 }
 
 void CLPHIFilterCombo::processBigBlock(float** in, float** out, float** dry, int n)

@@ -5,6 +5,7 @@
 #include "CRSFilter.h"
 #include "libFXCEQFilter.h"
 #include "tavic2/BiquadCascadeStereo.h"
+#include "tavic2/CascadeDirectForm1.h"
 
 #include <atomic>
 
@@ -79,12 +80,18 @@ private:
     // stage (12 and 24 dB per octave): the same arithmetic as the filters one after the other.
     // False, doing nothing, otherwise.
     bool processSingleStageChunk(float** in, float** out, float** dry, int n);
+    // Per channel (lanes left, right): sums of the state of the low-pass, the high-pass and the dry
+    // path after a chunk, finite exactly when their state is.
+    struct StateSums
+    {
+        tavic2::SamplePair low, high, dry;
+    };
     static bool isFirstOrderStage(tavic2::BiquadCascade& cascade);
     template <bool kWithDry>
-    void runSingleStagesOfOrders(bool lowFirstOrder, bool highFirstOrder, float** in, float** out,
-                                 float** dry, int n);
+    StateSums runSingleStagesOfOrders(bool lowFirstOrder, bool highFirstOrder, float** in, float** out,
+                                      float** dry, int n);
     template <bool kWithDry, bool kLowFirstOrder, bool kHighFirstOrder>
-    void runSingleStages(float** in, float** out, float** dry, int n);
+    StateSums runSingleStages(float** in, float** out, float** dry, int n);
 
     // Keeps silence in the double-precision states from decaying into denormals.
     static constexpr double kAntiDenormal = 1e-19;

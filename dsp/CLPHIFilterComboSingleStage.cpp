@@ -4,7 +4,14 @@
 
 #include "tavic2/CascadeDirectForm1.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace libFX {
+
+namespace {
+constexpr int kPassLength = 256;   // samples per pass (a stack buffer between the low- and high-pass)
+}   // namespace
 
 bool CLPHIFilterCombo::processSingleStageChunk(float** in, float** out, float** dry, int n)
 {
@@ -27,17 +34,25 @@ bool CLPHIFilterCombo::processSingleStageChunk(float** in, float** out, float** 
                                isFirstOrderStage(mLowPass.right.getFirstLowPassCascade());
     const bool highFirstOrder = isFirstOrderStage(mHighPass.left.getFirstLowPassCascade()) &&
                                 isFirstOrderStage(mHighPass.right.getFirstLowPassCascade());
-    if (dry != nullptr) {
-        runSingleStagesOfOrders<true>(lowFirstOrder, highFirstOrder, in, out, dry, n);
-        for (tavic2::BiquadCascadeStereo* cascade :
-             {&mDryHighPassLeft, &mDryHighPassRight, &mDryLowPassLeft, &mDryLowPassRight}) {
-            cascade->resetIfNotFinite();
+    // What the stages held at the end, per channel: a NaN or an infinity resets that channel's filters.
+    const StateSums sums =
+        dry != nullptr ? runSingleStagesOfOrders<true>(lowFirstOrder, highFirstOrder, in, out, dry, n)
+                       : runSingleStagesOfOrders<false>(lowFirstOrder, highFirstOrder, in, out, dry, n);
+    CRSFilter* lowFilters[2] = {&mLowPass.left, &mLowPass.right};
+    CRSFilter* highFilters[2] = {&mHighPass.left, &mHighPass.right};
+    tavic2::BiquadCascadeStereo* dryCascades[2][2] = {{&mDryLowPassLeft, &mDryHighPassLeft},
+                                                      {&mDryLowPassRight, &mDryHighPassRight}};
+    for (int c = 0; c < 2; ++c) {
+        if (!std::isfinite(sums.low[c])) {
+            lowFilters[c]->resetBuffers();
         }
-    } else {
-        runSingleStagesOfOrders<false>(lowFirstOrder, highFirstOrder, in, out, dry, n);
-    }
-    for (CRSFilter* filter : {&mLowPass.left, &mLowPass.right, &mHighPass.left, &mHighPass.right}) {
-        filter->resetIfNotFinite();
+        if (!std::isfinite(sums.high[c])) {
+            highFilters[c]->resetBuffers();
+        }
+        if (dry != nullptr && !std::isfinite(sums.dry[c])) {
+            dryCascades[c][0]->reset();
+            dryCascades[c][1]->reset();
+        }
     }
     return true;
 }
@@ -49,24 +64,20 @@ bool CLPHIFilterCombo::isFirstOrderStage(tavic2::BiquadCascade& cascade)
 }
 
 template <bool kWithDry>
-void CLPHIFilterCombo::runSingleStagesOfOrders(bool lowFirstOrder, bool highFirstOrder, float** in,
-                                               float** out, float** dry, int n)
+CLPHIFilterCombo::StateSums CLPHIFilterCombo::runSingleStagesOfOrders(bool lowFirstOrder, bool highFirstOrder,
+                                                                      float** in, float** out, float** dry,
+                                                                      int n)
 {
     if (lowFirstOrder) {
-        if (highFirstOrder) {
-            runSingleStages<kWithDry, true, true>(in, out, dry, n);
-        } else {
-            runSingleStages<kWithDry, true, false>(in, out, dry, n);
-        }
-    } else if (highFirstOrder) {
-        runSingleStages<kWithDry, false, true>(in, out, dry, n);
-    } else {
-        runSingleStages<kWithDry, false, false>(in, out, dry, n);
+        return highFirstOrder ? runSingleStages<kWithDry, true, true>(in, out, dry, n)
+                              : runSingleStages<kWithDry, true, false>(in, out, dry, n);
     }
+    return highFirstOrder ? runSingleStages<kWithDry, false, true>(in, out, dry, n)
+                          : runSingleStages<kWithDry, false, false>(in, out, dry, n);
 }
 
 template <bool kWithDry, bool kLowFirstOrder, bool kHighFirstOrder>
-void CLPHIFilterCombo::runSingleStages(float** in, float** out, float** dry, int n)
+CLPHIFilterCombo::StateSums CLPHIFilterCombo::runSingleStages(float** in, float** out, float** dry, int n)
 {
     using tavic2::SamplePair;
     using tavic2::StagePair;
@@ -83,23 +94,30 @@ void CLPHIFilterCombo::runSingleStages(float** in, float** out, float** dry, int
     StagePair dryHigh(mDryHighPassLeft, mDryHighPassRight, 0);
 
     // Three passes, each with its stages' state in registers; one pass of all seven stages would
-    // not fit the vector registers and ends up slower.
-    for (int i = 0; i < n; ++i) {
-        const SamplePair input = SamplePair{double(in[0][i]), double(in[1][i])} + kAntiDenormal;
-        const SamplePair lowPassed =
-            lowSecond.run<false, kLowFirstOrder>(lowFirst.run<false, kLowFirstOrder>(input) + kAntiDenormal);
-        out[0][i] = float(lowPassed[0]);
-        out[1][i] = float(lowPassed[1]);
-    }
-    // High-pass of the low-pass output, as the 32-bit samples it is handed on as: the all-pass twin
-    // minus the squared low-pass.
-    for (int i = 0; i < n; ++i) {
-        const SamplePair high = SamplePair{double(out[0][i]), double(out[1][i])} + kAntiDenormal;
-        const SamplePair allpass = highAllpass.run<true, kHighFirstOrder>(tavic2::roundedToFloat(high));
-        const SamplePair squared = highSecond.run<false, kHighFirstOrder>(
-            highFirst.run<false, kHighFirstOrder>(high) + kAntiDenormal);
-        out[0][i] = float(allpass[0]) - float(squared[0]);
-        out[1][i] = float(allpass[1]) - float(squared[1]);
+    // not fit the vector registers and ends up slower. The low-pass hands its output on as the
+    // 32-bit samples it would be stored as.
+    using FloatPair = float __attribute__((vector_size(8)));
+    for (int start = 0; start < n; start += kPassLength) {
+        const int count = std::min(kPassLength, n - start);
+        SamplePair highInput[kPassLength];
+        for (int i = 0; i < count; ++i) {
+            const SamplePair input =
+                SamplePair{double(in[0][start + i]), double(in[1][start + i])} + kAntiDenormal;
+            const SamplePair lowPassed = lowSecond.run<false, kLowFirstOrder>(
+                lowFirst.run<false, kLowFirstOrder>(input) + kAntiDenormal);
+            highInput[i] = tavic2::roundedToFloat(lowPassed) + kAntiDenormal;
+        }
+        // High-pass: the all-pass twin minus the squared low-pass.
+        for (int i = 0; i < count; ++i) {
+            const SamplePair high = highInput[i];
+            const SamplePair allpass = highAllpass.run<true, kHighFirstOrder>(tavic2::roundedToFloat(high));
+            const SamplePair squared = highSecond.run<false, kHighFirstOrder>(
+                highFirst.run<false, kHighFirstOrder>(high) + kAntiDenormal);
+            const FloatPair result =
+                __builtin_convertvector(allpass, FloatPair) - __builtin_convertvector(squared, FloatPair);
+            out[0][start + i] = result[0];
+            out[1][start + i] = result[1];
+        }
     }
     if constexpr (kWithDry) {
         for (int i = 0; i < n; ++i) {
@@ -120,6 +138,11 @@ void CLPHIFilterCombo::runSingleStages(float** in, float** out, float** dry, int
         dryLow.store(mDryLowPassLeft, mDryLowPassRight, 0);
         dryHigh.store(mDryHighPassLeft, mDryHighPassRight, 0);
     }
+    StateSums sums;
+    sums.low = lowFirst.stateSum() + lowSecond.stateSum();
+    sums.high = highAllpass.stateSum() + highFirst.stateSum() + highSecond.stateSum();
+    sums.dry = kWithDry ? dryLow.stateSum() + dryHigh.stateSum() : SamplePair{0.0, 0.0};
+    return sums;
 }
 
 }   // namespace libFX

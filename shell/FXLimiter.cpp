@@ -232,6 +232,17 @@ void FXLimiter::process(float* left, float* right, long frames)
         mSignalDelay.process(channels, channels, frames);
     }
 
+    if (automaticRelease) {
+        applyGains<true>(left, right, frames, outputMultiplier);
+    } else {
+        applyGains<false>(left, right, frames, outputMultiplier);
+    }
+}
+
+template <bool kAutomaticRelease>
+void FXLimiter::applyGains(float* left, float* right, long frames, float outputMultiplier)
+{
+    // Locals: the compiler cannot keep members in registers next to the sample pointers.
     float envelope = mEnvelope;
     float releaseFactor = mReleaseFactor;
     float automaticReleaseMs = mAutomaticReleaseMs;
@@ -251,7 +262,7 @@ void FXLimiter::process(float* left, float* right, long frames)
             envelope = target + (envelope - target) * releaseFactor + 1e-19f;
         }
         gain = envelope > threshold ? kneeConstant * std::pow(envelope, exponent) : gainBelowThreshold;
-        if (automaticRelease && gain != 0.0f) {
+        if (kAutomaticRelease && gain != 0.0f) {
             const float reduction = std::clamp(20.0f * std::log10(gain) / -24.0f, 0.0f, 1.0f);
             const float y = 1.0f - reduction;
             const float targetMs = 650.0f * (1.0f - 7.0f * y / (1.0f + 6.0f * y)) + 0.1f + 1.0f;

@@ -53,6 +53,9 @@ public:
 private:
     void updateFactors();
     float windowMaximum() const;
+    // Envelope, gain and safety stage over the delayed block, with the window maxima as targets.
+    template <bool kAutomaticRelease>
+    void applyGains(float* left, float* right, long frames, float outputMultiplier);
 
     float mAttackFactor = 1.0f;
     float mReleaseFactor = 1.0f;

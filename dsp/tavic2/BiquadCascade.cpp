@@ -37,11 +37,13 @@ void BiquadCascade::copySettingsFrom(const BiquadCascade* other)
     // Our count never exceeds the other's maximum when it was just taken from it; when ours was
     // kept, copy no more stages than the other one has.
     const int count = std::min(mNumStages, other->mMaxStages);
-    std::copy_n(other->mA1.get(), count, mA1.get());
-    std::copy_n(other->mA2.get(), count, mA2.get());
-    std::copy_n(other->mB0.get(), count, mB0.get());
-    std::copy_n(other->mB1.get(), count, mB1.get());
-    std::copy_n(other->mB2.get(), count, mB2.get());
+    for (int i = 0; i < count; ++i) {
+        mA1[i] = other->mA1[i];
+        mA2[i] = other->mA2[i];
+        mB0[i] = other->mB0[i];
+        mB1[i] = other->mB1[i];
+        mB2[i] = other->mB2[i];
+    }
 }
 
 void BiquadCascade::turnIntoAllpass()

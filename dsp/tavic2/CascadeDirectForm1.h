@@ -83,6 +83,10 @@ struct StagePair
         right.y2()[i] = y2[1];
     }
 
+    // Per channel, a sum of the state that is finite exactly when all of it is (or so large that the
+    // filter has blown up anyway).
+    SamplePair stateSum() const { return (x1 + x2) + (y1 + y2); }
+
     // True when the stage is of first order on both channels (b2 = a2 = 0).
     bool isFirstOrder() const { return b2[0] == 0.0 && b2[1] == 0.0 && a2[0] == 0.0 && a2[1] == 0.0; }
 
