@@ -93,7 +93,8 @@ CLPHIFilterCombo::StateSums CLPHIFilterCombo::runSingleStages(float** in, float*
     StagePair dryLow(mDryLowPassLeft, mDryLowPassRight, 0);
     StagePair dryHigh(mDryHighPassLeft, mDryHighPassRight, 0);
 
-    // Three passes, each with its stages' state in registers; one pass of all seven stages would
+    // Two passes, each with its stages' state in registers: the low-pass, then the high-pass beside
+    // the dry path (independent, so their recursions overlap). One pass of all seven stages would
     // not fit the vector registers and ends up slower. The low-pass hands its output on as the
     // 32-bit samples it would be stored as.
     using FloatPair = float __attribute__((vector_size(8)));
@@ -107,8 +108,8 @@ CLPHIFilterCombo::StateSums CLPHIFilterCombo::runSingleStages(float** in, float*
                 lowFirst.run<false, kLowFirstOrder>(input) + kAntiDenormal);
             highInput[i] = tavic2::roundedToFloat(lowPassed) + kAntiDenormal;
         }
-        // High-pass: the all-pass twin minus the squared low-pass.
         for (int i = 0; i < count; ++i) {
+            // High-pass: the all-pass twin minus the squared low-pass.
             const SamplePair high = highInput[i];
             const SamplePair allpass = highAllpass.run<true, kHighFirstOrder>(tavic2::roundedToFloat(high));
             const SamplePair squared = highSecond.run<false, kHighFirstOrder>(
@@ -117,15 +118,15 @@ CLPHIFilterCombo::StateSums CLPHIFilterCombo::runSingleStages(float** in, float*
                 __builtin_convertvector(allpass, FloatPair) - __builtin_convertvector(squared, FloatPair);
             out[0][start + i] = result[0];
             out[1][start + i] = result[1];
-        }
-    }
-    if constexpr (kWithDry) {
-        for (int i = 0; i < n; ++i) {
-            SamplePair d =
-                tavic2::roundedToFloat(SamplePair{double(dry[0][i]), double(dry[1][i])} + kAntiDenormal);
-            d = dryHigh.run<true, kHighFirstOrder>(dryLow.run<true, kLowFirstOrder>(d) + kAntiDenormal);
-            dry[0][i] = float(d[0]);
-            dry[1][i] = float(d[1]);
+            if constexpr (kWithDry) {
+                // The dry path through both all-pass copies.
+                const int at = start + i;
+                SamplePair d = tavic2::roundedToFloat(SamplePair{double(dry[0][at]), double(dry[1][at])} +
+                                                      kAntiDenormal);
+                d = dryHigh.run<true, kHighFirstOrder>(dryLow.run<true, kLowFirstOrder>(d) + kAntiDenormal);
+                dry[0][at] = float(d[0]);
+                dry[1][at] = float(d[1]);
+            }
         }
     }
 
