@@ -101,16 +101,21 @@ void CBrimoral_TarsisPlugin::processChunk(Tarsis::AudioBusInformation& buses, in
 
     // The dry route: the unprocessed input, delayed by exactly the latency the host compensates.
     // It runs in every block, so bypass can take over at any moment.
-    mLatencyDelay.process(dry[0], dry[1], dryRoute[0], dryRoute[1], frames);
+    // Without an effect latency the bypass delay would only copy: the look-ahead takes the input.
+    const bool hasEffectLatency = mLatencyDelay.getDelay() > 0;
+    if (hasEffectLatency) {
+        mLatencyDelay.process(dry[0], dry[1], dryRoute[0], dryRoute[1], frames);
+    }
     const bool processedHeard = mBypassFade.isFading() || !mBypassFade.isSecondAudible();
     if (editorOpen && processedHeard) {
         // The input meter sees the input (after input gain) aligned with the output.
-        updatePeaks(dryRoute, frames, mInputPeaks, mInputPeakHeld);
+        updatePeaks(hasEffectLatency ? dryRoute : dry, frames, mInputPeaks, mInputPeakHeld);
         for (float& peak : mInputPeaks) {
             peak *= std::fabs(mInputGain.getCurrentGain());
         }
     }
-    mDryLookAheadDelay.process(dryRoute[0], dryRoute[1], dryRoute[0], dryRoute[1], frames);
+    float** lookAheadInput = hasEffectLatency ? dryRoute : dry;
+    mDryLookAheadDelay.process(lookAheadInput[0], lookAheadInput[1], dryRoute[0], dryRoute[1], frames);
 
     if (!processedHeard) {
         std::memcpy(out[0], dryRoute[0], sizeof(float) * static_cast<size_t>(frames));

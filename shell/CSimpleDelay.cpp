@@ -98,7 +98,15 @@ void CSimpleDelay::process_no_output(float* inL, float* inR, int frames)
 void CSimpleDelay::exchange(float* ring, const float* in, float* out, int count)
 {
     if (in == out) {
-        std::swap_ranges(ring, ring + count, out);
+        // Through a small buffer: whole copies are faster than swapping sample by sample.
+        constexpr int kPiece = 256;
+        float held[kPiece];
+        for (int done = 0; done < count; done += kPiece) {
+            const size_t bytes = sizeof(float) * static_cast<size_t>(std::min(kPiece, count - done));
+            std::memcpy(held, ring + done, bytes);
+            std::memcpy(ring + done, out + done, bytes);
+            std::memcpy(out + done, held, bytes);
+        }
     } else {
         std::memcpy(out, ring, sizeof(float) * static_cast<size_t>(count));
         std::memcpy(ring, in, sizeof(float) * static_cast<size_t>(count));
