@@ -146,6 +146,7 @@ void libFXSweepling::loadDefaultSettings()
 
 void libFXSweepling::updateDivisionFrequencies()
 {
+    mDivisionTable.fetch_add(1, std::memory_order_relaxed);
     for (int d = 0; d < kSyncTimeCount; ++d) {
         // One quarter lasts 0.46875 s at 128 bpm: the table holds each division's rate at 128 bpm.
         mDivisionFrequencies[d] =

@@ -106,9 +106,17 @@ private:
         float offsetHalf = 0.0f;
         float offsetScale = 1.0f;
         float output = 0.0f;
+        // The last snap to a division (audio thread): the same frequency, tempo and table give the
+        // same division again without the search.
+        double snappedFrom = -1.0;
+        float snappedTempo = 0.0f;
+        int snappedTable = -1;
+        double snappedHz = 0.0;
     };
 
     void __process_modifier_and_set_parameter(int n, bool playing, Tarsis::CHostTimeInfo& time);
+    // The frequency of the division nearest to hz at the tempo (the lowest id among equals).
+    double snapToDivision(LFOState& lfo, double hz, float tempo) const;
     // Moves a plain value by a modulation amount in the parameter's normalised range; unclamped on
     // linear rows, held within the range on curved rows.
     float moveValue(int id, float value, float amount) const;
@@ -141,6 +149,7 @@ private:
     libFXPingPongEnvelope mEnvelopes[2];
     ClibFXLFO mLFOs[2];
     double mDivisionFrequencies[kSyncTimeCount] = {};
+    std::atomic<int> mDivisionTable{0};   // counts the changes of mDivisionFrequencies
 };
 
 }   // namespace libFX

@@ -98,15 +98,7 @@ void libFXSweepling::__process_modifier_and_set_parameter(int n, bool playing, T
                               float(lfo.effectiveFrequency.load(std::memory_order_relaxed)), speed);
         if (lfo.sync.load(std::memory_order_relaxed)) {
             // A modulated synced LFO snaps to the nearest of the 33 divisions at this tempo.
-            const double at128 = hz / (tempo / 128.0);
-            int nearest = 0;
-            for (int d = 1; d < kSyncTimeCount; ++d) {
-                if (std::fabs(mDivisionFrequencies[d] - at128) <
-                    std::fabs(mDivisionFrequencies[nearest] - at128)) {
-                    nearest = d;
-                }
-            }
-            hz = mDivisionFrequencies[nearest] * tempo / 128.0;
+            hz = snapToDivision(lfo, hz, tempo);
         }
         mLFOs[k].setFrequency(hz);
 
@@ -163,6 +155,29 @@ void libFXSweepling::__process_modifier_and_set_parameter(int n, bool playing, T
         mEQBands[j].setFreqGainAndQ(mParameters[first].effective, mParameters[first + 1].effective,
                                     4.0f * mParameters[first + 2].effective + 0.1f);
     }
+}
+
+double libFXSweepling::snapToDivision(LFOState& lfo, double hz, float tempo) const
+{
+    const int table = mDivisionTable.load(std::memory_order_relaxed);
+    if (hz == lfo.snappedFrom && tempo == lfo.snappedTempo && table == lfo.snappedTable) {
+        return lfo.snappedHz;
+    }
+    const double at128 = hz / (tempo / 128.0);
+    int nearest = 0;
+    double nearestDistance = std::fabs(mDivisionFrequencies[0] - at128);
+    for (int d = 1; d < kSyncTimeCount; ++d) {
+        const double distance = std::fabs(mDivisionFrequencies[d] - at128);
+        if (distance < nearestDistance) {
+            nearest = d;
+            nearestDistance = distance;
+        }
+    }
+    lfo.snappedFrom = hz;
+    lfo.snappedTempo = tempo;
+    lfo.snappedTable = table;
+    lfo.snappedHz = mDivisionFrequencies[nearest] * tempo / 128.0;
+    return lfo.snappedHz;
 }
 
 void libFXSweepling::invertEnvelope(int i)

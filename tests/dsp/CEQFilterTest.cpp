@@ -321,3 +321,48 @@ TEST(CEQFilterTest, TwoBandsInSeriesAreTwoPassesBitForBit)
         EXPECT_EQ(right, expectedRight);
     }
 }
+
+TEST(CEQFilterTest, DesignsWithMemoryEqualDesignsWithout)
+{
+    // A run of designs where gain, frequency, Q, mode, rate and type change one or several at a
+    // time: the remembered sines and gain term never leave a stale value behind.
+    struct Step
+    {
+        int type;
+        double hz;
+        double rate;
+        float q;
+        float gainDb;
+        bool bandwidth;
+    };
+    const Step steps[] = {
+        {DSP::Filter::kPeaking, 1000.0, 48000.0, 1.0f, 6.0f, true},
+        {DSP::Filter::kPeaking, 1000.0, 48000.0, 1.0f, -3.0f, true},     // gain only
+        {DSP::Filter::kPeaking, 1200.0, 48000.0, 1.0f, -3.0f, true},     // frequency only
+        {DSP::Filter::kPeaking, 1200.0, 48000.0, 2.5f, -3.0f, true},     // Q only
+        {DSP::Filter::kPeaking, 1200.0, 48000.0, 2.5f, -3.0f, false},    // mode only
+        {DSP::Filter::kLowShelf, 1200.0, 48000.0, 2.5f, -3.0f, false},   // type only
+        {DSP::Filter::kLowShelf, 1200.0, 44100.0, 2.5f, -3.0f, false},   // rate only
+        {DSP::Filter::kHighShelf, 300.0, 44100.0, 0.7f, 12.0f, true},    // all at once
+        {DSP::Filter::kLowPass, 300.0, 44100.0, 0.7f, 12.0f, true},
+        {DSP::Filter::kPeaking, 300.0, 44100.0, 0.7f, 12.0f, true},
+    };
+    DSP::Filter::CookbookDesignMemory memory;
+    for (const Step& step : steps) {
+        DSP::Filter::CookbookSettings settings;
+        settings.type = step.type;
+        settings.designHz = step.hz;
+        settings.sampleRate = step.rate;
+        settings.q = step.q;
+        settings.gainDb = step.gainDb;
+        settings.qIsBandwidth = step.bandwidth;
+        const DSP::Filter::CookbookCoefficients remembered =
+            DSP::Filter::designCookbookBiquad(settings, &memory);
+        const DSP::Filter::CookbookCoefficients fresh = DSP::Filter::designCookbookBiquad(settings);
+        EXPECT_EQ(remembered.b0, fresh.b0);
+        EXPECT_EQ(remembered.b1, fresh.b1);
+        EXPECT_EQ(remembered.b2, fresh.b2);
+        EXPECT_EQ(remembered.a1, fresh.a1);
+        EXPECT_EQ(remembered.a2, fresh.a2);
+    }
+}

@@ -335,3 +335,27 @@ TEST(CRSFilterTest, StereoProcessingIsBothMonoFiltersBitForBit)
         }
     }
 }
+
+TEST(CRSFilterTest, TwinTakesTheDesignItWouldMakeItself)
+{
+    // The right channel of a pair takes the left one's design while rate, type and order agree,
+    // and designs for itself when they do not; either way it filters as if it had designed.
+    CRSFilter left(8), twin(8), own(8);
+    for (CRSFilter* filter : {&left, &twin, &own}) {
+        configure(*filter, 48000.0, CRSFilter::kHighPass, 24, 500.0);
+    }
+    for (double hz : {480.0, 1500.0, 1510.0, 90.0, 21000.0}) {
+        left.setCrossoverFrequency(hz);
+        twin.setCrossoverFrequencyLike(left);
+        own.setCrossoverFrequency(hz);
+        EXPECT_EQ(twin.getFrequency(), own.getFrequency());
+        EXPECT_TRUE(sameDesign(twin, own)) << hz;
+    }
+    own.setSlope(48);
+    twin.setSlope(48);
+    twin.setCrossoverFrequencyLike(left);   // the left one still runs at 24 dB: no copy
+    own.setCrossoverFrequency(left.getFrequency());
+    EXPECT_EQ(twin.getOrder(), 4);
+    EXPECT_TRUE(sameDesign(twin, own));
+    EXPECT_EQ(impulseResponseOf(twin, 2048), impulseResponseOf(own, 2048));
+}
