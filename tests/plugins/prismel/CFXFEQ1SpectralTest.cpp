@@ -140,7 +140,10 @@ TEST(CFXFEQ1SpectralTest, SmoothRampsAndTheBrickWallBand)
     const int lowPassBin = int(1000.0f / binHz);
     EXPECT_FLOAT_EQ(filter.lowPassCurve[lowPassBin + 1], 1.0f);   // the ramp's top, one bin up
     EXPECT_LT(filter.lowPassCurve[int(5000.0f / binHz)], 0.1f);
-    EXPECT_EQ(filter.lowPassCurve[int(std::ceil(7000.0f / binHz)) + 1], 0.0f);
+    // The ramp's last gain sits one bin above the last index it was computed for, then nothing.
+    const int rampEnd = int(std::ceil(7000.0f / binHz));
+    EXPECT_NEAR(filter.lowPassCurve[rampEnd], 0.004f, 0.002f);
+    EXPECT_EQ(filter.lowPassCurve[rampEnd + 1], 0.0f);
     EXPECT_EQ(filter.highPassCurve[int(1000.0f / binHz) - 1], 0.0f);
     EXPECT_NEAR(filter.highPassCurve[int(1000.0f / binHz) + 1], 0.004f, 0.004f);   // about -48 dB
     EXPECT_NEAR(filter.highPassCurve[int(7000.0f / binHz)], 1.0f, 0.05f);

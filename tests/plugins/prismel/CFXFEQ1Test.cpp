@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -192,6 +193,50 @@ TEST(CFXFEQ1Test, ASizeChangeWhilePlayingNeverClicks)
         largestStep = std::max(largestStep, std::fabs(out.left[i] - out.left[i - 1]));
     }
     EXPECT_LT(largestStep, 0.5f * 2.0f * float(M_PI) * 220.0f / 44100.0f * 1.1f);
+}
+
+TEST(CFXFEQ1Test, NoDryPathLongBlocksInPiecesAndResetFromSilence)
+{
+    const std::vector<float> noise = SweeplingHostTest::noise(16384);
+    // Every filter at its floor: nothing of a tone comes through, there is no dry mix. (Only the
+    // Nyquist bin is left as it is.)
+    auto closed = makeEffect();
+    for (int f = 0; f < 4; ++f) {
+        drawFreeCurve(*closed, f, [](int) { return 0.0f; });
+    }
+    const std::vector<float> tone = SweeplingHostTest::sine(16384, 1000.0, 44100.0, 0.5f);
+    EXPECT_LT(SweeplingHostTest::absMaxFrom(render(*closed, tone).left, 0), 1e-4f);   // -74 dB
+
+    // Blocks longer than the block size announced run in pieces of it, with the same result.
+    auto pieces = makeEffect(48000.0f, 64);
+    auto small = makeEffect(48000.0f, 64);
+    for (auto* effect : {pieces.get(), small.get()}) {
+        set(*effect, {{Prismel::kFirstLFORow + Prismel::kSourceEnable, 1.0f},
+                      {Prismel::kFirstLFORow + Prismel::kTargetSweep, 0.6f},
+                      {Prismel::kFilterSlope, 0.3f},
+                      {Prismel::kFilterLowPass, 5000.0f}});
+    }
+    EXPECT_EQ(render(*pieces, noise, 1024).left, render(*small, noise, 64).left);
+
+    // A reset clears the engine, the pre-delay and the converter: silence in, silence out.
+    pieces->reset();
+    EXPECT_EQ(SweeplingHostTest::absMaxFrom(render(*pieces, std::vector<float>(16384, 0.0f)).left, 0), 0.0f);
+}
+
+TEST(CFXFEQ1Test, RandomCurvesDrawFromTheCLibraryGenerator)
+{
+    // Saved random curves were made with rand() / 2^31: the first EQ point from a known seed.
+    auto effect = makeEffect();
+    effect->getEditState()->editStyle[0] = Prismel::CFXFEQ1::kEditStyleEQ;
+    std::srand(11);
+    const double r1 = std::rand() / 2147483648.0, r2 = std::rand() / 2147483648.0;
+    const double r3 = std::rand() / 2147483648.0, r4 = std::rand() / 2147483648.0;
+    std::srand(11);
+    effect->onRandomEQ(0);
+    const CSpectralConverter::eq_point_t* point = effect->getConverter(0).getPoint(0);
+    EXPECT_FLOAT_EQ(point->frequency, float(25.0 + 18000.0 * r1 * r2));
+    EXPECT_FLOAT_EQ(point->gain, float(40.0 * r3 - 20.0));
+    EXPECT_FLOAT_EQ(point->q, float(r4));
 }
 
 }   // namespace
