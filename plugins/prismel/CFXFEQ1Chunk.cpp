@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace Prismel {
 
@@ -152,22 +151,10 @@ void CFXFEQ1::writeEnvelope(int e)
 
 void CFXFEQ1::setDataChunk(char* data, long length)
 {
-    if (data == nullptr || length <= 0) {
-        return;
-    }
-    // The caller may hand back the blob of our own last getDataChunk, which the store frees first.
-    std::vector<char> blob(data, data + length);
-    mSettingStore.clearChunks();
-    void* parameters = nullptr;
+    // A blob that does not unpack, or whose parameter entry cannot be read, changes nothing.
+    char* parameters = nullptr;
     long parametersLength = 0;
-    // A blob that does not unpack whole, or whose parameter entry cannot be read, changes nothing.
-    if (!mSettingStore.setSettings(blob.data(), length) || mSettingStore.getEntryCount() == 0) {
-        mSettingStore.clearChunks();
-        return;
-    }
-    mSettingStore.getData(kParametersEntry, &parameters, parametersLength);
-    if (parameters && !isParameterChunkReadable(static_cast<char*>(parameters), parametersLength)) {
-        mSettingStore.clearChunks();
+    if (!readEffectChunk(mSettingStore, data, length, &parameters, parametersLength)) {
         return;
     }
 
@@ -178,8 +165,8 @@ void CFXFEQ1::setDataChunk(char* data, long length)
     }
     if (parameters) {
         CInserFXPPIDConverter converter(0, 0, presetLoading);
-        mPropertyManager.setChunkWithConverter(static_cast<char*>(parameters),
-                                               static_cast<unsigned long>(parametersLength), &converter);
+        mPropertyManager.setChunkWithConverter(parameters, static_cast<unsigned long>(parametersLength),
+                                               &converter);
     }
     mPropertyManager.endSetProgram();
 

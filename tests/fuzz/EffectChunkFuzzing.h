@@ -105,6 +105,24 @@ inline int writeEntrySeed(CInsertFX& effect, const std::string& folder, const ch
     return std::fclose(file) == 0 && written ? 0 : 1;
 }
 
+// Hands out a fuzzer's input piece by piece, for targets that cut it into entries; an exhausted
+// input gives empty pieces and zero bytes.
+struct InputReader
+{
+    const uint8_t* data;
+    size_t size;
+
+    std::vector<uint8_t> take(size_t wanted)
+    {
+        const size_t n = wanted < size ? wanted : size;
+        std::vector<uint8_t> piece(data, data + n);
+        data += n;
+        size -= n;
+        return piece;
+    }
+    uint8_t byte() { return size > 0 ? take(1)[0] : 0; }
+};
+
 // A short stereo block with an impulse on each side; aborts when any output is not finite.
 inline void processAndCheckFinite(CInsertFX& effect)
 {

@@ -1,6 +1,7 @@
 // Driving one plug-in instance through its VST 3 interfaces.
 #include "CVst3Plugin.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace TarsisTestHost {
@@ -68,6 +69,20 @@ tresult CVst3Plugin::setActive(bool active)
     const tresult result = mComponent->setActive(active ? 1 : 0);
     mProcessor->setProcessing(active ? 1 : 0);
     return result;
+}
+
+std::vector<float> CVst3Plugin::renderLeft(const std::vector<float>& signal, int32 block,
+                                           IParameterChanges* changes)
+{
+    std::vector<float> inLeft(signal), inRight(signal);
+    std::vector<float> left(signal.size()), right(signal.size());
+    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
+        const auto n = int32(std::min<size_t>(size_t(block), signal.size() - at));
+        float* in[2] = {inLeft.data() + at, inRight.data() + at};
+        float* out[2] = {left.data() + at, right.data() + at};
+        process(in, out, n, at == 0 ? changes : nullptr);
+    }
+    return left;
 }
 
 tresult CVst3Plugin::process(float** in, float** out, int32 frames, IParameterChanges* changes,

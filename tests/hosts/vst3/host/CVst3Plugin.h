@@ -41,6 +41,11 @@ public:
     tresult process(float** in, float** out, int32 frames, IParameterChanges* changes = nullptr,
                     ProcessContext* context = nullptr, int32 channelsIn = 2, IEventList* events = nullptr);
 
+    // Runs one signal through both channels in blocks of block frames (the last one shorter), the
+    // changes with the first block; answers output 0.
+    std::vector<float> renderLeft(const std::vector<float>& signal, int32 block,
+                                  IParameterChanges* changes = nullptr);
+
     // A block without samples and without bus buffers: how hosts hand over parameter changes
     // while the transport stands.
     tresult flushParameters(IParameterChanges* changes);

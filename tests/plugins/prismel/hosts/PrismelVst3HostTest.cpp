@@ -13,20 +13,6 @@ using namespace SweeplingHostTest;
 
 namespace {
 
-std::vector<float> renderLeft(CVst3Plugin& plugin, std::vector<float> input, int32 block,
-                              CParameterChanges* changes = nullptr)
-{
-    std::vector<float> left(input.size()), right(input.size());
-    std::vector<float> inRight = input;
-    for (size_t at = 0; at < input.size(); at += size_t(block)) {
-        const auto n = int32(std::min<size_t>(size_t(block), input.size() - at));
-        float* in[2] = {input.data() + at, inRight.data() + at};
-        float* outs[2] = {left.data() + at, right.data() + at};
-        EXPECT_EQ(plugin.process(in, outs, n, at == 0 ? changes : nullptr), kResultOk);
-    }
-    return left;
-}
-
 double levelDb(const std::vector<float>& signal, size_t begin, double hz)
 {
     const double amplitude = 2.0 *
@@ -58,15 +44,15 @@ TEST(PrismelVst3HostTest, LoadsFiltersAndRestoresItsState)
     ASSERT_EQ(plugin.setActive(true), kResultOk);
     const uint32 latency = plugin.processor()->getLatencySamples();
     EXPECT_GT(latency, 4096u);   // the effect's 4096 and the output limiter's look-ahead
-    std::vector<float> out = renderLeft(plugin, impulse(12288), 512);
+    std::vector<float> out = plugin.renderLeft(impulse(12288), 512);
     EXPECT_EQ(peakIndex(out), latency);
 
     // Filter 1's low-pass at half its travel: about 689 Hz, with a brick wall above.
     CParameterChanges lowPass;
     lowPass.add(0, 0, 0.5);
-    out = renderLeft(plugin, sine(32768, 3000.0, 44100.0), 512, &lowPass);
+    out = plugin.renderLeft(sine(32768, 3000.0, 44100.0), 512, &lowPass);
     EXPECT_LT(levelDb(out, 16384, 3000.0) - 20.0 * std::log10(0.25), -60.0);
-    out = renderLeft(plugin, sine(32768, 300.0, 44100.0), 512);
+    out = plugin.renderLeft(sine(32768, 300.0, 44100.0), 512);
     EXPECT_NEAR(levelDb(out, 16384, 300.0) - 20.0 * std::log10(0.25), 0.0, 0.3);
 
     const std::vector<uint8_t> state = plugin.saveState();
@@ -93,13 +79,13 @@ TEST(PrismelVst3HostTest, At96kHzTheLatencyHoldsProcessedAndBypassed)
     ASSERT_EQ(plugin.setActive(true), kResultOk);
     const uint32 latency = plugin.processor()->getLatencySamples();
     EXPECT_GT(latency, 8916u);   // round(4096 x 96000 / 44100), the converter and the look-ahead
-    std::vector<float> out = renderLeft(plugin, impulse(16384), 1024);
+    std::vector<float> out = plugin.renderLeft(impulse(16384), 1024);
     EXPECT_NEAR(double(peakIndex(out)), double(latency), 1.0);
 
     CParameterChanges bypass;
     bypass.add(static_cast<ParamID>(plugin.findParameter("Bypass")), 0, 1.0);
-    renderLeft(plugin, std::vector<float>(16384, 0.0f), 1024, &bypass);
-    out = renderLeft(plugin, impulse(16384), 1024);
+    plugin.renderLeft(std::vector<float>(16384, 0.0f), 1024, &bypass);
+    out = plugin.renderLeft(impulse(16384), 1024);
     EXPECT_EQ(peakIndex(out), latency);
     EXPECT_FLOAT_EQ(out[latency], 1.0f);
     plugin.setActive(false);
