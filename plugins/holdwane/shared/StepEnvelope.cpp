@@ -54,7 +54,7 @@ float StepEnvelope::getStepValue(int index) const
     if (index < 0 || static_cast<unsigned>(index) >= mStepData->capacity) {
         return 0.0f;
     }
-    return getSteps()[index].value;
+    return loadValue(getSteps()[index]);
 }
 
 void StepEnvelope::setStepValue(int index, float value)
@@ -62,7 +62,7 @@ void StepEnvelope::setStepValue(int index, float value)
     if (index < 0 || static_cast<unsigned>(index) >= mStepData->capacity) {
         return;
     }
-    getSteps()[index].value = value;
+    storeValue(getSteps()[index], value);
 }
 
 float StepEnvelope::readAt(double samplePosition)

@@ -1,6 +1,7 @@
 // The data of one step envelope: up to capacity step values, active count, loop and ping-pong flags.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -8,7 +9,9 @@ namespace libFX {
 
 // The engine sets the step count, loop and ping-pong through the step block and the tick length
 // through setTickSampleLength (audio or main thread, plain stores); the editor writes step values
-// as single 32-bit words and reads the count, the value mode and the current position (main thread).
+// and flags and reads the count, the value mode and the current position (main thread). Each step
+// field is one 32-bit word, stored and loaded atomically (storeValue, loadValue …), so the audio
+// thread reads either the old or the new value, never a torn one.
 // The block is allocated once at construction, so nothing here allocates afterwards.
 class StepEnvelope
 {
@@ -34,6 +37,23 @@ public:
         bool loop;
         bool pingPong;
     };
+
+    static float loadValue(const step_t& step)
+    {
+        return std::atomic_ref<float>(const_cast<float&>(step.value)).load(std::memory_order_relaxed);
+    }
+    static void storeValue(step_t& step, float value)
+    {
+        std::atomic_ref<float>(step.value).store(value, std::memory_order_relaxed);
+    }
+    static uint32_t loadFlags(const step_t& step)
+    {
+        return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(step.flags)).load(std::memory_order_relaxed);
+    }
+    static void storeFlags(step_t& step, uint32_t flags)
+    {
+        std::atomic_ref<uint32_t>(step.flags).store(flags, std::memory_order_relaxed);
+    }
 
     explicit StepEnvelope(unsigned capacity);
     ~StepEnvelope();
