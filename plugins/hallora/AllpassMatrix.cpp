@@ -1,0 +1,220 @@
+// Settings and clearing of the reverb's feedback delay network.
+#include "AllpassMatrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Hallora {
+
+namespace {
+
+constexpr float kInputGain = 0.9f;
+constexpr float kOutputGain = -0.9f;
+constexpr float kMatrixPerDecay = 0.705f;
+constexpr float kInitialSpeed = 6.757370e-5f;   // 2.98 / 44100
+constexpr float kInitialDelay = 100.0f;
+
+struct ModVariant
+{
+    float scale;
+    float speed;   // phase per sample
+    float share[AllpassMatrix::kLines];
+};
+
+constexpr ModVariant kVariantA = {
+    0.25f, 1.9047620e-4f, {1.0f / 3, 1.0f / 5, 1.0f / 3, 1.0f / 7, 1.0f / 3, 1.0f / 9, 1.0f / 13, 1.0f / 11}};
+constexpr ModVariant kVariantB = {
+    0.48f, 1.3605442e-4f, {1.0f / 7, 1.0f / 3, 1.0f / 9, 1.0f / 3, 1.0f / 3, 1.0f / 11, 1.0f / 13, 1.0f / 5}};
+
+}   // namespace
+
+AllpassMatrix::AllpassMatrix()
+{
+    mute();
+    for (int k = 0; k < kLines; ++k) {
+        mDelayTarget[k] = kInitialDelay;
+        mRead[k] = kRingLength - static_cast<int>(kInitialDelay);
+        mPhase[k] = static_cast<float>(k + 1) / 9.0f;
+        mSpeed[k] = kInitialSpeed;
+        mInputGain[k] = kInputGain;
+    }
+}
+
+void AllpassMatrix::setTime(int line, int samples)
+{
+    if (line < 0 || line >= kLines) {
+        return;
+    }
+    mDelayTarget[line] = static_cast<float>(samples);
+    const int read = static_cast<int>(static_cast<float>(mWrite) - mDelayTarget[line]);
+    mRead[line] = read < 0 ? read + kRingLength : read;
+}
+
+void AllpassMatrix::setDamp(float damping)
+{
+    mDamping = damping;
+    mComplement = 1.0f - damping;
+}
+
+void AllpassMatrix::setDecay(float decay)
+{
+    mMatrix = kMatrixPerDecay * decay;
+    std::fill(mInputGain, mInputGain + kLines, kInputGain);
+    mOutputGain = kOutputGain;
+}
+
+void AllpassMatrix::setMod(float amount, bool variantA)
+{
+    const ModVariant& variant = variantA ? kVariantA : kVariantB;
+    for (int k = 0; k < kLines; ++k) {
+        mDepth[k] = variant.scale * 14.0f * std::pow(amount * variant.share[k], 1.5f);
+        mSpeed[k] = variant.speed;
+    }
+}
+
+void AllpassMatrix::processBlock(float* samples, int n)
+{
+    int starts[kLines];
+    bool readsBeforeBlock = n <= kMaxBlock;
+    for (int k = 0; k < kLines; ++k) {
+        const int read = static_cast<int>(static_cast<float>(mWrite) - mDelayTarget[k]);
+        starts[k] = read + (read < 0 ? kRingLength : 0);
+        const int delay = mWrite - starts[k] + (mWrite < starts[k] ? kRingLength : 0);
+        readsBeforeBlock = readsBeforeBlock && (delay == 0 || delay >= n) &&
+                           static_cast<float>(static_cast<int>(mDelayTarget[k])) == mDelayTarget[k];
+    }
+    if (!readsBeforeBlock) {
+        for (int i = 0; i < n; ++i) {
+            process(samples[i]);
+        }
+        return;
+    }
+    float scratch[kLines][kMaxBlock];
+    const float* outputs[kLines];
+    for (int k = 0; k < kLines; ++k) {
+        outputs[k] = readRing(mRings[k] + 1, kRingLength, starts[k], n, scratch[k]);
+        const int last = starts[k] + n - 1;
+        mRead[k] = last - (last >= kRingLength ? kRingLength : 0);
+    }
+    mixBlock(samples, outputs, n);
+}
+
+void AllpassMatrix::processBlockModulated(float* samples, int n)
+{
+    // The shortest distance any read of the block can reach back: the smoothed delay never falls
+    // below the smaller of its start and its target, the triangle shortens it by at most
+    // 1.22 % x depth, and the interpolation reads one element nearer.
+    bool readsBeforeBlock = n <= kMaxBlock;
+    for (int k = 0; k < kLines; ++k) {
+        const float shortest = std::min(mDelaySmoothed[k], mDelayTarget[k]) * (1.0f - 0.0122f * mDepth[k]);
+        readsBeforeBlock = readsBeforeBlock && shortest - 2.0f >= static_cast<float>(n);
+    }
+    if (!readsBeforeBlock) {
+        float values[1 + kLines];
+        for (int i = 0; i < n; ++i) {
+            values[0] = samples[i];
+            for (int k = 0; k < kLines; ++k) {
+                values[1 + k] = readModulated(k);
+            }
+            samples[i] = __process_matrix(values);
+        }
+        return;
+    }
+    float outputs[kLines][kMaxBlock];
+    const int write = mWrite;
+    for (int k = 0; k < kLines; ++k) {
+        for (int i = 0; i < n; ++i) {
+            // readModulated at the write index sample i will have.
+            mWrite = write + i - (write + i >= kRingLength ? kRingLength : 0);
+            outputs[k][i] = readModulated(k);
+        }
+    }
+    mWrite = write;
+    const float* lineOutputs[kLines];
+    for (int k = 0; k < kLines; ++k) {
+        lineOutputs[k] = outputs[k];
+    }
+    mixBlock(samples, lineOutputs, n);
+}
+
+namespace {
+
+// The mixing of a block: line outputs o, network input x; written values w (lines 0 .. 3 before
+// their damping), network output y. Separate arrays throughout, so the loop runs four samples wide.
+struct MixKernel
+{
+    float matrix;
+    float outputGain;
+    float inputGain[AllpassMatrix::kLines];
+
+    void run(const float* __restrict o0, const float* __restrict o1, const float* __restrict o2,
+             const float* __restrict o3, const float* __restrict o4, const float* __restrict o5,
+             const float* __restrict o6, const float* __restrict o7, const float* __restrict x,
+             float* __restrict w0, float* __restrict w1, float* __restrict w2, float* __restrict w3,
+             float* __restrict w4, float* __restrict w5, float* __restrict w6, float* __restrict w7,
+             float* __restrict y, int n, float writeLevel) const
+    {
+        const float m = matrix;
+        const float g0 = inputGain[0], g1 = inputGain[1], g2 = inputGain[2], g3 = inputGain[3];
+        const float g4 = inputGain[4], g5 = inputGain[5], g6 = inputGain[6], g7 = inputGain[7];
+        const float out = outputGain;
+        for (int i = 0; i < n; ++i) {
+            const float input = x[i];
+            const float a0 = o0[i] + o1[i], a1 = o0[i] - o1[i];
+            const float a2 = o2[i] + o3[i], a3 = o2[i] - o3[i];
+            const float a4 = o4[i] + o5[i], a5 = o4[i] - o5[i];
+            const float a6 = o6[i] + o7[i], a7 = o6[i] - o7[i];
+            const float b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
+            const float b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
+            w0[i] = m * (b0 + b4) + g0 * input;
+            w1[i] = m * (b1 + b5) + g1 * input;
+            w2[i] = m * (b2 + b6) + g2 * input;
+            w3[i] = m * (b3 + b7) + g3 * input;
+            w4[i] = writeLevel * (m * (b0 - b4) + g4 * input);
+            w5[i] = writeLevel * (m * (b1 - b5) + g5 * input);
+            w6[i] = writeLevel * (m * (b2 - b6) + g6 * input);
+            w7[i] = writeLevel * (m * (b3 - b7) + g7 * input);
+            y[i] = (b0 + b4) * out;
+        }
+    }
+};
+
+}   // namespace
+
+void AllpassMatrix::mixBlock(float* samples, const float* const* outputs, int n)
+{
+    const int write = mWrite;
+    float scratch[kLines][kMaxBlock];
+    float* written[kLines];
+    for (int r = 0; r < kLines; ++r) {
+        written[r] = ringWriteTarget(mRings[r] + 1, kRingLength, write, n, scratch[r]);
+    }
+    float input[kMaxBlock];
+    std::copy(samples, samples + n, input);
+    MixKernel kernel{mMatrix, mOutputGain, {}};
+    std::copy(mInputGain, mInputGain + kLines, kernel.inputGain);
+    kernel.run(outputs[0], outputs[1], outputs[2], outputs[3], outputs[4], outputs[5], outputs[6], outputs[7],
+               input, written[0], written[1], written[2], written[3], written[4], written[5], written[6],
+               written[7], samples, n, kWriteLevel);
+    // Lines 0 .. 3 are damped before they are written.
+    for (int r = 0; r < 4; ++r) {
+        onePoleRun(mDampingState[r], written[r], written[r], n, mComplement);
+        float* line = written[r];
+        for (int i = 0; i < n; ++i) {
+            line[i] *= kWriteLevel;
+        }
+    }
+    for (int r = 0; r < kLines; ++r) {
+        mWrite = finishRingWrite(mRings[r] + 1, kRingLength, write, written[r], n, true);
+    }
+}
+
+void AllpassMatrix::mute()
+{
+    for (float* ring : mRings) {
+        std::fill(ring, ring + 1 + kRingLength, 0.0f);
+    }
+    std::fill(mDampingState, mDampingState + 4, 0.0f);
+}
+
+}   // namespace Hallora

@@ -1,0 +1,162 @@
+// CFXHallora on the audio thread: the engine inside the rate converter, filters, levels and mix.
+#include "CFXHallora.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Hallora {
+
+namespace {
+
+constexpr float kLevelSmoothing = 0.005f;
+constexpr float kShelfOffset = 1e-24f;
+
+// One sample of a shelf on its own coefficients and the channel's history.
+inline float runShelf(const DSP::Filter::CEQFilter& shelf, DSP::Filter::CookbookBiquadState::History& h,
+                      float x)
+{
+    const float y = shelf.mB0 * x + shelf.mB1 * h.x1 + shelf.mB2 * h.x2 - shelf.mA1 * h.y1 -
+                    shelf.mA2 * h.y2 + kShelfOffset;
+    h.x2 = h.x1;
+    h.x1 = x;
+    h.y2 = h.y1;
+    h.y1 = y;
+    return y;
+}
+
+// Replaces what is no number by silence: nothing that is not finite enters a filter or delay.
+void keepFinite(float* samples, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(samples[i])) {
+            samples[i] = 0.0f;
+        }
+    }
+}
+
+}   // namespace
+
+void CFXHallora::process(float** in, float** out, Tarsis::CHostTimeInfo&, long frames)
+{
+    if (frames <= 0 || !in || !out || !in[0] || !in[1] || !out[0] || !out[1]) {
+        return;
+    }
+    if (!mEngine) {
+        for (int c = 0; c < 2; ++c) {
+            std::memmove(out[c], in[c], static_cast<size_t>(frames) * sizeof(float));
+        }
+        return;
+    }
+    // The converter takes at most the announced block; a longer one runs in pieces.
+    const long piece = std::max(mConverter.getHostBlockSize(), 1);
+    for (long done = 0; done < frames;) {
+        const int n = static_cast<int>(std::min(piece, frames - done));
+        float* pieceIn[2] = {in[0] + done, in[1] + done};
+        float* pieceOut[2] = {out[0] + done, out[1] + done};
+        processPiece(pieceIn, pieceOut, n);
+        done += n;
+    }
+}
+
+void CFXHallora::processPiece(float** in, float** out, int frames)
+{
+    takeSettings();
+    const int m = mConverter.processForward(in, frames);
+    float** inner = mConverter.getChannelBuffers().getChannels();
+    if (inner && m > 0) {
+        for (int c = 0; c < 2; ++c) {
+            keepFinite(inner[c], m);
+            std::memcpy(inner[2 + c], inner[c], static_cast<size_t>(m) * sizeof(float));
+        }
+        // The engine works on the copies in place; channels 0 and 1 stay as the dry signal, so dry
+        // and wet take the same way through the converter.
+        mEngine->process(inner[2], inner[3], m);
+        mixInner(inner, m);
+    }
+    mConverter.processBackward(out);
+}
+
+void CFXHallora::takeSettings()
+{
+    if (mResetPending.exchange(false)) {
+        mEngine->mute();
+        mMonoLevel = mMonoTarget;
+        mStereoLevel = mStereoTarget;
+        mConverter.mute();
+        mLowCutShelf.Clear();
+        mHighCutShelf.Clear();
+    }
+    mVerbSettings.applyTo(*mEngine);
+    if (mShelvesChanged.exchange(false)) {
+        mLowCutShelf.setFreq(mLowShelfHz);
+        mHighCutShelf.setFreq(mHighShelfHz);
+    }
+}
+
+void CFXHallora::mixInner(float** inner, int frames)
+{
+    // Gains for this block by the mix law; they glide from the last block's over this one, so a
+    // mix or send-mode change never steps.
+    float wet = 1.0f;
+    float dry = 0.0f;
+    if (!mSendModeOn) {
+        const float mix = mMix;
+        if (mMixLawB) {
+            wet = std::clamp(2.0f * mix, 0.0f, 1.0f);
+            dry = std::clamp(2.0f * (1.0f - mix), 0.0f, 1.0f);
+        } else {
+            wet = mix;
+            dry = 1.0f - mix;
+        }
+    }
+    if (!mGainsKnown) {
+        mLastWetGain = wet;
+        mLastDryGain = dry;
+        mGainsKnown = true;
+    }
+    const float wetStep = (wet - mLastWetGain) / static_cast<float>(frames);
+    const float dryStep = (dry - mLastDryGain) / static_cast<float>(frames);
+
+    const bool smooth = mSmoothFilters;
+    if (smooth && !mShelvesRunning) {
+        // Histories from the last time the shelves ran would sound as a click.
+        mLowCutShelf.Clear();
+        mHighCutShelf.Clear();
+    }
+    mShelvesRunning = smooth;
+
+    const float monoTarget = mMonoTarget;
+    const float stereoTarget = mStereoTarget;
+    float mono = mMonoLevel;
+    float stereo = mStereoLevel;
+    const float* dryLeft = inner[0];
+    const float* dryRight = inner[1];
+    float* left = inner[2];
+    float* right = inner[3];
+    for (int i = 0; i < frames; ++i) {
+        mono = onePole(mono, monoTarget, kLevelSmoothing);
+        stereo = onePole(stereo, stereoTarget, kLevelSmoothing);
+        float l = left[i];
+        float r = right[i];
+        if (smooth) {
+            l = runShelf(mHighCutShelf, mHighCutShelf.mLeft, runShelf(mLowCutShelf, mLowCutShelf.mLeft, l));
+            r = runShelf(mHighCutShelf, mHighCutShelf.mRight, runShelf(mLowCutShelf, mLowCutShelf.mRight, r));
+        }
+        const float mid = mono * 0.5f * (l + r);
+        const float side = stereo * 0.5f * (l - r);
+        const float step = static_cast<float>(i + 1);
+        const float wetGain = mLastWetGain + wetStep * step;
+        const float dryGain = mLastDryGain + dryStep * step;
+        left[i] = dryLeft[i] * dryGain + (mid + side) * wetGain;
+        right[i] = dryRight[i] * dryGain + (mid - side) * wetGain;
+    }
+    mMonoLevel = mono;
+    mStereoLevel = stereo;
+    mLastWetGain = wet;
+    mLastDryGain = dry;
+    mLowCutShelf.clearHistoriesIfNotFinite();
+    mHighCutShelf.clearHistoriesIfNotFinite();
+}
+
+}   // namespace Hallora

@@ -1,0 +1,147 @@
+// The reverb engine's sample loop: stretches of up to kMaxBlock frames, stage by stage.
+#include "Verb.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Hallora {
+
+namespace {
+
+constexpr float kLevelSmoothing = 0.001f;
+constexpr float kShortDelaySmoothing = 0.0005f;
+
+}   // namespace
+
+struct Verb::SharedRun
+{
+    float early[kMaxBlock];
+    float late[kMaxBlock];
+    float wet[kMaxBlock];
+    float dry[kMaxBlock];
+    float lowcut[kMaxBlock];
+    float highcut[kMaxBlock];
+    int preDelay[kMaxBlock];   // read distance in samples
+};
+
+void Verb::process(float* left, float* right, int frames)
+{
+    if (!left || !right || frames <= 0) {
+        return;
+    }
+    for (Channel& channel : mChannels) {
+        channel.modulator.process(static_cast<float>(frames));
+        channel.shortDelay.target = channel.modulator.read() + modulationHeight();
+    }
+    const float wetTarget = mWetFactor * mWetGainFactor;
+
+    SharedRun shared;
+    for (int done = 0; done < frames;) {
+        const int n = std::min(mStretch, frames - done);
+        for (int i = 0; i < n; ++i) {
+            mLateSmoothed = onePole(mLateSmoothed, mLateTarget, kLevelSmoothing);
+            mEarlySmoothed = onePole(mEarlySmoothed, mEarlyTarget, kLevelSmoothing);
+            mWetSmoothed = onePole(mWetSmoothed, wetTarget, kLevelSmoothing);
+            mDrySmoothed = onePole(mDrySmoothed, mDryFactor, kLevelSmoothing);
+            mLowcutSmoothed = onePole(mLowcutSmoothed, mLowcutTarget, kLevelSmoothing);
+            mHighcutSmoothed = onePole(mHighcutSmoothed, mHighcutTarget, kLevelSmoothing);
+            mPredelaySmoothed = onePole(mPredelaySmoothed, mPredelayTarget, kLevelSmoothing);
+            shared.late[i] = mLateSmoothed;
+            shared.early[i] = mEarlySmoothed;
+            shared.wet[i] = mWetSmoothed;
+            shared.dry[i] = mDrySmoothed;
+            shared.lowcut[i] = mLowcutSmoothed;
+            shared.highcut[i] = mHighcutSmoothed;
+            shared.preDelay[i] = std::clamp(static_cast<int>(mPredelaySmoothed), 0, kPreDelayLength);
+        }
+        processChannel(mChannels[0], left + done, n, shared, mPreDelayWrite);
+        processChannel(mChannels[1], right + done, n, shared, mPreDelayWrite);
+        mPreDelayWrite = (mPreDelayWrite + n) % kPreDelayLength;
+        done += n;
+    }
+}
+
+void Verb::processChannel(Channel& channel, float* samples, int frames, const SharedRun& shared,
+                          int preDelayWrite)
+{
+    // Pre-delay (read, then record the input) and the input low-pass.
+    float filtered[kMaxBlock];
+    for (int i = 0; i < frames; ++i) {
+        int read = preDelayWrite - shared.preDelay[i];
+        read += read < 0 ? kPreDelayLength : 0;
+        filtered[i] = channel.preDelay[read];
+        channel.preDelay[preDelayWrite] = samples[i];
+        preDelayWrite = preDelayWrite + 1 == kPreDelayLength ? 0 : preDelayWrite + 1;
+    }
+    onePoleRun(channel.inputLowPass.mState, filtered, filtered, frames, channel.inputLowPass.mComplement);
+
+    // Early path: taps, then the early all-pass.
+    float early[kMaxBlock];
+    std::copy(filtered, filtered + frames, early);
+    channel.taps.processBlock(early, frames);
+    channel.early.processBlock(early, frames);
+
+    // Late path: two nested all-passes, the short modulated delay, the network.
+    float late[kMaxBlock];
+    std::copy(filtered, filtered + frames, late);
+    channel.late[0].processBlock(late, frames);
+    channel.late[1].processBlock(late, frames);
+
+    // The short delay glides toward this block's target; then each sample is written and read.
+    ShortDelay& shortDelay = channel.shortDelay;
+    float smoothed[kMaxBlock];
+    std::fill(smoothed, smoothed + frames, shortDelay.target);
+    onePoleRun(shortDelay.smoothed, smoothed, smoothed, frames, kShortDelaySmoothing);
+    float* ring = shortDelay.storage + 1;
+    int write = shortDelay.write;
+    for (int i = 0; i < frames; ++i) {
+        ring[write] = late[i];
+        if (write == kShortDelayLength - 1) {
+            ring[-1] = late[i];
+            write = 0;
+        } else {
+            ++write;
+        }
+        float position = static_cast<float>(write) - smoothed[i];
+        while (position < 0.0f) {
+            position += static_cast<float>(kShortDelayLength);
+        }
+        if (position >= static_cast<float>(kShortDelayLength)) {
+            position -= static_cast<float>(kShortDelayLength);
+        }
+        const int j = std::min(static_cast<int>(position), kShortDelayLength - 1);
+        const float before = ring[j - 1];
+        late[i] = before + (position - static_cast<float>(j)) * (ring[j] - before);
+    }
+    shortDelay.write = write;
+
+    if (mModulationType == 0) {
+        channel.network.processBlockModulated(late, frames);
+    } else {
+        channel.network.processBlock(late, frames);
+    }
+
+    // Output: weighted parts through the one-pole high-cut and low-cut, then the mix.
+    float keep[kMaxBlock];
+    float drive[kMaxBlock];
+    for (int i = 0; i < frames; ++i) {
+        const float x = early[i] * shared.early[i] + late[i] * shared.late[i];
+        keep[i] = 1.0f - shared.highcut[i];
+        drive[i] = x * shared.highcut[i] + 1e-19f;
+    }
+    float lowPass[kMaxBlock];
+    linearRun(channel.lowPass, keep, drive, lowPass, frames);
+    float previous = channel.previousLowPass;
+    for (int i = 0; i < frames; ++i) {
+        drive[i] = (lowPass[i] - previous) * shared.lowcut[i] + 1e-19f;
+        previous = lowPass[i];
+    }
+    channel.previousLowPass = previous;
+    float highPass[kMaxBlock];
+    linearRun(channel.highPass, shared.lowcut, drive, highPass, frames);
+    for (int i = 0; i < frames; ++i) {
+        samples[i] = highPass[i] * shared.wet[i] + samples[i] * shared.dry[i] + 1e-19f;
+    }
+}
+
+}   // namespace Hallora
