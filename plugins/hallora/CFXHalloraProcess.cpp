@@ -135,8 +135,8 @@ void CFXHallora::mixInner(float** inner, int frames)
     float* left = inner[2];
     float* right = inner[3];
     for (int i = 0; i < frames; ++i) {
-        mono = onePole(mono, monoTarget, kLevelSmoothing);
-        stereo = onePole(stereo, stereoTarget, kLevelSmoothing);
+        mono = glide(mono, monoTarget, kLevelSmoothing);
+        stereo = glide(stereo, stereoTarget, kLevelSmoothing);
         float l = left[i];
         float r = right[i];
         if (smooth) {

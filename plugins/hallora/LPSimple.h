@@ -28,6 +28,13 @@ inline float onePole(float state, float input, float k)
     return state * (1.0f - k) + (input * k + 1e-19f);
 }
 
+// A smoothed setting one step toward its target: state + (target - state) x k, plus the constant.
+// The step never carries it past the target, so a coefficient that must not exceed 1 never does.
+inline float glide(float state, float target, float k)
+{
+    return state + (target - state) * k + 1e-19f;
+}
+
 // n one-pole updates of state toward input[0 .. n-1] with the fixed coefficient k; output[i] is the
 // state after input i (in place allowed). Four samples at a time: each state of a group is formed
 // from the state before the group, so the run waits on one multiply and one add per four samples.

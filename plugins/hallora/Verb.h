@@ -136,7 +136,9 @@ private:
     float mHighcutTarget = 1.0f;
     float mHighcutSmoothed = 1.0f;
     float mLowcutTarget = 1.0f;
-    float mLowcutSmoothed = 0.0f;
+    // Starts open: a glide up from 0 while sound arrives right after loading would leave the
+    // low-cut's output with an offset that takes minutes to fade.
+    float mLowcutSmoothed = 1.0f;
     float mModulationHeight[2] = {25.0f, 125.0f};
     int mModulationType = 0;
     float mPredelayTarget = 1.0f;
