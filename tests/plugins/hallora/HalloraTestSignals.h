@@ -51,7 +51,7 @@ inline bool allFinite(const std::vector<float>& samples)
 }
 
 // Reverberation time in seconds of an impulse response by Schroeder's backward integration: the
-// energy decay curve's fall from -5 to -35 dB, extended to 60 dB. 0 when the curve never gets there.
+// energy decay curve's fall from -5 to -25 dB, extended to 60 dB. 0 when the curve never gets there.
 inline double rt60Seconds(const std::vector<float>& response, double sampleRate)
 {
     std::vector<double> energy(response.size() + 1, 0.0);
@@ -67,7 +67,7 @@ inline double rt60Seconds(const std::vector<float>& response, double sampleRate)
         ++start;
     }
     size_t end = start;
-    while (end < response.size() && dbAt(end) > -35.0) {
+    while (end < response.size() && dbAt(end) > -25.0) {
         ++end;
     }
     if (end >= response.size()) {

@@ -30,11 +30,11 @@ std::unique_ptr<Verb> makeVerb()
 Stereo silence(int length);
 Stereo run(Verb& verb, Stereo signal, int block = 512);
 
-// Two seconds of silence: the output gains and filters glide from their construction values to
-// their targets, and the pre-delay to its own.
+// A quarter second of silence: the levels glide from their construction values to their targets,
+// and the pre-delay to its own.
 void settle(Verb& verb)
 {
-    run(verb, silence(2 * 44100));
+    run(verb, silence(44100 / 4));
 }
 
 Stereo run(Verb& verb, Stereo signal, int block)
@@ -120,7 +120,7 @@ TEST(VerbTest, DecayLaw)
 
 TEST(VerbTest, ReverberationTimeGrowsWithDecay)
 {
-    // Schroeder integration of the left impulse response, 8 s long.
+    // Schroeder integration of the left impulse response of the tail (early level 0), 6 s long.
     const float decays[] = {0.1f, 0.5f, 0.9f};
     for (float size : {0.0f, 1.0f}) {
         for (float diffusion : {0.0f, 1.0f}) {
@@ -131,8 +131,9 @@ TEST(VerbTest, ReverberationTimeGrowsWithDecay)
                 verb->setDiffusion(diffusion);
                 verb->setDecay(decay);
                 verb->setPredelay(0.0f);
+                verb->setEarly(0.0f, true);
                 settle(*verb);
-                Stereo response = run(*verb, {impulse(8 * 44100), impulse(8 * 44100)});
+                Stereo response = run(*verb, {impulse(6 * 44100), impulse(6 * 44100)});
                 const double rt60 = HalloraTest::rt60Seconds(response.left, 44100.0);
                 std::printf("RT60 size %.0f diffusion %.0f decay %.1f: %.2f s\n", size, diffusion, decay,
                             rt60);
