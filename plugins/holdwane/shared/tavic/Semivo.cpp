@@ -1,4 +1,4 @@
-// Grain pitch stage: tap movement, windows, dry delay and grain-length glide.
+// Grain pitch stage: tap movement, windows, dry delay, grain-length glide and reset.
 #include "Semivo.h"
 
 #include <algorithm>
@@ -53,6 +53,31 @@ void Semivo::setDetuneCoarse(double semitones)
     updatePitch();
 }
 
+void Semivo::setDetuneFine(double cents)
+{
+    mDetuneFine = cents;
+    updatePitch();
+}
+
+void Semivo::setAntiAliasing(bool on)
+{
+    mAntiAlias = on;
+    mFilterLeft.reset();
+    mFilterRight.reset();
+}
+
+void Semivo::reset()
+{
+    for (double* line : {mWetLeft.get(), mWetRight.get(), mDryLeft.get(), mDryRight.get()}) {
+        std::fill_n(line, mLineLength, 0.0);
+    }
+    mFilterLeft.reset();
+    mFilterRight.reset();
+    mGrainLengthInUseMs = mTargetGrainLengthMs;
+    updateDistanceVariables();
+    mDistance1 = mGrainSamples;
+}
+
 void Semivo::updateDistanceVariables()
 {
     mGrainSamples = static_cast<int>(0.001 * mGrainLengthInUseMs * mSampleRate);
@@ -83,7 +108,7 @@ double Semivo::readTap(const double* line, double distance) const
     return line[index] + (line[index - 1] - line[index]) * fraction;
 }
 
-void Semivo::processSample(double& left, double& right)
+void Semivo::getSampleFrameStereo(double& left, double& right)
 {
     const double grain = mGrainSamples;
     const double half = mHalfGrain;

@@ -13,14 +13,15 @@ namespace tavic {
 // written signal (for upward transposition), feedback and a reverse mode.
 //
 // The lines (four of 2 MB) are allocated at construction only. Setters and processing run on the
-// owning engine's audio thread; nothing locks. The stage runs at a fixed 44100 Hz.
+// owning engine's audio thread; nothing locks. This class runs at a fixed 44100 Hz (setSampleRate
+// ignores its argument); SemivoGrainAdaptive runs at the host's rate.
 class Semivo
 {
 public:
     static constexpr int kLineLength = 262144;
 
     Semivo();
-    ~Semivo();
+    virtual ~Semivo();
     Semivo(const Semivo&) = delete;
     Semivo& operator=(const Semivo&) = delete;
 
@@ -28,21 +29,34 @@ public:
     // use glides towards it sample by sample.
     void setGrainLength(double ms);
     void setDetuneCoarse(double semitones);
+    void setDetuneFine(double cents);
     void updateDistanceVariables();
     // Recomputes the grain and the pitch from the stored (fixed) rate; the argument is not used.
     void setSampleRate(double sampleRate);
 
+    // A factor: 0.9 feeds 90 % of the shifted signal back into the line.
     void setFeedback(double feedback) { mFeedback = feedback; }
     void setMix(double mix)
     {
         mMix = mix;
         mDryShare = 1.0 - mix;
     }
+    // Percent wet: 100 is the shifted signal alone.
+    void setDryWet(double percent) { setMix(percent / 100.0); }
+    // Stored only: the step does not apply it.
+    void setNegativePolarity(bool negative) { mPolarity = negative ? -1.0 : 1.0; }
     void setReverse(bool reverse) { mReverse = reverse; }
+    // Only the flag; the filters go on from where they were.
     void setAntiAlias(bool antiAlias) { mAntiAlias = antiAlias; }
+    // The flag, and both filters start again from silence at their target sub-division.
+    void setAntiAliasing(bool on);
+    // Silence: clears the four lines and the filters; the grain length in use jumps to the one
+    // asked for and tap 1 sits a whole grain behind the write position. Clears 8 MB.
+    void reset();
 
     // Audio thread: one stereo sample in place.
-    void processSample(double& left, double& right);
+    void getSampleFrameStereo(double& left, double& right);
+    void processSample(double& left, double& right) { getSampleFrameStereo(left, right); }
     // Audio thread: n stereo samples in place.
     void processStereo(float* left, float* right, int n);
 
@@ -54,11 +68,22 @@ public:
         return mPolarity;
     }   // kept for the stage's other users; the step ignores it
     double getGrainLengthInUse() const { return mGrainLengthInUseMs; }
+    double getSampleRate() const { return mSampleRate; }
+    double getFeedback() const { return mFeedback; }
+    double getMix() const { return mMix; }
+    double getDetuneCoarse() const { return mDetuneCoarse; }
+    double getDetuneFine() const { return mDetuneFine; }
+    double getDistance1() const { return mDistance1; }
+    bool isAntiAliasing() const { return mAntiAlias; }
     double getTargetGrainLength() const { return mTargetGrainLengthMs; }
     const EllipticSubBandFilter& getFilter(int channel) const
     {
         return channel == 0 ? mFilterLeft : mFilterRight;
     }
+
+protected:
+    // The rate that setSampleRate then works from; for derived stages that follow the host.
+    void storeSampleRate(double rate) { mSampleRate = rate; }
 
 private:
     void updatePitch();

@@ -149,3 +149,107 @@ TEST(SemivoTest, AntiAliasingFilterRemovesWhatWouldFoldBack)
     }
     EXPECT_NEAR(lowLevels[1], lowLevels[0], 0.1);
 }
+
+TEST(SemivoTest, FineDetuneAddsCents)
+{
+    // Coarse and fine add up: 11 semitones and 100 cents are an octave, as are 13 down and 100 up.
+    struct Case
+    {
+        double coarse;
+        double cents;
+        double expectedHz;
+    };
+    const Case cases[] = {{11.0, 100.0, 880.0}, {-13.0, 100.0, 220.0}, {12.0, -1200.0, 440.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coarse);
+        auto stage = std::make_unique<Semivo>();
+        stage->setGrainLength(100.51);
+        stage->setDetuneCoarse(c.coarse);
+        stage->setDetuneFine(c.cents);
+        const std::vector<double> output = runMono(*stage, HoldwaneTest::sine(440.0, 44100.0, 3 * 44100));
+        EXPECT_NEAR(HoldwaneTest::averagedFftPeakHz(output, 44100, output.size(), 15, 44100.0), c.expectedHz,
+                    0.5);
+    }
+}
+
+TEST(SemivoTest, FeedbackRepeatsEveryHalfGrain)
+{
+    // No detune, 90 % feedback: what is written is the input plus 0.9 x the line half a grain ago,
+    // so an impulse comes back every 441 samples, 0.9 times as loud each time.
+    auto stage = std::make_unique<Semivo>();
+    stage->setDetuneCoarse(0.0);
+    stage->setFeedback(0.9);
+    std::vector<float> impulse(5000, 0.0f);
+    impulse[0] = 1.0f;
+    const std::vector<double> output = runMono(*stage, impulse);
+    double expected = 1.0;
+    for (size_t i = 0; i < output.size(); ++i) {
+        if (i > 0 && i % 441 == 0) {
+            ASSERT_NEAR(output[i], expected, 1e-9) << i;
+            expected *= 0.9;
+        } else {
+            ASSERT_NEAR(output[i], 0.0, 1e-9) << i;
+        }
+    }
+}
+
+TEST(SemivoTest, ResetSilencesAndTakesTheRequestedGrainAtOnce)
+{
+    auto stage = std::make_unique<Semivo>();
+    stage->setDetuneCoarse(5.0);
+    stage->setFeedback(0.9);
+    stage->setAntiAlias(true);
+    runMono(*stage, HoldwaneTest::sine(1000.0, 44100.0, 10000));
+    stage->setGrainLength(50.0);   // 2205 samples, made even: 2206
+
+    stage->reset();
+    EXPECT_EQ(stage->getGrainSamples(), 2206);
+    EXPECT_EQ(stage->getDistance1(), 2206.0);
+    // Silent but for the filters' guard against denormal numbers (2^-126 per sample).
+    for (double sample : runMono(*stage, std::vector<float>(5000, 0.0f))) {
+        ASSERT_NEAR(sample, 0.0, 1e-30);
+    }
+    // Unity pitch after a reset: the input a half grain late from the first frame on.
+    stage->setDetuneCoarse(0.0);
+    stage->setFeedback(0.0);
+    stage->reset();
+    const std::vector<float> noise = HoldwaneTest::sine(1234.5, 44100.0, 4000);
+    const std::vector<double> output = runMono(*stage, noise);
+    for (size_t i = 0; i < output.size(); ++i) {
+        const double expected = i < 1103 ? 0.0 : noise[i - 1103];
+        ASSERT_NEAR(output[i], expected, 1e-5) << i;
+    }
+}
+
+TEST(SemivoTest, AntiAliasFilterGlidesToTheOctaveInAbout110Frames)
+{
+    // The sub-division moves 10 % of the way per frame: from 1 to within 1e-5 of 2 takes 110 frames,
+    // after which it is no longer redesigned.
+    auto stage = std::make_unique<Semivo>();
+    stage->setDetuneCoarse(0.0);
+    stage->setAntiAliasing(true);
+    stage->setDetuneCoarse(12.0);
+    runMono(*stage, std::vector<float>(105, 0.1f));
+    EXPECT_GT(std::fabs(stage->getFilter(0).getCurrentFactor() - 2.0), 1e-5);
+    runMono(*stage, std::vector<float>(5, 0.1f));
+    const double settled = stage->getFilter(0).getCurrentFactor();
+    EXPECT_NEAR(settled, 2.0, 1e-5);
+    runMono(*stage, std::vector<float>(100, 0.1f));
+    EXPECT_EQ(stage->getFilter(0).getCurrentFactor(), settled);
+    EXPECT_EQ(stage->getFilter(1).getCurrentFactor(), settled);
+}
+
+TEST(SemivoTest, SwitchingAntiAliasingOnWhileTransposingFiltersAtOnce)
+{
+    // Switched on while an octave up, the filters start from the octave's design at once: the
+    // 15 kHz tone's alias at 14.1 kHz is gone within a grain of the switch.
+    auto stage = std::make_unique<Semivo>();
+    stage->setDetuneCoarse(12.0);
+    const std::vector<float> tone = HoldwaneTest::sine(15000.0, 44100.0, 20000);
+    const std::vector<double> before = runMono(*stage, tone);
+    stage->setAntiAliasing(true);
+    EXPECT_EQ(stage->getFilter(0).getCurrentFactor(), 2.0);
+    const std::vector<double> after = runMono(*stage, tone);
+    EXPECT_GT(HoldwaneTest::rmsDb(before, 10000, 20000), -12.0);
+    EXPECT_LT(HoldwaneTest::rmsDb(after, 2000, 20000), -80.0);
+}

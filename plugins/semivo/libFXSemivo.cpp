@@ -1,0 +1,194 @@
+// The Semivo engine: settings into the transposer, glides, the detune split and the latency ring.
+#include "libFXSemivo.h"
+
+#include "BufferMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace libFX {
+
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+// The ring holds a few frames more than it uses.
+constexpr int kRingMargin = 10;
+constexpr float kInitialRate = 44100.0f;
+
+}   // namespace
+
+libFXSemivo::libFXSemivo(float latencyMs)
+    : mLatencyMs(latencyMs), mRingLength(static_cast<int>(latencyMs * kInitialRate * 0.001 + kRingMargin))
+{
+    mCore.setSampleRate(kInitialRate);
+    mCore.setDryWet(100.0);
+    mCore.setGrainLengthInMilliseconds(25.0);
+    mCore.setDetuneCoarse(0.0);
+    mCore.setDetuneFine(0.0);
+    mCore.setNegativePolarity(false);
+    mCore.setAntiAliasing(true);
+    mRing.alloc(static_cast<unsigned long>(mRingLength + kRingMargin), 2);
+}
+
+libFXSemivo::~libFXSemivo() = default;
+
+void libFXSemivo::setSampleRate(float rate)
+{
+    if (!(rate > 0.0f) || !std::isfinite(rate)) {
+        return;
+    }
+    const float previous = getSampleRate();
+    CFXBase::setSampleRate(rate);
+    mTransposeGlide *= previous / rate;
+    mCore.setSampleRate(rate);
+    mRingLength = std::max(1, static_cast<int>(static_cast<float>(rate * mLatencyMs) * 0.001));
+    mRing.alloc(static_cast<unsigned long>(mRingLength + kRingMargin), 2);
+    // The ring is new and empty: a position kept from a longer ring would lie outside it.
+    mRingPosition = 0;
+}
+
+float libFXSemivo::snapToWholeStep(float semitones)
+{
+    // Values just short of a whole number (within 0.02) reach it; otherwise towards zero.
+    return semitones < 0.0f ? std::trunc(semitones - 0.02f) : std::trunc(semitones + 0.02f);
+}
+
+void libFXSemivo::setParameter(int index, float value)
+{
+    if (!std::isfinite(value)) {
+        return;
+    }
+    switch (index) {
+    case kTranspose:
+        mSetTranspose.store(value, kRelaxed);
+        if (mWholeSteps.load(kRelaxed)) {
+            mWorkingTranspose.store(snapToWholeStep(value), kRelaxed);
+        }
+        break;
+    case kFine:
+        mFine.store(value, kRelaxed);
+        break;
+    case kMix:
+        mMix.store(value, kRelaxed);
+        break;
+    case kGrainSize:
+        mGrainMs.store(value, kRelaxed);
+        break;
+    case kFeedback:
+        // More than the range would let the feedback loop run away.
+        mFeedback.store(std::clamp(value, 0.0f, 1.0f), kRelaxed);
+        break;
+    case kTransposeSteps: {
+        const bool on = value > 0.5f;
+        mWholeSteps.store(on, kRelaxed);
+        if (on) {
+            mWorkingTranspose.store(snapToWholeStep(mSetTranspose.load(kRelaxed)), kRelaxed);
+        }
+        break;
+    }
+    case kPitchMod:
+        mSetPitchModifier.store(value, kRelaxed);
+        break;
+    default:
+        break;
+    }
+}
+
+void libFXSemivo::setAntiAliasing(bool on)
+{
+    mAntiAliasing.store(on, kRelaxed);
+    mAntiAliasingChanged.store(true);
+}
+
+void libFXSemivo::applySettings()
+{
+    mCore.setDryWet(static_cast<double>(mMix.load(kRelaxed)) * 100.0);
+    mCore.setFeedback(static_cast<double>(mFeedback.load(kRelaxed)) * 0.9);
+    mCore.setGrainLengthInMilliseconds(mGrainMs.load(kRelaxed));
+    if (mAntiAliasingChanged.exchange(false)) {
+        mCore.setAntiAliasing(mAntiAliasing.load(kRelaxed));
+    }
+}
+
+void libFXSemivo::applyDetune()
+{
+    // Whole semitones go to the coarse detune, the fractions (with the fine tune) to the fine one;
+    // a fraction sum beyond a semitone moves its whole part over.
+    const float transpose = mWorkingTranspose.load(kRelaxed);
+    const float modifier = mWorkingPitchModifier;
+    float fraction =
+        (transpose - std::trunc(transpose)) + (modifier - std::trunc(modifier)) + mFine.load(kRelaxed);
+    float carried = 0.0f;
+    if (std::fabs(fraction) >= 1.0f) {
+        carried = std::trunc(fraction);
+        fraction -= carried;
+    }
+    mCore.setDetuneCoarse(static_cast<double>(std::trunc(transpose) + std::trunc(modifier) + carried));
+    mCore.setDetuneFine(static_cast<double>(100.0f * fraction));
+}
+
+void libFXSemivo::reset()
+{
+    CFXBase::reset();
+    applySettings();
+    mCore.reset();
+    mWorkingTranspose.store(mSetTranspose.load(kRelaxed), kRelaxed);
+    mRingPosition = 0;
+    mRing.clear();
+}
+
+void libFXSemivo::process(float** in, float** out, int frames, double)
+{
+    if (getBypass()) {
+        if (in && out) {
+            DSP::BufferMath::copyStereoBuffer(out, in, frames);
+        }
+        return;
+    }
+    applySettings();
+    const float setTranspose = mSetTranspose.load(kRelaxed);
+    float transpose = mWorkingTranspose.load(kRelaxed);
+    transpose = mWholeSteps.load(kRelaxed) ? snapToWholeStep(setTranspose)
+                                           : transpose + (setTranspose - transpose) * mTransposeGlide;
+    mWorkingTranspose.store(transpose, kRelaxed);
+    mWorkingPitchModifier += (mSetPitchModifier.load(kRelaxed) - mWorkingPitchModifier) * mPitchModifierGlide;
+    applyDetune();
+
+    float* ringLeft = mRing.getChannel(0);
+    float* ringRight = mRing.getChannel(1);
+    if (frames <= 0 || !in || !out || !in[0] || !in[1] || !out[0] || !out[1]) {
+        return;
+    }
+    if (!ringLeft || !ringRight || mRing.getChannelLength() < static_cast<unsigned long>(mRingLength)) {
+        // No ring (memory ran out): silence rather than a signal at the wrong time.
+        std::fill_n(out[0], frames, 0.0f);
+        std::fill_n(out[1], frames, 0.0f);
+        return;
+    }
+
+    // The transposer delays by half a grain (as it is at the start of the call), the ring by the rest.
+    const int ringDelay = std::clamp(mRingLength - mCore.getHalfGrain(), 0, mRingLength - 1);
+    int position = mRingPosition;
+    for (int i = 0; i < frames; ++i) {
+        double left = in[0][i];
+        double right = in[1][i];
+        // A sample that is not a number would stay in the lines (and with feedback, for good).
+        left = std::isfinite(left) ? left : 0.0;
+        right = std::isfinite(right) ? right : 0.0;
+        mCore.getSampleFrameStereo(left, right);
+        ringLeft[position] = static_cast<float>(left);
+        ringRight[position] = static_cast<float>(right);
+        int readAt = position - ringDelay;
+        if (readAt < 0) {
+            readAt += mRingLength;
+        }
+        out[0][i] = ringLeft[readAt];
+        out[1][i] = ringRight[readAt];
+        if (++position >= mRingLength) {
+            position = 0;
+        }
+    }
+    mRingPosition = position;
+}
+
+}   // namespace libFX
