@@ -22,17 +22,28 @@ std::vector<float> values(unsigned seed, float scale)
     return result;
 }
 
-void BM_PhaseLibmLoop(benchmark::State& state)
+// Runs work once per iteration; it writes the arrays it is handed, which the benchmark keeps.
+template <typename Work> void measure(benchmark::State& state, Work work, std::vector<float>& out)
 {
-    const auto re = values(1, 4.0f), im = values(2, 4.0f);
-    std::vector<float> out(kLength);
     for (auto _ : state) {
-        for (int i = 0; i < kLength; ++i)
-            out[i] = std::atan2(im[i], re[i]);
+        work();
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kLength);
+}
+
+void BM_PhaseLibmLoop(benchmark::State& state)
+{
+    const auto re = values(1, 4.0f), im = values(2, 4.0f);
+    std::vector<float> out(kLength);
+    measure(
+        state,
+        [&] {
+            for (int i = 0; i < kLength; ++i)
+                out[i] = std::atan2(im[i], re[i]);
+        },
+        out);
 }
 BENCHMARK(BM_PhaseLibmLoop);
 
@@ -40,12 +51,8 @@ void BM_IppsPhase(benchmark::State& state)
 {
     const auto re = values(1, 4.0f), im = values(2, 4.0f);
     std::vector<float> out(kLength);
-    for (auto _ : state) {
-        ippsPhase_32f(re.data(), im.data(), out.data(), kLength);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kLength);
+    measure(
+        state, [&] { ippsPhase_32f(re.data(), im.data(), out.data(), kLength); }, out);
 }
 BENCHMARK(BM_IppsPhase);
 
@@ -54,16 +61,16 @@ void BM_PolarToCartLibmLoop(benchmark::State& state)
 {
     const auto magnitude = values(3, 2.0f), phase = values(4, 12.0f);
     std::vector<float> re(kLength), im(kLength);
-    for (auto _ : state) {
-        for (int i = 0; i < kLength; ++i) {
-            re[i] = magnitude[i] * std::cos(phase[i]);
-            im[i] = magnitude[i] * std::sin(phase[i]);
-        }
-        benchmark::DoNotOptimize(re.data());
-        benchmark::DoNotOptimize(im.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kLength);
+    measure(
+        state,
+        [&] {
+            for (int i = 0; i < kLength; ++i) {
+                re[i] = magnitude[i] * std::cos(phase[i]);
+                im[i] = magnitude[i] * std::sin(phase[i]);
+            }
+            benchmark::DoNotOptimize(im.data());
+        },
+        re);
 }
 BENCHMARK(BM_PolarToCartLibmLoop);
 
@@ -71,13 +78,13 @@ void BM_IppsPolarToCart(benchmark::State& state)
 {
     const auto magnitude = values(3, 2.0f), phase = values(4, 12.0f);
     std::vector<float> re(kLength), im(kLength);
-    for (auto _ : state) {
-        ippsPolarToCart_32f(magnitude.data(), phase.data(), re.data(), im.data(), kLength);
-        benchmark::DoNotOptimize(re.data());
-        benchmark::DoNotOptimize(im.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kLength);
+    measure(
+        state,
+        [&] {
+            ippsPolarToCart_32f(magnitude.data(), phase.data(), re.data(), im.data(), kLength);
+            benchmark::DoNotOptimize(im.data());
+        },
+        re);
 }
 BENCHMARK(BM_IppsPolarToCart);
 
@@ -90,30 +97,42 @@ std::vector<Ipp32fc> complexValues()
     return result;
 }
 
+// The libm form of a magnitude, which the stand-in's magnitude matches in range and accuracy.
 void BM_MagnitudeLibmLoop(benchmark::State& state)
 {
     const auto source = complexValues();
     std::vector<float> out(kLength);
-    for (auto _ : state) {
-        for (int i = 0; i < kLength; ++i)
-            out[i] = std::sqrt(source[i].re * source[i].re + source[i].im * source[i].im);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kLength);
+    measure(
+        state,
+        [&] {
+            for (int i = 0; i < kLength; ++i)
+                out[i] = std::hypot(source[i].re, source[i].im);
+        },
+        out);
 }
 BENCHMARK(BM_MagnitudeLibmLoop);
+
+// The loop the stand-in had before: faster than hypot, but the squares overflow and underflow.
+void BM_MagnitudeSquareRootLoop(benchmark::State& state)
+{
+    const auto source = complexValues();
+    std::vector<float> out(kLength);
+    measure(
+        state,
+        [&] {
+            for (int i = 0; i < kLength; ++i)
+                out[i] = std::sqrt(source[i].re * source[i].re + source[i].im * source[i].im);
+        },
+        out);
+}
+BENCHMARK(BM_MagnitudeSquareRootLoop);
 
 void BM_IppsMagnitude(benchmark::State& state)
 {
     const auto source = complexValues();
     std::vector<float> out(kLength);
-    for (auto _ : state) {
-        ippsMagnitude_32fc(source.data(), out.data(), kLength);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kLength);
+    measure(
+        state, [&] { ippsMagnitude_32fc(source.data(), out.data(), kLength); }, out);
 }
 BENCHMARK(BM_IppsMagnitude);
 

@@ -7,11 +7,16 @@ using namespace ippsimd;
 
 namespace {
 
-IppStatus check(const void* a, const void* b, const void* destination, int len)
+// Checks the pointers and the length, then runs the loop; on an error nothing is written.
+template <typename Loop>
+IppStatus checked(const void* a, const void* b, const void* destination, int len, Loop loop)
 {
     if (a == nullptr || b == nullptr || destination == nullptr)
         return ippStsNullPtrErr;
-    return len <= 0 ? ippStsSizeErr : ippStsNoErr;
+    if (len <= 0)
+        return ippStsSizeErr;
+    loop();
+    return ippStsNoErr;
 }
 
 // destination[i] = operation(a[i], b[i]); each vector is read before it is written, so the
@@ -68,66 +73,42 @@ extern "C" {
 
 IppStatus ippsAdd_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len)
 {
-    const IppStatus status = check(pSrc1, pSrc2, pDst, len);
-    if (status == ippStsNoErr)
-        addLoop(pSrc1, pSrc2, pDst, len);
-    return status;
+    return checked(pSrc1, pSrc2, pDst, len, [=] { addLoop(pSrc1, pSrc2, pDst, len); });
 }
 
 IppStatus ippsAdd_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len)
 {
-    const IppStatus status = check(pSrc, pSrcDst, pSrcDst, len);
-    if (status == ippStsNoErr)
-        addLoop(pSrcDst, pSrc, pSrcDst, len);
-    return status;
+    return checked(pSrc, pSrcDst, pSrcDst, len, [=] { addLoop(pSrcDst, pSrc, pSrcDst, len); });
 }
 
 IppStatus ippsAddProduct_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pSrcDst, int len)
 {
-    const IppStatus status = check(pSrc1, pSrc2, pSrcDst, len);
-    if (status == ippStsNoErr)
-        addProductLoop(pSrc1, pSrc2, pSrcDst, len);
-    return status;
+    return checked(pSrc1, pSrc2, pSrcDst, len, [=] { addProductLoop(pSrc1, pSrc2, pSrcDst, len); });
 }
 
 IppStatus ippsAddC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len)
 {
-    const IppStatus status = check(pSrc, pSrc, pDst, len);
-    if (status == ippStsNoErr)
-        addConstantLoop(pSrc, val, pDst, len);
-    return status;
+    return checked(pSrc, pSrc, pDst, len, [=] { addConstantLoop(pSrc, val, pDst, len); });
 }
 
 IppStatus ippsSub_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len)
 {
-    const IppStatus status = check(pSrc1, pSrc2, pDst, len);
-    if (status == ippStsNoErr)
-        subtractLoop(pSrc2, pSrc1, pDst, len);
-    return status;
+    return checked(pSrc1, pSrc2, pDst, len, [=] { subtractLoop(pSrc2, pSrc1, pDst, len); });
 }
 
 IppStatus ippsMul_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len)
 {
-    const IppStatus status = check(pSrc1, pSrc2, pDst, len);
-    if (status == ippStsNoErr)
-        multiplyLoop(pSrc1, pSrc2, pDst, len);
-    return status;
+    return checked(pSrc1, pSrc2, pDst, len, [=] { multiplyLoop(pSrc1, pSrc2, pDst, len); });
 }
 
 IppStatus ippsMulC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len)
 {
-    const IppStatus status = check(pSrc, pSrc, pDst, len);
-    if (status == ippStsNoErr)
-        multiplyConstantLoop(pSrc, val, pDst, len);
-    return status;
+    return checked(pSrc, pSrc, pDst, len, [=] { multiplyConstantLoop(pSrc, val, pDst, len); });
 }
 
 IppStatus ippsMulC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len)
 {
-    const IppStatus status = check(pSrcDst, pSrcDst, pSrcDst, len);
-    if (status == ippStsNoErr)
-        multiplyConstantLoop(pSrcDst, val, pSrcDst, len);
-    return status;
+    return checked(pSrcDst, pSrcDst, pSrcDst, len, [=] { multiplyConstantLoop(pSrcDst, val, pSrcDst, len); });
 }
 
 }   // extern "C"
