@@ -159,7 +159,21 @@ void FXLimiter::reset()
 
 float FXLimiter::windowMaximum() const
 {
-    return *std::max_element(mWindow, mWindow + mWindowLength);
+    // Four running maxima side by side: the window holds absolute values only, so the order in
+    // which they are compared does not matter.
+    using Four = float __attribute__((vector_size(16)));
+    Four largest = {mWindow[0], mWindow[0], mWindow[0], mWindow[0]};
+    long i = 0;
+    for (; i + 4 <= mWindowLength; i += 4) {
+        Four values;
+        std::memcpy(&values, mWindow + i, sizeof(values));
+        largest = largest < values ? values : largest;
+    }
+    float result = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+    for (; i < mWindowLength; ++i) {
+        result = std::max(result, mWindow[i]);
+    }
+    return result;
 }
 
 void FXLimiter::process(float* left, float* right, long frames)
