@@ -181,34 +181,11 @@ int64_t CEnvelopeDisplay::onMouseDown(const CPoint& where, int64_t buttons)
         return kMouseDownCaptured;
     }
     if (mEffect != nullptr && mPingPong != nullptr)
-        openMenu();
+        CEnvelopeHelper::runEnvelopeMenu(mFrame, CEnvelopeHelper::kClipboardPoints, *this);
     return kMouseDownCaptured;
 }
 
-void CEnvelopeDisplay::openMenu()
-{
-    switch (CEnvelopeHelper::popUpEnvelopeMenu(mFrame, CEnvelopeHelper::kClipboardPoints)) {
-    case CEnvelopeHelper::kMenuCopy:
-        copyPoints();
-        break;
-    case CEnvelopeHelper::kMenuPaste:
-        pastePoints();
-        break;
-    case CEnvelopeHelper::kMenuFlip:
-        flipPoints();
-        break;
-    case CEnvelopeHelper::kMenuReverse:
-        reversePoints();
-        break;
-    case CEnvelopeHelper::kMenuReset:
-        resetPoints();
-        break;
-    default:
-        break;
-    }
-}
-
-void CEnvelopeDisplay::copyPoints()
+void CEnvelopeDisplay::copyEnvelope()
 {
     if (mPingPong == nullptr)
         return;
@@ -218,7 +195,7 @@ void CEnvelopeDisplay::copyPoints()
     CEnvelopeHelper::setSource(mEnvelopeIndex, CEnvelopeHelper::kClipboardPoints);
 }
 
-void CEnvelopeDisplay::pastePoints()
+void CEnvelopeDisplay::pasteEnvelope()
 {
     const CEnvelopeHelper::envelope_clipboard_t& clipboard = CEnvelopeHelper::m_clipboard;
     if (mPingPong == nullptr || clipboard.kind != CEnvelopeHelper::kClipboardPoints)
@@ -234,7 +211,7 @@ void CEnvelopeDisplay::pastePoints()
     setDirty(true);
 }
 
-void CEnvelopeDisplay::flipPoints()
+void CEnvelopeDisplay::flipEnvelope()
 {
     if (mPingPong == nullptr)
         return;
@@ -250,7 +227,7 @@ void CEnvelopeDisplay::flipPoints()
     setDirty(true);
 }
 
-void CEnvelopeDisplay::reversePoints()
+void CEnvelopeDisplay::reverseEnvelope()
 {
     if (mPingPong == nullptr)
         return;
@@ -278,7 +255,7 @@ void CEnvelopeDisplay::reversePoints()
     setDirty(true);
 }
 
-void CEnvelopeDisplay::resetPoints()
+void CEnvelopeDisplay::resetEnvelope()
 {
     if (mPingPong == nullptr)
         return;

@@ -25,7 +25,7 @@ class CFXHoldwane;
 // updatePositionHistory runs on the audio thread (inside processing): it alone touches the
 // history, reads the envelope's position and stores the delayed one (atomics of the base display);
 // setVisible only asks it to empty the history. parameterChanged from the audio thread only posts.
-class CEnvelopeDisplay : public Meruv::Meruv_NPointEnvelopeDisplay
+class CEnvelopeDisplay : public Meruv::Meruv_NPointEnvelopeDisplay, public CEnvelopeHelper::IMenuActions
 {
 public:
     static constexpr int kDelaySamples = 7708;
@@ -59,12 +59,12 @@ public:
     // current one for 0). Nothing while the display is hidden.
     void updatePositionHistory(int samples);
 
-    // The menu's actions, also for owners and tests (main thread).
-    void copyPoints();
-    void pastePoints();
-    void flipPoints();
-    void reversePoints();
-    void resetPoints();
+    // The menu's actions on the envelope's points, also for owners and tests (main thread).
+    void copyEnvelope() override;
+    void pasteEnvelope() override;
+    void flipEnvelope() override;
+    void reverseEnvelope() override;
+    void resetEnvelope() override;
 
     int getEnvelopeIndex() const { return mEnvelopeIndex; }
     float getLengthInQuarters() const { return mLengthInQuarters; }
@@ -76,7 +76,6 @@ protected:
 
 private:
     void takeLength();
-    void openMenu();
 
     CFXHoldwane* mEffect;
     libFX::libFXPingPongEnvelope* mPingPong;

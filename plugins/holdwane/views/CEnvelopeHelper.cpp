@@ -71,4 +71,27 @@ CEnvelopeHelper::MenuAction CEnvelopeHelper::popUpEnvelopeMenu(Meruv::CFrame* fr
     return chosen;
 }
 
+void CEnvelopeHelper::runEnvelopeMenu(Meruv::CFrame* frame, ClipboardKind pasteKind, IMenuActions& editor)
+{
+    switch (popUpEnvelopeMenu(frame, pasteKind)) {
+    case kMenuCopy:
+        editor.copyEnvelope();
+        break;
+    case kMenuPaste:
+        editor.pasteEnvelope();
+        break;
+    case kMenuFlip:
+        editor.flipEnvelope();
+        break;
+    case kMenuReverse:
+        editor.reverseEnvelope();
+        break;
+    case kMenuReset:
+        editor.resetEnvelope();
+        break;
+    default:
+        break;
+    }
+}
+
 }   // namespace Holdwane

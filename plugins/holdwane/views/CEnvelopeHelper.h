@@ -64,10 +64,25 @@ public:
     // Stores the name (at most 31 characters) and the kind.
     static void setSource(int envelopeIndex, ClipboardKind kind);
 
+    // What an envelope editor does for the entries of the envelope menu (main thread).
+    class IMenuActions
+    {
+    public:
+        virtual ~IMenuActions() = default;
+        virtual void copyEnvelope() = 0;
+        // Only called while the clipboard holds the editor's kind.
+        virtual void pasteEnvelope() = 0;
+        virtual void flipEnvelope() = 0;
+        virtual void reverseEnvelope() = 0;
+        virtual void resetEnvelope() = 0;
+    };
+
     // Opens "Copy", "Paste (<source>)", "Flip", "Reverse", "Reset" at the frame's last mouse
     // position; Paste is offered only while the clipboard holds pasteKind (else a disabled
     // "Paste"). Clears the frame's focus view afterwards. The chosen action, or kMenuNone.
     static MenuAction popUpEnvelopeMenu(Meruv::CFrame* frame, ClipboardKind pasteKind);
+    // The same, then the chosen action on the editor.
+    static void runEnvelopeMenu(Meruv::CFrame* frame, ClipboardKind pasteKind, IMenuActions& editor);
 };
 
 }   // namespace Holdwane

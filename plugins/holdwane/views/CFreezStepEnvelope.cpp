@@ -138,7 +138,7 @@ int64_t CFreezStepEnvelope::onMouseDown(const CPoint& where, int64_t buttons)
 {
     if (buttons == kRButton) {
         if (mEnvelope != nullptr)
-            openMenu();
+            CEnvelopeHelper::runEnvelopeMenu(mFrame, CEnvelopeHelper::kClipboardSteps, *this);
         return kMouseDownCaptured;
     }
     if (containsWithEdges(mDrawingRect, where))
@@ -201,30 +201,7 @@ int64_t CFreezStepEnvelope::onMouseExited(const CPoint&, int64_t buttons)
     return kMouseDownNotHandled;
 }
 
-void CFreezStepEnvelope::openMenu()
-{
-    switch (CEnvelopeHelper::popUpEnvelopeMenu(mFrame, CEnvelopeHelper::kClipboardSteps)) {
-    case CEnvelopeHelper::kMenuCopy:
-        copySteps();
-        break;
-    case CEnvelopeHelper::kMenuPaste:
-        pasteSteps();
-        break;
-    case CEnvelopeHelper::kMenuFlip:
-        flipSteps();
-        break;
-    case CEnvelopeHelper::kMenuReverse:
-        reverseSteps();
-        break;
-    case CEnvelopeHelper::kMenuReset:
-        resetSteps();
-        break;
-    default:
-        break;
-    }
-}
-
-void CFreezStepEnvelope::copySteps()
+void CFreezStepEnvelope::copyEnvelope()
 {
     Core::Threads::ScopedCriticalSection hold(mLock);
     if (mEnvelope == nullptr)
@@ -240,7 +217,7 @@ void CFreezStepEnvelope::copySteps()
     CEnvelopeHelper::setSource(mEnvelopeIndex, CEnvelopeHelper::kClipboardSteps);
 }
 
-void CFreezStepEnvelope::pasteSteps()
+void CFreezStepEnvelope::pasteEnvelope()
 {
     Core::Threads::ScopedCriticalSection hold(mLock);
     const CEnvelopeHelper::envelope_clipboard_t& clipboard = CEnvelopeHelper::m_clipboard;
@@ -259,7 +236,7 @@ void CFreezStepEnvelope::pasteSteps()
     setDirty(true);
 }
 
-void CFreezStepEnvelope::flipSteps()
+void CFreezStepEnvelope::flipEnvelope()
 {
     Core::Threads::ScopedCriticalSection hold(mLock);
     if (mEnvelope == nullptr)
@@ -274,7 +251,7 @@ void CFreezStepEnvelope::flipSteps()
     setDirty(true);
 }
 
-void CFreezStepEnvelope::reverseSteps()
+void CFreezStepEnvelope::reverseEnvelope()
 {
     Core::Threads::ScopedCriticalSection hold(mLock);
     if (mEnvelope == nullptr)
@@ -291,7 +268,7 @@ void CFreezStepEnvelope::reverseSteps()
     setDirty(true);
 }
 
-void CFreezStepEnvelope::resetSteps()
+void CFreezStepEnvelope::resetEnvelope()
 {
     Core::Threads::ScopedCriticalSection hold(mLock);
     if (mEnvelope == nullptr)

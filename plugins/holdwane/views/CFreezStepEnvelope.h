@@ -17,7 +17,9 @@ class CFXHoldwane;
 //
 // Threads: as the step editor; parameterChanged may come from the audio thread (automation of the
 // step count) and only posts a redraw.
-class CFreezStepEnvelope : public StepEnvelopeEditor, public Tarsis::ParameterChangeListener
+class CFreezStepEnvelope : public StepEnvelopeEditor,
+                           public Tarsis::ParameterChangeListener,
+                           public CEnvelopeHelper::IMenuActions
 {
 public:
     static constexpr float kSemitones = 36.0f;
@@ -39,12 +41,12 @@ public:
     void updateReadout(const step_t* step) override;
     void parameterChanged(Tarsis::ParameterProperty* parameter) override;
 
-    // The menu's actions, also for owners and tests (main thread).
-    void copySteps();
-    void pasteSteps();
-    void flipSteps();
-    void reverseSteps();
-    void resetSteps();
+    // The menu's actions on the step values, also for owners and tests (main thread).
+    void copyEnvelope() override;
+    void pasteEnvelope() override;
+    void flipEnvelope() override;
+    void reverseEnvelope() override;
+    void resetEnvelope() override;
 
     // A pitch label's text: the semitones of a value on the semitone grid, else "-".
     static void labelText(float value, char (&text)[16]);
@@ -56,7 +58,6 @@ public:
     const Meruv::CRect& getLabelBox() const { return mLabelBox; }
 
 private:
-    void openMenu();
     // The step whose label lies under x (only the index, not the height), or -1.
     int labelStepAt(double x) const;
 

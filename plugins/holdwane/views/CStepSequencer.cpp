@@ -86,26 +86,23 @@ void CStepSequencer::createControls()
     mDropdown->setListener(this);
     addView(mDropdown);
 
-    CStepSequencerButton::BUTTON_INFO clear;
-    clear.rect = CRect(5.0 * u + 3.0, kRowTop, 6.0 * u - 3.0, kRowTop + kButtonHeight);
-    clear.label = qAudio::String(std::string("Reset"));
-    clear.tag = CStepSequencerButton::kClearButton;
-    clear.sequencer = mSequencer;
-    clear.momentary = true;
-    mClearButton = new CStepSequencerButton(clear);
-    mClearButton->setListener(this);
-    addView(mClearButton);
-
+    auto addButton = [this, u](double column, const char* label, long tag,
+                               Tarsis::ParameterProperty* property, bool momentary) {
+        CStepSequencerButton::BUTTON_INFO info;
+        info.rect = CRect(column * u + 3.0, kRowTop, (column + 1.0) * u - 3.0, kRowTop + kButtonHeight);
+        info.label = qAudio::String(std::string(label));
+        info.tag = tag;
+        info.sequencer = mSequencer;
+        info.property = property;
+        info.momentary = momentary;
+        CStepSequencerButton* button = new CStepSequencerButton(info);
+        button->setListener(this);
+        addView(button);
+        return button;
+    };
+    mClearButton = addButton(5.0, "Reset", CStepSequencerButton::kClearButton, nullptr, true);
     mOnOffProperty = parameter(kSeqOnOff);
-    CStepSequencerButton::BUTTON_INFO onOff;
-    onOff.rect = CRect(6.0 * u + 3.0, kRowTop, 7.0 * u - 3.0, kRowTop + kButtonHeight);
-    onOff.label = qAudio::String(std::string("On"));
-    onOff.tag = CStepSequencerButton::kOnOffButton;
-    onOff.sequencer = mSequencer;
-    onOff.property = mOnOffProperty;
-    mOnButton = new CStepSequencerButton(onOff);
-    mOnButton->setListener(this);
-    addView(mOnButton);
+    mOnButton = addButton(6.0, "On", CStepSequencerButton::kOnOffButton, mOnOffProperty, false);
 }
 
 void CStepSequencer::setVisible(bool flag)

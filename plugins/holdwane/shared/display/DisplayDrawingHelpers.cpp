@@ -34,6 +34,14 @@ void drawTrack(CDrawContext* context, const CRect& arc, float trackWidth)
     context->drawArc(arc, kTrackStartDegrees, kTrackSweepDegrees, kDrawStroked);
 }
 
+void drawValueArc(CDrawContext* context, const CRect& arc, float startDegrees, float sweepDegrees,
+                  float valueWidth)
+{
+    context->setLineWidth(valueWidth);
+    context->setFrameColor(kDisplayColor5);
+    context->drawArc(arc, startDegrees, sweepDegrees, kDrawStroked);
+}
+
 }   // namespace
 
 void drawRoundLabelButton(CDrawContext* context, const CRect& rect, const char* text, bool selected,
@@ -59,10 +67,7 @@ void drawDisplayDial_typeNormal(CDrawContext* context, const CRect& rect, float 
         return;
     const CRect arc = dialArcRect(rect);
     drawTrack(context, arc, trackWidth);
-    const float sweep = unitValue(value) * kTrackSweepDegrees;
-    context->setLineWidth(valueWidth);
-    context->setFrameColor(kDisplayColor5);
-    context->drawArc(arc, kTrackStartDegrees, sweep, kDrawStroked);
+    drawValueArc(context, arc, kTrackStartDegrees, unitValue(value) * kTrackSweepDegrees, valueWidth);
 }
 
 void drawDisplayDial_typeFromCenter(CDrawContext* context, const CRect& rect, float value, float trackWidth,
@@ -78,7 +83,5 @@ void drawDisplayDial_typeFromCenter(CDrawContext* context, const CRect& rect, fl
         start = kTopDegrees - 0.5f;
         sweep = 0.5f;
     }
-    context->setLineWidth(valueWidth);
-    context->setFrameColor(kDisplayColor5);
-    context->drawArc(arc, start, sweep, kDrawStroked);
+    drawValueArc(context, arc, start, sweep, valueWidth);
 }

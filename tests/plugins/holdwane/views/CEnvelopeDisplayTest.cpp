@@ -9,6 +9,8 @@
 #include "HoldwaneViewTestSupport.h"
 #include "libFXPingPongEnvelope.h"
 
+#include <thread>
+
 using namespace Meruv;
 using namespace Holdwane;
 using namespace HoldwaneViewTest;
@@ -117,7 +119,7 @@ TEST_F(EnvelopeDisplayTest, CopyAndPasteGoBetweenEnvelopeDisplaysOnly)
 
     // A copy in a step editor: the envelope displays offer a disabled "Paste" and paste nothing.
     CFreezStepEnvelope* steps = new CFreezStepEnvelope(CRect(2, 19, 335, 153), effect.get(), 0);
-    steps->copySteps();
+    steps->copyEnvelope();
     steps->forget();
     showDisplay(4);
     chooseFromNextMenu("Paste");
@@ -249,6 +251,17 @@ TEST_F(EnvelopeDisplayTest, TimeGridCountsMusicalStepsOfTheLength)
     add(new CEnvelopeDisplay(CRect(0, 18, 6, 155), effect.get(), 0));
     redrawAll();
     SUCCEED();
+}
+
+TEST_F(EnvelopeDisplayTest, LengthAutomatedFromAnotherThreadIsTakenAtTheNextTick)
+{
+    CEnvelopeDisplay* display = showDisplay(0);
+    set(kTimeEnv + kEnvLength, 4.0f);
+    std::thread audio([this] { set(kTimeEnv + kEnvLength, 5.0f); });
+    audio.join();
+    EXPECT_FLOAT_EQ(display->getLengthInQuarters(), 4.0f);
+    tick();
+    EXPECT_FLOAT_EQ(display->getLengthInQuarters(), 8.0f);
 }
 
 TEST_F(EnvelopeDisplayTest, PitchDisplayDrawsItsPercentGrid)

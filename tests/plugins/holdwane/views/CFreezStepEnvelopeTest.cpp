@@ -236,7 +236,7 @@ TEST_F(StepEditorTest, CopyAndPasteGoBetweenStepEditorsOnly)
     // 16 values into an 8-step row: steps 8 .. 15 change too and show when the count grows.
     setStepCount(2, 8);
     CFreezStepEnvelope* misc = showEditor(2);
-    misc->pasteSteps();
+    misc->pasteEnvelope();
     EXPECT_FLOAT_EQ(steps(2).getStepValue(12), 1.3f);
     EXPECT_FLOAT_EQ(steps(2).getStepValue(15), 0.4f);
     EXPECT_EQ(steps(2).getStepValue(16), 0.0f);
@@ -245,7 +245,7 @@ TEST_F(StepEditorTest, CopyAndPasteGoBetweenStepEditorsOnly)
     // A clipboard longer than the row's capacity stops at the capacity.
     CEnvelopeHelper::m_clipboard.stepCount = CEnvelopeHelper::kMaxClipboardSteps;
     CEnvelopeHelper::m_clipboard.steps[255].value = 0.9f;
-    misc->pasteSteps();
+    misc->pasteEnvelope();
     EXPECT_FLOAT_EQ(steps(2).getStepValue(255), 0.9f);
 }
 
@@ -279,7 +279,7 @@ TEST_F(StepEditorTest, FlipTurnsTheWholeRowReverseOnlyTheActiveSteps)
 
     CFreezStepEnvelope* pitch = showEditor(1);
     steps(1).setStepValue(3, 0.25f);
-    pitch->flipSteps();
+    pitch->flipEnvelope();
     EXPECT_FLOAT_EQ(steps(1).getStepValue(3), -0.25f);   // bipolar: mirrored at 0
 }
 

@@ -12,6 +12,7 @@
 #include "HoldwaneViewTestSupport.h"
 
 #include <cmath>
+#include <thread>
 
 using namespace Meruv;
 using namespace Holdwane;
@@ -183,6 +184,22 @@ TEST_F(StepSequencerTest, LengthSliderStopsOnWholeStepsAndMiddlePressGivesTheDef
     window->click(start, kMButton);
     EXPECT_EQ(value(kSeqLength), 3.0f);
     EXPECT_EQ(sequencer->stepCount.load(), 16);
+}
+
+TEST_F(StepSequencerTest, AutomationFromAnotherThreadReachesTheControlsAtTheNextTick)
+{
+    CStepSequencerSlider* length = tab->getLengthSlider();
+    EXPECT_STREQ(length->getValueText(), "16");
+    std::thread audio([this] {
+        set(kSeqLength, 7.0f);
+        set(kSeqOnOff, 1.0f);
+    });
+    audio.join();
+    EXPECT_STREQ(length->getValueText(), "16");   // recorded only
+    EXPECT_FALSE(tab->getOnButton()->isOn());
+    tick();
+    EXPECT_STREQ(length->getValueText(), "32");
+    EXPECT_TRUE(tab->getOnButton()->isOn());
 }
 
 TEST_F(StepSequencerTest, ResolutionMenuSetsTheParameterAndTheGridFollows)
