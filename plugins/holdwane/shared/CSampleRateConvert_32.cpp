@@ -176,7 +176,10 @@ void CSampleRateConvert_32::finishBlock(int k, int count)
 {
     mReadPosition = mReadPosition - k + count * mStep;
     // The last four samples of this block are the next block's history.
-    std::copy(mHistory.get() + k, mHistory.get() + k + kHistorySamples, mHistory.get());
+    float* history = mHistory.get();
+    for (int i = 0; i < kHistorySamples; ++i) {
+        history[i] = history[k + i];
+    }
 }
 
 int CSampleRateConvert_32::convertBlock(const float* in, int k, float* out, int outCapacity)
