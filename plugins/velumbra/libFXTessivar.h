@@ -6,8 +6,8 @@
 #include "CFFTEngineSlot.h"
 #include "CFXBase.h"
 #include "CNChannelBuffer.h"
+#include "CRequestWorker.h"
 #include "CSimpleStereoDelay.h"
-#include "CTessivarRebuildWorker.h"
 #include "CTessivarSpectralState.h"
 #include "CVibrato.h"
 #include "CriticalSection.h"
@@ -138,7 +138,7 @@ private:
     std::atomic<int> mInnerBlockCapacity{0};
 
     // Last: its thread runs rebuild(), which uses the members above.
-    CTessivarRebuildWorker mWorker;
+    Core::Threads::CRequestWorker mWorker;
 };
 
 }   // namespace Velumbra

@@ -1,4 +1,4 @@
-// A thread of the engine's own that runs its rebuild job whenever asked.
+// A thread of its owner's own that runs one job whenever asked.
 #pragma once
 
 #include "ThreadEvent.h"
@@ -9,20 +9,21 @@
 #include <functional>
 #include <mutex>
 
-namespace Velumbra {
+namespace Core::Threads {
 
-// The engine asks for a new STFT engine from whatever thread set the parameter, the audio thread
-// included, so the building (which allocates) happens here instead. Requests made while the job runs
-// run it once more afterwards; a burst of requests may share one run.
-class CTessivarRebuildWorker
+// For work that must not run where it is asked for: an engine asks from whatever thread set a
+// parameter, the audio thread included, and the job (which may allocate or take long) runs here
+// instead. Requests made while the job runs run it once more afterwards; a burst of requests may
+// share one run.
+class CRequestWorker
 {
 public:
     // Starts the thread (main thread). When no thread can be had, jobs run in waitUntilDone().
-    explicit CTessivarRebuildWorker(std::function<void()> job);
-    ~CTessivarRebuildWorker();   // stops the thread after the job in progress, if any
+    explicit CRequestWorker(std::function<void()> job);
+    ~CRequestWorker();   // stops the thread after the job in progress, if any
 
-    CTessivarRebuildWorker(const CTessivarRebuildWorker&) = delete;
-    CTessivarRebuildWorker& operator=(const CTessivarRebuildWorker&) = delete;
+    CRequestWorker(const CRequestWorker&) = delete;
+    CRequestWorker& operator=(const CRequestWorker&) = delete;
 
     // Any thread: allocates nothing and holds the wake-up event's mutex only to set its flag.
     void request();
@@ -43,4 +44,4 @@ private:
     void* mThread = nullptr;
 };
 
-}   // namespace Velumbra
+}   // namespace Core::Threads

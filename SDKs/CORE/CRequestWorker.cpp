@@ -1,18 +1,18 @@
-// CTessivarRebuildWorker: wake-up, serving requests and the hand-back to waiting callers.
-#include "CTessivarRebuildWorker.h"
+// CRequestWorker: wake-up, serving requests and the hand-back to waiting callers.
+#include "CRequestWorker.h"
 
 #include "ThreadFunctions.h"
 
-namespace Velumbra {
+namespace Core::Threads {
 
-CTessivarRebuildWorker::CTessivarRebuildWorker(std::function<void()> job) : mJob(std::move(job))
+CRequestWorker::CRequestWorker(std::function<void()> job) : mJob(std::move(job))
 {
     mWake.setAutoReset(true);
-    // One step below the default priority: a rebuild must never compete with the audio thread.
-    mThread = Core::Threads::createThread(&CTessivarRebuildWorker::run, this, -1);
+    // One step below the default priority: the job must never compete with the audio thread.
+    mThread = Core::Threads::createThread(&CRequestWorker::run, this, -1);
 }
 
-CTessivarRebuildWorker::~CTessivarRebuildWorker()
+CRequestWorker::~CRequestWorker()
 {
     mStopping = true;
     mWake.trigger();
@@ -20,13 +20,13 @@ CTessivarRebuildWorker::~CTessivarRebuildWorker()
     Core::Threads::releaseThreadHandle(mThread);
 }
 
-void CTessivarRebuildWorker::request()
+void CRequestWorker::request()
 {
     mRequested.fetch_add(1);
     mWake.trigger();
 }
 
-void CTessivarRebuildWorker::waitUntilDone()
+void CRequestWorker::waitUntilDone()
 {
     const uint64_t target = mRequested.load();
     if (!mThread) {
@@ -37,9 +37,9 @@ void CTessivarRebuildWorker::waitUntilDone()
     mServedChanged.wait(lock, [&] { return mServed >= target; });
 }
 
-void* CTessivarRebuildWorker::run(void* self)
+void* CRequestWorker::run(void* self)
 {
-    auto* worker = static_cast<CTessivarRebuildWorker*>(self);
+    auto* worker = static_cast<CRequestWorker*>(self);
     for (;;) {
         worker->mWake.wait();
         if (worker->mStopping) {
@@ -50,7 +50,7 @@ void* CTessivarRebuildWorker::run(void* self)
     return nullptr;
 }
 
-void CTessivarRebuildWorker::serve()
+void CRequestWorker::serve()
 {
     // Everything asked for up to here is covered by this run: the job reads the latest settings.
     const uint64_t covered = mRequested.load();
@@ -62,4 +62,4 @@ void CTessivarRebuildWorker::serve()
     mServedChanged.notify_all();
 }
 
-}   // namespace Velumbra
+}   // namespace Core::Threads
