@@ -1,0 +1,322 @@
+// libFXCurvex on the audio thread: requests, the block, the shaper, the filter section and the mix.
+#include "libFXCurvex.h"
+
+#include "tavic2/CascadeDirectForm1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Curvex {
+
+namespace {
+
+constexpr double kAntiDenormal = 1e-19;
+constexpr double kSilence = 1e-10;
+constexpr float kGlidePerStep = 0.0185f;   // of the remaining distance, once per millisecond
+constexpr double kGlideStopHz = 1.0;
+
+void copyChannels(float** in, float** out, int n)
+{
+    for (int c = 0; c < 2; ++c) {
+        if (in[c] != out[c]) {
+            std::memmove(out[c], in[c], static_cast<size_t>(n) * sizeof(float));
+        }
+    }
+}
+
+// One sample through a table: magnitudes below the floor pass, above 1 they give 1; in between
+// the table, linearly interpolated. The sign comes back afterwards.
+inline float lookUp(float magnitude, const float* table, float noiseFloor)
+{
+    if (magnitude < noiseFloor) {
+        return magnitude;
+    }
+    if (!(magnitude <= 1.0f)) {
+        return 1.0f;
+    }
+    const float position = magnitude * static_cast<float>(CShapeTableSet::kSize - 1);
+    const int i = static_cast<int>(position);
+    const float value = table[i];
+    if (i + 1 < CShapeTableSet::kSize) {
+        return value + (position - static_cast<float>(i)) * (table[i + 1] - value);
+    }
+    return value;
+}
+
+inline float shapeSample(float x, const CShapeTableSet& tables)
+{
+    if (x >= 0.0f) {
+        return lookUp(x, tables.positive, tables.noiseFloor[0]);
+    }
+    if (x < 0.0f) {
+        return -lookUp(-x, tables.negativeLookup, tables.noiseFloor[1]);
+    }
+    return 0.0f;   // not a number: silence
+}
+
+}   // namespace
+
+void libFXCurvex::process(float** in, float** out, int frames, double)
+{
+    if (frames <= 0 || !in || !out || !in[0] || !in[1] || !out[0] || !out[1]) {
+        return;
+    }
+    if (getBypass()) {
+        copyChannels(in, out, frames);
+        return;
+    }
+    // Longer blocks than announced run in pieces of the announced size.
+    const int piece = std::max(mBlockSize, 1);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(piece, frames - done);
+        float* pieceIn[2] = {in[0] + done, in[1] + done};
+        float* pieceOut[2] = {out[0] + done, out[1] + done};
+        processBlock(pieceIn, pieceOut, n);
+        done += n;
+    }
+}
+
+void libFXCurvex::processBlock(float** in, float** out, int n)
+{
+    float** dry = mDry.getChannels();
+    float** wet = mWet.getChannels();
+    if (!mLock.tryEnter()) {
+        copyChannels(in, out, n);   // the main thread is reallocating: this block passes unprocessed
+        return;
+    }
+    if (!dry || !wet || static_cast<unsigned long>(n) > mDry.getChannelLength()) {
+        mLock.leave();
+        copyChannels(in, out, n);
+        return;
+    }
+    takeRequests();
+    const CShapeTableSet& tables = *mTables.acquire();
+
+    // A NaN or an infinity never reaches a filter, a converter or the delay.
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < n; ++i) {
+            const float x = in[c][i];
+            dry[c][i] = wet[c][i] = std::isfinite(x) ? x : 0.0f;
+        }
+    }
+    if (mInputFade < 1.0f) {
+        fadeInput(wet, dry, n);
+    }
+
+    const bool filterFirst = mFilterBeforeShaper;
+    if (filterFirst) {
+        processFilter(wet, dry, n);
+    }
+    bool silent = true;
+    if (mActiveIndex > 0) {
+        const int m = mUpConverter.processForward(wet, n);
+        const int dryFrames = mDryConverter.processForward(dry, n);
+        float** dryInner = mDryConverter.getInputChannels();
+        float** dryInnerOut = mDryConverter.getOutputChannels();
+        for (int c = 0; c < 2; ++c) {
+            std::memcpy(dryInnerOut[c], dryInner[c], static_cast<size_t>(dryFrames) * sizeof(float));
+        }
+        silent = shape(mUpConverter.getInputChannels(), mUpConverter.getOutputChannels(), m, tables);
+        mUpConverter.processBackward(out);
+        mDryConverter.processBackward(dry);
+    } else {
+        silent = shape(wet, out, n, tables);
+    }
+    if (!filterFirst) {
+        processFilter(out, dry, n);
+    }
+    mixAndPad(out, dry, n);
+    if (silent) {
+        processTail(out, n);
+    } else {
+        resetTail();
+    }
+    mLock.leave();
+}
+
+void libFXCurvex::takeRequests()
+{
+    if (mResetPending.exchange(false)) {
+        clearSignal();
+    }
+    mSwitchPending = mRequestedIndex.load() != mActiveIndex;
+    // The output has faded out: switch now and let the new route's input fade in.
+    if (mSwitchPending && mOutputFade <= 0.0f) {
+        switchOversampling(mRequestedIndex.load());
+        mSwitchPending = false;
+        mOutputFade = 1.0f;
+        mInputFade = 0.0f;
+    }
+}
+
+void libFXCurvex::switchOversampling(int index)
+{
+    mActiveIndex = index;
+    const float rate = mSampleRate * static_cast<float>(OversamplingRatios[index]);
+    // Allocation-free: the converters were sized for the largest factor.
+    mUpConverter.setInnerSampleRate(rate);
+    mDryConverter.setInnerSampleRate(rate);
+    mSmoothingCountdown = static_cast<int>(rate);   // the next filter sample runs a glide step
+    for (int c = 0; c < 2; ++c) {
+        mLowCut[c].resetBuffers();
+        mHighCut[c].resetBuffers();
+    }
+    for (auto& cascade : mDryCascades) {
+        cascade->reset();
+    }
+    mPadDelay.setDelaySamples(mPadSamples[index]);
+    mPadDelay.reset();
+}
+
+void libFXCurvex::clearSignal()
+{
+    mLowCutHz = mLowCutTarget;
+    mHighCutHz = mHighCutTarget;
+    for (int c = 0; c < 2; ++c) {
+        mLowCut[c].setCrossoverFrequency(mLowCutHz);
+        mHighCut[c].setCrossoverFrequency(mHighCutHz);
+    }
+    copyDryCascadeSettings();
+    for (int c = 0; c < 2; ++c) {
+        mLowCut[c].resetBuffers();
+        mHighCut[c].resetBuffers();
+    }
+    for (auto& cascade : mDryCascades) {
+        cascade->reset();
+    }
+    // Nothing is heard at a reset: a pending factor is taken at once, without fades.
+    switchOversampling(mRequestedIndex.load());
+    mSwitchPending = false;
+    mOutputFade = 1.0f;
+    mInputFade = 1.0f;
+    mUpConverter.mute();
+    mDryConverter.mute();
+    mMix = mMixTarget;
+    mPostGain = mPostGainTarget;
+    resetTail();
+}
+
+void libFXCurvex::copyDryCascadeSettings()
+{
+    for (int c = 0; c < 2; ++c) {
+        mDryCascades[c]->copySettingsFrom(&mHighCut[c].getAllpassCascade());
+        mDryCascades[2 + c]->copySettingsFrom(&mLowCut[c].getAllpassCascade());
+    }
+}
+
+bool libFXCurvex::shape(float** in, float** out, int n, const CShapeTableSet& tables)
+{
+    bool silent = true;
+    for (int c = 0; c < 2; ++c) {
+        const float* source = in[c];
+        float* destination = out[c];
+        for (int i = 0; i < n; ++i) {
+            const float x = source[i];
+            silent = silent && std::fabs(static_cast<double>(x)) < kSilence;
+            destination[i] = shapeSample(x, tables);
+        }
+    }
+    return silent;
+}
+
+void libFXCurvex::fadeInput(float** wet, float** dry, int n)
+{
+    for (int i = 0; i < n && mInputFade < 1.0f; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            wet[c][i] *= mInputFade;
+            dry[c][i] *= mInputFade;
+        }
+        mInputFade = std::min(1.0f, mInputFade + mFadeStep);
+    }
+}
+
+// The filter section
+
+void libFXCurvex::processFilter(float** wet, float** dry, int n)
+{
+    const double lowTarget = mLowCutTarget.load();
+    const double highTarget = mHighCutTarget.load();
+    if (std::fabs(mLowCutHz - lowTarget) <= kGlideStopHz &&
+        std::fabs(mHighCutHz - highTarget) <= kGlideStopHz) {
+        filterRun(wet, dry, 0, n);
+        copyDryCascadeSettings();
+        return;
+    }
+    // While a frequency glides it takes a step once per millisecond; between steps the filters run
+    // on unchanged settings, a run of samples at a time.
+    for (int i = 0; i < n;) {
+        int run = 1;
+        if (mSmoothingCountdown + 1 >= mSmoothingPeriod) {
+            glideFilters(lowTarget, highTarget);
+            mSmoothingCountdown = 0;
+        } else {
+            run = std::min(n - i, mSmoothingPeriod - 1 - mSmoothingCountdown);
+            mSmoothingCountdown += run;
+        }
+        filterRun(wet, dry, i, run);
+        i += run;
+    }
+}
+
+void libFXCurvex::glideFilters(double lowTarget, double highTarget)
+{
+    if (std::fabs(mLowCutHz - lowTarget) > kGlideStopHz) {
+        mLowCutHz += (lowTarget - mLowCutHz) * kGlidePerStep;
+        for (int c = 0; c < 2; ++c) {
+            mLowCut[c].setCrossoverFrequency(mLowCutHz);
+            mDryCascades[2 + c]->copySettingsFrom(&mLowCut[c].getAllpassCascade());
+        }
+    }
+    if (std::fabs(mHighCutHz - highTarget) > kGlideStopHz) {
+        mHighCutHz += (highTarget - mHighCutHz) * kGlidePerStep;
+        for (int c = 0; c < 2; ++c) {
+            mHighCut[c].setCrossoverFrequency(mHighCutHz);
+            mDryCascades[c]->copySettingsFrom(&mHighCut[c].getAllpassCascade());
+        }
+    }
+}
+
+void libFXCurvex::filterRun(float** wet, float** dry, int from, int n)
+{
+    float* const pieces[2] = {wet[0] + from, wet[1] + from};
+    libFX::CRSFilter::processStereo(mHighCut[0], mHighCut[1], pieces, pieces, n);
+    libFX::CRSFilter::processStereo(mLowCut[0], mLowCut[1], pieces, pieces, n);
+    // The dry path gets the same phase: each channel through the all-pass twins of its two filters.
+    for (int c = 0; c < 2; ++c) {
+        tavic2::BiquadCascade& highCut = *mDryCascades[c];
+        tavic2::BiquadCascade& lowCut = *mDryCascades[2 + c];
+        float* samples = dry[c] + from;
+        for (int i = 0; i < n; ++i) {
+            const double x = tavic2::runDirectForm1(highCut, samples[i] + kAntiDenormal);
+            samples[i] = static_cast<float>(tavic2::runDirectForm1(lowCut, x + kAntiDenormal));
+        }
+        highCut.resetIfNotFinite();
+        lowCut.resetIfNotFinite();
+    }
+}
+
+void libFXCurvex::mixAndPad(float** out, float** dry, int n)
+{
+    const float mixTarget = mMixTarget;
+    const float gainTarget = mPostGainTarget;
+    const float coefficient = mSmoothingCoefficient;
+    for (int i = 0; i < n; ++i) {
+        mMix += (mixTarget - mMix) * coefficient;
+        mPostGain += (gainTarget - mPostGain) * coefficient;
+        for (int c = 0; c < 2; ++c) {
+            out[c][i] = dry[c][i] + (out[c][i] * mPostGain - dry[c][i]) * mMix;
+        }
+    }
+    mPadDelay.process(out, out, n);
+    if (mSwitchPending || mOutputFade < 1.0f) {
+        const float step = mSwitchPending ? -mFadeStep : mFadeStep;
+        for (int i = 0; i < n; ++i) {
+            mOutputFade = std::clamp(mOutputFade + step, 0.0f, 1.0f);
+            out[0][i] *= mOutputFade;
+            out[1][i] *= mOutputFade;
+        }
+    }
+}
+
+}   // namespace Curvex
