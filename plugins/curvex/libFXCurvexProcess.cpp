@@ -15,6 +15,8 @@ constexpr double kAntiDenormal = 1e-19;
 constexpr double kSilence = 1e-10;
 constexpr float kGlidePerStep = 0.0185f;   // of the remaining distance, once per millisecond
 constexpr double kGlideStopHz = 1.0;
+constexpr int kPairChunk = 128;
+// dry samples per pass of the paired all-pass cascades
 
 void copyChannels(float** in, float** out, int n)
 {
@@ -25,34 +27,41 @@ void copyChannels(float** in, float** out, int n)
     }
 }
 
-// One sample through a table: magnitudes below the floor pass, above 1 they give 1; in between
-// the table, linearly interpolated. The sign comes back afterwards.
-inline float lookUp(float magnitude, const float* table, float noiseFloor)
-{
-    if (magnitude < noiseFloor) {
-        return magnitude;
-    }
-    if (!(magnitude <= 1.0f)) {
-        return 1.0f;
-    }
-    const float position = magnitude * static_cast<float>(CShapeTableSet::kSize - 1);
-    const int i = static_cast<int>(position);
-    const float value = table[i];
-    if (i + 1 < CShapeTableSet::kSize) {
-        return value + (position - static_cast<float>(i)) * (table[i + 1] - value);
-    }
-    return value;
-}
-
+// One sample through the table of its sign: magnitudes below the table's floor pass, above 1 they
+// give 1; in between the table, linearly interpolated; the sign comes back afterwards.
 inline float shapeSample(float x, const CShapeTableSet& tables)
 {
-    if (x >= 0.0f) {
-        return lookUp(x, tables.positive, tables.noiseFloor[0]);
+    constexpr int kLast = CShapeTableSet::kSize - 1;
+    const bool negative = x < 0.0f;
+    const float* table = negative ? tables.negativeLookup : tables.positive;
+    const float floor = tables.noiseFloor[negative ? 1 : 0];
+    const float magnitude = std::fabs(x);
+    // Written so that a NaN lands on the table's end rather than on an undefined index.
+    const float position = (magnitude < 1.0f ? magnitude : 1.0f) * static_cast<float>(kLast);
+    const int i = static_cast<int>(position);
+    const int next = i < kLast ? i + 1 : i;
+    const float value = table[i] + (position - static_cast<float>(i)) * (table[next] - table[i]);
+    float result = magnitude < floor ? magnitude : value;
+    result = magnitude > 1.0f ? 1.0f : result;
+    return negative ? -result : result;
+}
+
+void shapeChannel(const float* in, float* out, int n, const CShapeTableSet& tables)
+{
+    for (int i = 0; i < n; ++i) {
+        out[i] = shapeSample(in[i], tables);
     }
-    if (x < 0.0f) {
-        return -lookUp(-x, tables.negativeLookup, tables.noiseFloor[1]);
+}
+
+// Every sample below 1e-10 in magnitude (compared in double precision).
+bool isSilent(const float* samples, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (!(std::fabs(static_cast<double>(samples[i])) < kSilence)) {
+            return false;
+        }
     }
-    return 0.0f;   // not a number: silence
+    return true;
 }
 
 }   // namespace
@@ -209,13 +218,8 @@ bool libFXCurvex::shape(float** in, float** out, int n, const CShapeTableSet& ta
 {
     bool silent = true;
     for (int c = 0; c < 2; ++c) {
-        const float* source = in[c];
-        float* destination = out[c];
-        for (int i = 0; i < n; ++i) {
-            const float x = source[i];
-            silent = silent && std::fabs(static_cast<double>(x)) < kSilence;
-            destination[i] = shapeSample(x, tables);
-        }
+        silent = silent && isSilent(in[c], n);
+        shapeChannel(in[c], out[c], n, tables);
     }
     return silent;
 }
@@ -282,17 +286,28 @@ void libFXCurvex::filterRun(float** wet, float** dry, int from, int n)
     float* const pieces[2] = {wet[0] + from, wet[1] + from};
     libFX::CRSFilter::processStereo(mHighCut[0], mHighCut[1], pieces, pieces, n);
     libFX::CRSFilter::processStereo(mLowCut[0], mLowCut[1], pieces, pieces, n);
-    // The dry path gets the same phase: each channel through the all-pass twins of its two filters.
-    for (int c = 0; c < 2; ++c) {
-        tavic2::BiquadCascade& highCut = *mDryCascades[c];
-        tavic2::BiquadCascade& lowCut = *mDryCascades[2 + c];
-        float* samples = dry[c] + from;
-        for (int i = 0; i < n; ++i) {
-            const double x = tavic2::runDirectForm1(highCut, samples[i] + kAntiDenormal);
-            samples[i] = static_cast<float>(tavic2::runDirectForm1(lowCut, x + kAntiDenormal));
+    // The dry path gets the same phase: each channel through the all-pass twins of its two filters,
+    // both channels side by side.
+    for (int offset = 0; offset < n; offset += kPairChunk) {
+        const int count = std::min(kPairChunk, n - offset);
+        float* left = dry[0] + from + offset;
+        float* right = dry[1] + from + offset;
+        tavic2::SamplePair pairs[kPairChunk];
+        for (int i = 0; i < count; ++i) {
+            pairs[i] = tavic2::SamplePair{double(left[i]), double(right[i])} + kAntiDenormal;
         }
-        highCut.resetIfNotFinite();
-        lowCut.resetIfNotFinite();
+        tavic2::runDirectForm1PairStages<false>(*mDryCascades[0], *mDryCascades[1], pairs, count);
+        for (int i = 0; i < count; ++i) {
+            pairs[i] += kAntiDenormal;
+        }
+        tavic2::runDirectForm1PairStages<false>(*mDryCascades[2], *mDryCascades[3], pairs, count);
+        for (int i = 0; i < count; ++i) {
+            left[i] = static_cast<float>(pairs[i][0]);
+            right[i] = static_cast<float>(pairs[i][1]);
+        }
+    }
+    for (auto& cascade : mDryCascades) {
+        cascade->resetIfNotFinite();
     }
 }
 

@@ -14,6 +14,20 @@
 
 namespace EffectChunkFuzzing {
 
+// Effects read and write their content folder preference when they are built: a fuzz program
+// gives itself a fresh home folder first, never the real one.
+inline void useOwnHome(const char* prefix)
+{
+    std::string folder = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        std::abort();
+    }
+    ::setenv("HOME", folder.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder + "/.local/share").c_str(), 1);
+    ::setenv("XDG_DESKTOP_DIR", (folder + "/Desktop").c_str(), 1);
+}
+
 // The first byte picks how the rest is read: bit 0 clear, as the effect chunk itself; set, as a
 // parameter chunk packed into the effect chunk's "PP_DATA" entry (so the fuzzer works on the
 // parameter entries). Bit 1 loads it as a preset.

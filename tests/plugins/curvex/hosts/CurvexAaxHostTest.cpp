@@ -1,0 +1,41 @@
+// The Quarvo Curvex library through our AAX test host.
+#include "CAaxInstance.h"
+#include "CAaxModule.h"
+#include "SweeplingHostSignals.h"
+
+#include <gtest/gtest.h>
+
+using namespace TarsisAaxHost;
+using namespace SweeplingHostTest;
+
+TEST(CurvexAaxHostTest, DescribesProcessesAndRestoresItsState)
+{
+    CAaxModule module(TARSIS_CURVEX_LIBRARY);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CHostCollection collection;
+    ASSERT_EQ(module.describe(collection), ACF_OK);
+    ASSERT_EQ(collection.mPackage.effects.size(), 1u);
+    const EffectRecord& effect = collection.mPackage.effects[0];
+    EXPECT_EQ(effect.effectID, "com.ostrander.quarvo_curvex");
+    ASSERT_EQ(effect.components.size(), 3u);
+
+    for (size_t component : {size_t(0), size_t(1), size_t(2)}) {
+        SCOPED_TRACE(component);
+        CAaxInstance instance(effect, effect.components[component]);
+        ASSERT_TRUE(instance.isReady());
+        const std::vector<std::string> ids = instance.parameterIDs();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "NoiseNegative"), ids.end());
+        ASSERT_EQ(instance.setParameter("Mix", 0.0), AAX_SUCCESS);
+        const std::vector<float> pulse = instance.renderLeft(impulse(8192));
+        ASSERT_GE(instance.mLatency, 8);
+        EXPECT_NEAR(double(peakIndex(pulse)), double(instance.mLatency), 1.0);
+
+        ASSERT_EQ(instance.setParameter("Oversampling", 0.75), AAX_SUCCESS);
+        const std::vector<ChunkRecord> state = instance.saveState();
+        ASSERT_FALSE(state.empty());
+        CAaxInstance second(effect, effect.components[component]);
+        ASSERT_TRUE(second.isReady());
+        ASSERT_EQ(second.restoreState(state), AAX_SUCCESS);
+        EXPECT_EQ(second.saveState().size(), state.size());
+    }
+}
