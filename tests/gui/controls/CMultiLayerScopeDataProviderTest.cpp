@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -39,7 +41,9 @@ struct ScopeFixture
             const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), left.size() - at));
             CMultiLayerScopeDataProvider::channel_info_t info{
                 2, choice, {const_cast<float*>(left.data()) + at, const_cast<float*>(right.data()) + at}};
-            CMultiLayerScopeDataProvider::channel_info_t* layers[1] = {&info};
+            // One record per layer: every layer shows the same signal.
+            CMultiLayerScopeDataProvider::channel_info_t* layers[CMultiLayerScopeDataProvider::kMaxLayers];
+            std::fill(std::begin(layers), std::end(layers), &info);
             provider.update(layers, n);
         }
     }
