@@ -52,6 +52,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
     return {
         {"QuarvoCentrix", shellImages(440)},
         {"QuarvoChopline", shellImages(440)},
+        {"QuarvoCurvex", shellImages(440)},
         {"QuarvoHallora", shellImages(440)},
         {"QuarvoHoldwane", shellImages(440)},
         {"QuarvoPrismel", shellImages(440)},
