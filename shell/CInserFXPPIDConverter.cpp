@@ -61,3 +61,13 @@ const char* CInsertFX::CInserFXPPIDConverter::withoutSlotPrefix(const char* conv
     }
     return std::strlen(converted) >= kPrefixLength ? converted + kPrefixLength : "";
 }
+
+const char* CInsertFX::CInserFXPPIDConverter::afterFirstUnderscore(const char* converted)
+{
+    if (converted != nullptr && converted[0] == '#') {
+        if (const char* underscore = std::strchr(converted, '_')) {
+            return underscore + 1;
+        }
+    }
+    return converted;
+}

@@ -52,6 +52,9 @@ public:
         // the 12-character prefix "#FX#kPad1FX0" of an old slot ID; only what follows it is the
         // effect's ID ("" when nothing follows).
         static const char* withoutSlotPrefix(const char* converted);
+        // The rule most effects add: an ID that still begins with "#" after convertID and holds a
+        // "_" names the effect's parameter after its first "_"; any other ID stays as it is.
+        static const char* afterFirstUnderscore(const char* converted);
 
         char mResult[128];
         int mSecondSlot;

@@ -56,6 +56,15 @@ void CNChannelBuffer::clear()
     }
 }
 
+void CNChannelBuffer::clear(unsigned long offset, unsigned long count)
+{
+    const unsigned long start = std::min(offset, mChannelLength);
+    const unsigned long samples = std::min(count, mChannelLength - start);
+    for (unsigned long c = 0; c < mChannelCount; ++c) {
+        std::memset(mChannels[c] + start, 0, samples * sizeof(float));
+    }
+}
+
 void CNChannelBuffer::copy_from(float** source, unsigned long sourceCount, unsigned long length)
 {
     if (!source) {

@@ -24,6 +24,9 @@ public:
     void alloc(unsigned long length, unsigned long channels);
     void free();
     void clear();
+    // Zeroes count samples from offset in every channel; the offset is limited to the channel
+    // length and the count to what remains after it. Nothing happens while there are no channels.
+    void clear(unsigned long offset, unsigned long count);
 
     // Copy length samples per channel, limited to the channel length and to the smaller of the
     // two channel counts. Null channel pointers on the other side are skipped.

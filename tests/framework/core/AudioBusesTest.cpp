@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -131,6 +132,41 @@ TEST(CNChannelBufferTest, AllocClearAndBoundedCopies)
     buffer.free();
     buffer.free();
     EXPECT_EQ(buffer.getChannelLength(), 0u);
+}
+
+TEST(CNChannelBufferTest, RangedClearStaysInsideEveryChannel)
+{
+    struct Case
+    {
+        unsigned long offset, count;
+        unsigned long firstZero, endZero;   // the samples that must be zero afterwards
+    };
+    const Case cases[] = {
+        {0, 16, 0, 16},      // everything
+        {3, 4, 3, 7},        // inside
+        {10, 100, 10, 16},   // count limited to what remains
+        {16, 5, 16, 16},     // offset at the end: nothing
+        {400, 2, 16, 16},    // offset beyond the end: nothing
+        {5, 0, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        CNChannelBuffer buffer;
+        buffer.alloc(16, 3);
+        for (unsigned long channel = 0; channel < 3; ++channel) {
+            std::fill_n(buffer.getChannel(channel), 16, 1.0f);
+        }
+        buffer.clear(c.offset, c.count);
+        for (unsigned long channel = 0; channel < 3; ++channel) {
+            for (unsigned long i = 0; i < 16; ++i) {
+                const bool zeroed = i >= c.firstZero && i < c.endZero;
+                EXPECT_EQ(buffer.getChannel(channel)[i], zeroed ? 0.0f : 1.0f) << channel << " " << i;
+            }
+        }
+    }
+    CNChannelBuffer empty;
+    empty.clear(0, 8);   // no channels: nothing to do, nothing touched
+    EXPECT_EQ(empty.getChannelCount(), 0u);
 }
 
 TEST(CNChannelBufferTest, TryLockFailsWhileAnotherThreadHoldsIt)
