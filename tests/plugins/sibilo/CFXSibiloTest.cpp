@@ -2,8 +2,8 @@
 // bypass, and the side chain keyed through the plug-in class.
 #include "CFXSibilo.h"
 
+#include "../../support/TestTones.h"
 #include "CBrimoral_TarsisPlugin.h"
-#include "SibiloTestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 using Sibilo::CFXSibilo;
-using namespace SibiloTest;
+using namespace TestTones;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // libFX::libFXSibilo: band limits, ramp half-lives, the settled cut, solos, side chain, odd input.
 #include "libFXSibilo.h"
 
-#include "SibiloTestSignals.h"
+#include "../../support/TestTones.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 
 using libFX::libFXSibilo;
-using namespace SibiloTest;
+using namespace TestTones;
 
 namespace {
 
@@ -37,6 +37,16 @@ std::unique_ptr<libFXSibilo> makeEngine(double rate = kRate)
     engine->setParameter(libFXSibilo::kSpeed, 0.8f);
     engine->reset();
     return engine;
+}
+
+Stereo renderEngine(libFXSibilo& engine, const Stereo& in, const Stereo* side = nullptr, int block = 512,
+                    std::vector<float>* trace = nullptr)
+{
+    return renderBlocks(
+        [&engine](float** ins, float** sides, float** outs, int n, float* traceAt) {
+            engine.process(ins, sides, outs, n, 0.0, traceAt, nullptr);
+        },
+        in, side, block, trace);
 }
 
 // The first frame at or after from where the trace crosses level (upwards or downwards).

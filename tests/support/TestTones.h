@@ -1,28 +1,28 @@
-// Signals and measurements shared by the Sibilo tests: tones, bursts, a tone's level, block renders.
+// Stereo test signals built from tones and levels, a tone's amplitude in a signal, and block-wise
+// renders through a processing call with an optional side chain and a per-frame trace.
 #pragma once
-
-#include "libFXSibilo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-namespace SibiloTest {
+namespace TestTones {
 
 struct Stereo
 {
     std::vector<float> left, right;
 
-    explicit Stereo(size_t frames = 0) : left(frames), right(frames) {}
+    explicit Stereo(size_t frames = 0, float value = 0.0f) : left(frames, value), right(frames, value) {}
     size_t size() const { return left.size(); }
 };
 
-// A sine of amplitude on both channels, from frame `from` for `count` frames (the rest silent).
+// Adds a sine of amplitude to both channels over frames [from, from + count) (to the end by
+// default).
 inline void addTone(Stereo& s, double hz, double amplitude, double rate, size_t from = 0,
                     size_t count = size_t(-1))
 {
-    const size_t end = std::min(s.size(), count == size_t(-1) ? s.size() : from + count);
+    const size_t end = count >= s.size() - std::min(from, s.size()) ? s.size() : from + count;
     for (size_t i = from; i < end; ++i) {
         const auto x = float(amplitude * std::sin(2.0 * M_PI * hz * double(i) / rate));
         s.left[i] += x;
@@ -30,7 +30,7 @@ inline void addTone(Stereo& s, double hz, double amplitude, double rate, size_t 
     }
 }
 
-// The amplitude of the hz component of samples[from, from + count) (count spanning whole cycles).
+// The amplitude of the hz component of samples[from, from + count); count should span whole cycles.
 inline double toneAmplitude(const std::vector<float>& samples, double hz, double rate, size_t from,
                             size_t count)
 {
@@ -48,11 +48,11 @@ inline double toDb(double ratio)
     return 20.0 * std::log10(ratio);
 }
 
-// One block call: in, side chain (may be empty), out, frames, gain trace.
+// One block: input, side chain (null when none), output, frames, trace (null when none).
 using BlockCall = std::function<void(float** in, float** side, float** out, int frames, float* trace)>;
 
-// Runs the signal through call in blocks of block frames; answers the output and fills trace with
-// one reduction state per frame.
+// Runs in (and side, when given) through call in blocks of block frames on copies; answers the
+// output and, when trace is given, fills it with one value per frame.
 inline Stereo renderBlocks(const BlockCall& call, const Stereo& in, const Stereo* side, int block,
                            std::vector<float>* trace = nullptr)
 {
@@ -77,14 +77,4 @@ inline Stereo renderBlocks(const BlockCall& call, const Stereo& in, const Stereo
     return out;
 }
 
-inline Stereo renderEngine(libFX::libFXSibilo& engine, const Stereo& in, const Stereo* side = nullptr,
-                           int block = 512, std::vector<float>* trace = nullptr)
-{
-    return renderBlocks(
-        [&engine](float** ins, float** sides, float** outs, int n, float* traceAt) {
-            engine.process(ins, sides, outs, n, 0.0, traceAt, nullptr);
-        },
-        in, side, block, trace);
-}
-
-}   // namespace SibiloTest
+}   // namespace TestTones
