@@ -14,6 +14,8 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 // The ring holds a few frames more than it uses.
 constexpr int kRingMargin = 10;
 constexpr float kInitialRate = 44100.0f;
+// The "Feedback" parameter's 0 .. 1 is a feedback factor of 0 .. 0.9.
+constexpr double kFeedbackScale = 0.9;
 
 }   // namespace
 
@@ -100,13 +102,21 @@ void libFXSemivo::setAntiAliasing(bool on)
     mAntiAliasingChanged.store(true);
 }
 
-void libFXSemivo::applySettings()
+void libFXSemivo::applySettings(bool snapMixAndFeedback)
 {
-    mCore.setDryWet(static_cast<double>(mMix.load(kRelaxed)) * 100.0);
-    mCore.setFeedback(static_cast<double>(mFeedback.load(kRelaxed)) * 0.9);
+    if (snapMixAndFeedback) {
+        mMixInUse = mMix.load(kRelaxed);
+        mFeedbackInUse = static_cast<double>(mFeedback.load(kRelaxed)) * kFeedbackScale;
+        mCore.setMix(mMixInUse);
+        mCore.setFeedback(mFeedbackInUse);
+    }
     mCore.setGrainLengthInMilliseconds(mGrainMs.load(kRelaxed));
+    // Only a real change: the switch resets the filters, which a running signal would hear.
     if (mAntiAliasingChanged.exchange(false)) {
-        mCore.setAntiAliasing(mAntiAliasing.load(kRelaxed));
+        const bool on = mAntiAliasing.load(kRelaxed);
+        if (on != mCore.isAntiAliasing()) {
+            mCore.setAntiAliasing(on);
+        }
     }
 }
 
@@ -130,7 +140,7 @@ void libFXSemivo::applyDetune()
 void libFXSemivo::reset()
 {
     CFXBase::reset();
-    applySettings();
+    applySettings(true);
     mCore.reset();
     mWorkingTranspose.store(mSetTranspose.load(kRelaxed), kRelaxed);
     mRingPosition = 0;
@@ -145,7 +155,7 @@ void libFXSemivo::process(float** in, float** out, int frames, double)
         }
         return;
     }
-    applySettings();
+    applySettings(false);
     const float setTranspose = mSetTranspose.load(kRelaxed);
     float transpose = mWorkingTranspose.load(kRelaxed);
     transpose = mWholeSteps.load(kRelaxed) ? snapToWholeStep(setTranspose)
@@ -166,10 +176,23 @@ void libFXSemivo::process(float** in, float** out, int frames, double)
         return;
     }
 
-    // The transposer delays by half a grain (as it is at the start of the call), the ring by the rest.
-    const int ringDelay = std::clamp(mRingLength - mCore.getHalfGrain(), 0, mRingLength - 1);
+    // A new mix or feedback is reached in a straight line by the call's last frame.
+    const double mixTarget = mMix.load(kRelaxed);
+    const double feedbackTarget = static_cast<double>(mFeedback.load(kRelaxed)) * kFeedbackScale;
+    const bool isRamping = mixTarget != mMixInUse || feedbackTarget != mFeedbackInUse;
+    const double mixStep = (mixTarget - mMixInUse) / frames;
+    const double feedbackStep = (feedbackTarget - mFeedbackInUse) / frames;
     int position = mRingPosition;
     for (int i = 0; i < frames; ++i) {
+        if (isRamping) {
+            const bool isLast = i == frames - 1;
+            mMixInUse = isLast ? mixTarget : mMixInUse + mixStep;
+            mFeedbackInUse = isLast ? feedbackTarget : mFeedbackInUse + feedbackStep;
+            mCore.setMix(mMixInUse);
+            mCore.setFeedback(mFeedbackInUse);
+        }
+        // The transposer delays by half a grain (as it is before this frame), the ring by the rest.
+        const int ringDelay = std::clamp(mRingLength - mCore.getHalfGrain(), 0, mRingLength - 1);
         double left = in[0][i];
         double right = in[1][i];
         // A sample that is not a number would stay in the lines (and with feedback, for good).

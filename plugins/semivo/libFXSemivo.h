@@ -15,7 +15,9 @@ namespace libFX {
 // once per call, by 2.8 % of the remaining distance at 44.1 kHz (the transpose's step scales with
 // 44100 / rate, the pitch modifier's does not; saved sound relies on both); with whole steps on the
 // transpose snaps to whole semitones at once. Semitones reach the transposer as a coarse and a fine
-// part whose sum is transpose + pitch modifier + fine.
+// part whose sum is transpose + pitch modifier + fine. Mix and feedback move to a new setting in a
+// straight line over one call, and the ring's delay follows the transposer's half grain frame by
+// frame, so that none of them jumps while the grain glides or a setting changes.
 //
 // Threads: process on the audio thread. setParameter and setAntiAliasing on any thread: they store
 // single values (relaxed atomics) that the audio thread hands to the transposer at the start of its
@@ -49,6 +51,8 @@ public:
     void setParameter(int index, float value) override;
     void reset() override;
 
+    // Any thread: kept at once; the transposer takes a real change at the start of the next call
+    // (and cross-fades into it), switching on what is on already changes nothing.
     void setAntiAliasing(bool on);
     bool isAntiAliasing() const { return mAntiAliasing.load(std::memory_order_relaxed); }
     // The ring length R: what the engine delays by, in samples at the current rate.
@@ -63,8 +67,9 @@ public:
     const tavic::SemivoGrainAdaptive& getCore() const { return mCore; }
 
 private:
-    // Audio thread (or while nothing processes): the stored values into the transposer.
-    void applySettings();
+    // Audio thread (or while nothing processes): the stored grain and anti-alias switch into the
+    // transposer; mix and feedback too when snapping (else process ramps them).
+    void applySettings(bool snapMixAndFeedback);
     void applyDetune();
     static float snapToWholeStep(float semitones);
 
@@ -79,6 +84,8 @@ private:
     std::atomic<float> mMix{1.0f};
     std::atomic<float> mGrainMs{25.0f};
     std::atomic<float> mFeedback{0.0f};
+    double mMixInUse = 1.0;        // audio thread: what the transposer has now
+    double mFeedbackInUse = 0.0;   // audio thread: the transposer's feedback factor now
     std::atomic<bool> mAntiAliasing{true};
     std::atomic<bool> mAntiAliasingChanged{false};
     tavic::SemivoGrainAdaptive mCore;

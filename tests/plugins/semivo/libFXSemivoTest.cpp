@@ -278,3 +278,55 @@ TEST(libFXSemivoTest, NonFiniteInputAndSettingsNeverStick)
     }
     EXPECT_GT(absMax(out.left, 20000), 0.1f);
 }
+
+TEST(libFXSemivoTest, ChangesWhilePlayingDoNotClick)
+{
+    // A 220 Hz tone with one setting thrown back and forth every quarter second (every half for the
+    // grain). The largest second difference of the output shows a click: the tone's own is below
+    // 0.002, the transposer's cross-fades bring it near 0.02. Taken at once, the mix and feedback
+    // jumps and the ring's jump as the grain glides reached about 1, the anti-alias switch 0.06.
+    struct Case
+    {
+        const char* what;
+        float transpose;
+        void (*change)(libFXSemivo&, int call);
+        float limit;
+    };
+    const Case cases[] = {
+        {"mix", 7.0f,
+         [](libFXSemivo& e, int call) { e.setParameter(libFXSemivo::kMix, float(call / 250 % 2)); }, 0.03f},
+        {"feedback", 0.0f,
+         [](libFXSemivo& e, int call) { e.setParameter(libFXSemivo::kFeedback, float(call / 250 % 2)); },
+         0.03f},
+        {"grain", 5.0f,
+         [](libFXSemivo& e, int call) {
+             e.setParameter(libFXSemivo::kGrainSize, call / 500 % 2 ? 200.0f : 5.0f);
+         },
+         0.08f},
+        {"anti-alias", 12.0f, [](libFXSemivo& e, int call) { e.setAntiAliasing(call / 250 % 2 == 0); },
+         0.03f},
+        // Switching on what is on already leaves the filters alone (a chunk load does so).
+        {"anti-alias on again", 12.0f, [](libFXSemivo& e, int) { e.setAntiAliasing(true); }, 0.03f},
+    };
+    const std::vector<float> tone = HoldwaneTest::sine(220.0, 48000.0, 72000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto engine = makeEngine(48000.0f, c.transpose);
+        engine->setParameter(libFXSemivo::kTransposeSteps, 1.0f);
+        engine->setParameter(libFXSemivo::kTranspose, c.transpose);
+        std::vector<float> out(tone.size());
+        for (int call = 0; call * 48 < int(tone.size()); ++call) {
+            c.change(*engine, call);
+            float* in[2] = {const_cast<float*>(tone.data()) + call * 48,
+                            const_cast<float*>(tone.data()) + call * 48};
+            float* outs[2] = {out.data() + call * 48, out.data() + call * 48};
+            engine->process(in, outs, 48, 0.0);
+        }
+        float worst = 0.0f;
+        for (size_t i = 12000; i < out.size(); ++i) {
+            worst = std::max(worst, std::fabs(out[i] - 2.0f * out[i - 1] + out[i - 2]));
+        }
+        EXPECT_LT(worst, c.limit);
+        std::printf("%-10s largest second difference %.4f\n", c.what, double(worst));
+    }
+}

@@ -37,22 +37,34 @@ public:
     // designs them here first, so a factor that never changes still filters.
     double processGliding(double x)
     {
+        glideOneStep();
+        return process(x + kDenormalGuard);
+    }
+
+    // The design step of processGliding alone, for owners that run the stages themselves: true when
+    // the coefficients were computed anew.
+    bool glideOneStep()
+    {
         if (mCurrentFactor - mPendingFactor > kGlideThreshold ||
             mPendingFactor - mCurrentFactor > kGlideThreshold) {
             mCurrentFactor += (mPendingFactor - mCurrentFactor) * 0.1;
             __update_coefs(mCurrentFactor);
-        } else if (!mHasDesign) {
-            __update_coefs(mCurrentFactor);
+            return true;
         }
-        return process(x + kDenormalGuard);
+        if (!mHasDesign) {
+            __update_coefs(mCurrentFactor);
+            return true;
+        }
+        return false;
     }
 
     double getCurrentFactor() const { return mCurrentFactor; }
     double getPendingFactor() const { return mPendingFactor; }
 
+    static constexpr double kDenormalGuard = 1.1754943508222875e-38;   // 2^-126
+
 private:
     static constexpr double kGlideThreshold = 0.00001;
-    static constexpr double kDenormalGuard = 1.1754943508222875e-38;   // 2^-126
 
     double mCurrentFactor = 2.0;
     double mPendingFactor = 2.0;

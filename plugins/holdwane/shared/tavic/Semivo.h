@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EllipticSubBandFilter.h"
+#include "StereoBiquadCascade.h"
 
 #include <memory>
 
@@ -48,7 +49,9 @@ public:
     void setReverse(bool reverse) { mReverse = reverse; }
     // Only the flag; the filters go on from where they were.
     void setAntiAlias(bool antiAlias) { mAntiAlias = antiAlias; }
-    // The flag, and both filters start again from silence at their target sub-division.
+    // The flag; switched on, both filters start again from silence at their target sub-division.
+    // What is written cross-fades between the plain and the filtered signal over 2 ms, so the
+    // switch does not click.
     void setAntiAliasing(bool on);
     // Silence: clears the four lines and the filters; the grain length in use jumps to the one
     // asked for and tap 1 sits a whole grain behind the write position. Clears 8 MB.
@@ -87,7 +90,9 @@ protected:
 
 private:
     void updatePitch();
-    double readTap(const double* line, double distance) const;
+    void resetFilters();
+    // Both wet lines, interpolated at distance samples behind the write position.
+    void readTaps(double distance, double& left, double& right) const;
 
     int mLineLength = kLineLength;
     std::unique_ptr<double[]> mWetLeft;
@@ -113,8 +118,12 @@ private:
     double mPolarity = 1.0;
     bool mReverse = false;
     bool mAntiAlias = false;
+    int mAntiAliasFadeFrames = 1;
+    int mAntiAliasFadeLeft = 0;   // frames of the switch's cross-fade still to run
+    // The two filters glide and design; the stereo cascade runs their designs on both channels.
     EllipticSubBandFilter mFilterLeft;
     EllipticSubBandFilter mFilterRight;
+    StereoBiquadCascade mAntiAliasCascade;
 };
 
 }   // namespace tavic
