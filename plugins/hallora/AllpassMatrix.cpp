@@ -120,16 +120,17 @@ void AllpassMatrix::processBlockModulated(float* samples, int n)
         }
         return;
     }
+    // Sample by sample, all eight lines side by side: their glides and phases, then their reads.
     float outputs[kLines][kMaxBlock];
-    const int write = mWrite;
-    for (int k = 0; k < kLines; ++k) {
-        for (int i = 0; i < n; ++i) {
-            // readModulated at the write index sample i will have.
-            mWrite = write + i - (write + i >= kRingLength ? kRingLength : 0);
-            outputs[k][i] = readModulated(k);
+    for (int i = 0; i < n; ++i) {
+        const int write = mWrite + i - (mWrite + i >= kRingLength ? kRingLength : 0);
+        for (int k = 0; k < kLines; ++k) {
+            mPosition[k] = advanceModulation(k, static_cast<float>(write));
+        }
+        for (int k = 0; k < kLines; ++k) {
+            outputs[k][i] = interpolate(k, mPosition[k]);
         }
     }
-    mWrite = write;
     const float* lineOutputs[kLines];
     for (int k = 0; k < kLines; ++k) {
         lineOutputs[k] = outputs[k];

@@ -50,25 +50,9 @@ public:
     // sample further back than the fixed read.
     float readModulated(int k)
     {
-        mDelaySmoothed[k] += 1e-19f + (mDelayTarget[k] - mDelaySmoothed[k]) * kDelaySmoothing;
-        const float smoothed = mDelaySmoothed[k];
-        const float triangle = std::fabs(2.0f * mPhase[k] - 1.0f);
-        float position = static_cast<float>(mWrite) - smoothed + smoothed * 0.0122f * triangle * mDepth[k];
-        mPhase[k] += mSpeed[k];
-        if (mPhase[k] >= 1.0f) {
-            mPhase[k] -= std::floor(mPhase[k]);
-        }
-        while (position < 0.0f) {
-            position += kRingLength;
-        }
-        if (position >= kRingLength) {
-            position -= kRingLength;
-        }
+        const float position = advanceModulation(k, static_cast<float>(mWrite));
         mPosition[k] = position;
-        const int i = static_cast<int>(position);
-        const float fraction = position - static_cast<float>(i);
-        const float before = mRings[k][i];   // element i - 1 of the ring
-        return before + fraction * (mRings[k][1 + i] - before);
+        return interpolate(k, position);
     }
 
     // values[0] is the input, values[1 .. 8] the outputs of lines 0 .. 7 as read by the caller:
@@ -134,6 +118,31 @@ public:
     float getReadPosition(int line) const { return mPosition[line]; }
 
 private:
+    // The modulated read position of line k for a write index, its glide and phase moved on by
+    // one sample. The position lies in [0, 30000): it reaches back at most 29999 samples from an
+    // index of at least 0, so one turn brings it back.
+    float advanceModulation(int k, float write)
+    {
+        mDelaySmoothed[k] += 1e-19f + (mDelayTarget[k] - mDelaySmoothed[k]) * kDelaySmoothing;
+        const float smoothed = mDelaySmoothed[k];
+        const float triangle = std::fabs(2.0f * mPhase[k] - 1.0f);
+        float position = write - smoothed + smoothed * 0.0122f * triangle * mDepth[k];
+        const float phase = mPhase[k] + mSpeed[k];
+        mPhase[k] = phase >= 1.0f ? phase - static_cast<float>(static_cast<int>(phase)) : phase;
+        position += position < 0.0f ? static_cast<float>(kRingLength) : 0.0f;
+        position -= position >= static_cast<float>(kRingLength) ? static_cast<float>(kRingLength) : 0.0f;
+        return position;
+    }
+
+    // Element position - 1 of line k's ring, interpolated linearly (element -1 is the guard).
+    float interpolate(int k, float position) const
+    {
+        const int i = static_cast<int>(position);
+        const float fraction = position - static_cast<float>(i);
+        const float before = mRings[k][i];
+        return before + fraction * (mRings[k][1 + i] - before);
+    }
+
     // The second half of a block: mixes the line outputs read for it, writes every line and
     // leaves the network output in samples.
     void mixBlock(float* samples, const float* const* outputs, int n);

@@ -12,17 +12,26 @@ namespace {
 constexpr float kLevelSmoothing = 0.005f;
 constexpr float kShelfOffset = 1e-24f;
 
-// One sample of a shelf on its own coefficients and the channel's history.
-inline float runShelf(const DSP::Filter::CEQFilter& shelf, DSP::Filter::CookbookBiquadState::History& h,
-                      float x)
+// Both channels of a block through a shelf on its own coefficients and histories, side by side.
+// The histories live in locals for the loop, and the last output enters last, so each channel
+// waits on one multiply and one subtraction per sample.
+void runShelf(DSP::Filter::CEQFilter& shelf, float* left, float* right, int n)
 {
-    const float y = shelf.mB0 * x + shelf.mB1 * h.x1 + shelf.mB2 * h.x2 - shelf.mA1 * h.y1 -
-                    shelf.mA2 * h.y2 + kShelfOffset;
-    h.x2 = h.x1;
-    h.x1 = x;
-    h.y2 = h.y1;
-    h.y1 = y;
-    return y;
+    const float b0 = shelf.mB0, b1 = shelf.mB1, b2 = shelf.mB2, a1 = shelf.mA1, a2 = shelf.mA2;
+    DSP::Filter::CookbookBiquadState::History l = shelf.mLeft;
+    DSP::Filter::CookbookBiquadState::History r = shelf.mRight;
+    for (int i = 0; i < n; ++i) {
+        const float xl = left[i];
+        const float xr = right[i];
+        const float yl = (b0 * xl + b1 * l.x1 + b2 * l.x2 - a2 * l.y2 + kShelfOffset) - a1 * l.y1;
+        const float yr = (b0 * xr + b1 * r.x1 + b2 * r.x2 - a2 * r.y2 + kShelfOffset) - a1 * r.y1;
+        l = {xl, l.x1, yl, l.y1};
+        r = {xr, r.x1, yr, r.y1};
+        left[i] = yl;
+        right[i] = yr;
+    }
+    shelf.mLeft = l;
+    shelf.mRight = r;
 }
 
 // Replaces what is no number by silence: nothing that is not finite enters a filter or delay.
@@ -130,19 +139,24 @@ void CFXHallora::mixInner(float** inner, int frames)
     const float stereoTarget = mStereoTarget;
     float mono = mMonoLevel;
     float stereo = mStereoLevel;
-    const float* dryLeft = inner[0];
-    const float* dryRight = inner[1];
+    // Levels that one more step would not move hold for the whole block.
+    const bool levelsSettled = glide(mono, monoTarget, kLevelSmoothing) == mono &&
+                               glide(stereo, stereoTarget, kLevelSmoothing) == stereo;
     float* left = inner[2];
     float* right = inner[3];
+    if (smooth) {
+        runShelf(mLowCutShelf, left, right, frames);
+        runShelf(mHighCutShelf, left, right, frames);
+    }
+    const float* dryLeft = inner[0];
+    const float* dryRight = inner[1];
     for (int i = 0; i < frames; ++i) {
-        mono = glide(mono, monoTarget, kLevelSmoothing);
-        stereo = glide(stereo, stereoTarget, kLevelSmoothing);
-        float l = left[i];
-        float r = right[i];
-        if (smooth) {
-            l = runShelf(mHighCutShelf, mHighCutShelf.mLeft, runShelf(mLowCutShelf, mLowCutShelf.mLeft, l));
-            r = runShelf(mHighCutShelf, mHighCutShelf.mRight, runShelf(mLowCutShelf, mLowCutShelf.mRight, r));
+        if (!levelsSettled) {
+            mono = glide(mono, monoTarget, kLevelSmoothing);
+            stereo = glide(stereo, stereoTarget, kLevelSmoothing);
         }
+        const float l = left[i];
+        const float r = right[i];
         const float mid = mono * 0.5f * (l + r);
         const float side = stereo * 0.5f * (l - r);
         const float step = static_cast<float>(i + 1);

@@ -113,6 +113,8 @@ private:
     struct SharedRun;
 
     void updateDecay();
+    // The smoothed values of the next n frames (audio thread, start of a stretch).
+    void updateShared(SharedRun& shared, int n, float wetTarget);
     void __set_delay_times();
     void processChannel(Channel& channel, float* samples, int frames, const SharedRun& shared,
                         int preDelayWrite);
