@@ -1,6 +1,7 @@
 // The reverb's damped Schroeder all-pass, plain or with a second all-pass nested in its loop.
 #pragma once
 
+#include "DelayFade.h"
 #include "LPSimple.h"
 #include "RingCopy.h"
 
@@ -22,7 +23,9 @@ enum SubType : int
 // the loop's delayed sample through a plain all-pass of its own before the damping.
 //
 // The ring holds 10000 samples after a guard sample that mirrors its last slot; the owner keeps
-// the time in 0 .. 9999. One owner thread; nothing allocates.
+// the time in 0 .. 9999. setTime and setGain act at once; an owner that changes them while sound
+// plays calls beginFade() first, and the delayed sample and the gain then move from the previous
+// setting to the new one over a short cross-fade. One owner thread; nothing allocates.
 template <AllpassHelper::SubType kSubType> class Allpass
 {
 public:
@@ -38,63 +41,62 @@ public:
     void setTime(float samples)
     {
         mTime = samples;
-        mRead = readIndex();
+        mRead = readIndex(mTime);
     }
     void setGain(float g) { mGain = g; }
     void setCut(float cut) { mDamping.setCut(cut); }
-
-    void processSample(float& sample)
+    // Keeps the present time and gain to fade out from (the nested all-pass keeps its own).
+    void beginFade()
     {
-        mRead = readIndex();
-        float delayed = ring()[mRead];
-        if constexpr (kSubType == AllpassHelper::kNested) {
-            mNested.processSample(delayed);
-        }
-        mDamping.mState = onePole(mDamping.mState, delayed, mDamping.mComplement);
-        const float input = sample;
-        const float output = mDamping.mState + mGain * input + 1e-19f;
-        const float written = input - mGain * output + 1e-19f;
-        ring()[mWrite] = written;
-        if (mWrite == kRingLength - 1) {
-            mStorage[0] = written;   // the guard mirrors the last slot
-            mWrite = 0;
-        } else {
-            ++mWrite;
-        }
-        sample = output;
+        mPreviousTime = mTime;
+        mPreviousGain = mGain;
+        mFade.begin();
     }
 
-    // The same for n samples at once (n <= kMaxBlock). The delayed samples of the whole block are
-    // read first, which equals the sample-by-sample order when the delay reaches n samples or is 0;
-    // otherwise the block runs sample by sample.
+    // One sample in place.
+    void processSample(float& sample) { processBlock(&sample, 1); }
+
+    // n samples in place (n <= kMaxBlock). The delayed samples of the whole block are read first,
+    // which equals the sample-by-sample order while the delay reaches n samples back (or is 0);
+    // other blocks run sample by sample.
     void processBlock(float* samples, int n)
     {
-        const int read = readIndex();
-        int delay = mWrite - read;
-        delay += delay < 0 ? kRingLength : 0;
-        if (n > kMaxBlock || static_cast<float>(static_cast<int>(mTime)) != mTime ||
-            (delay != 0 && delay < n)) {
+        const bool fading = mFade.isRunning();
+        if (n > 1 && (n > kMaxBlock || !readsBeforeBlock(mTime, n) ||
+                      (fading && !readsBeforeBlock(mPreviousTime, n)))) {
             for (int i = 0; i < n; ++i) {
-                processSample(samples[i]);
+                processBlock(samples + i, 1);
             }
             return;
         }
+        const int read = readIndex(mTime);
         float delayed[kMaxBlock];
+        float gains[kMaxBlock];
         float scratch[kMaxBlock];
-        const float* source = readRing(ring(), kRingLength, read, n, scratch);
+        if (fading) {
+            float rising[kMaxBlock];
+            mFade.weights(rising, n);
+            copyFromRing(ring(), kRingLength, read, delayed, n);
+            const float* previous = readRing(ring(), kRingLength, readIndex(mPreviousTime), n, scratch);
+            for (int i = 0; i < n; ++i) {
+                delayed[i] = previous[i] + (delayed[i] - previous[i]) * rising[i];
+                gains[i] = mPreviousGain + (mGain - mPreviousGain) * rising[i];
+            }
+            mFade.advance(n);
+        } else {
+            copyFromRing(ring(), kRingLength, read, delayed, n);
+            std::fill(gains, gains + n, mGain);
+        }
         mRead = read + n - 1 - (read + n - 1 >= kRingLength ? kRingLength : 0);
         if constexpr (kSubType == AllpassHelper::kNested) {
-            std::copy(source, source + n, delayed);
             mNested.processBlock(delayed, n);
-            source = delayed;
         }
-        onePoleRun(mDamping.mState, source, delayed, n, mDamping.mComplement);
-        const float g = mGain;
+        onePoleRun(mDamping.mState, delayed, delayed, n, mDamping.mComplement);
         float* written = ringWriteTarget(ring(), kRingLength, mWrite, n, scratch);
         for (int i = 0; i < n; ++i) {
             const float input = samples[i];
-            const float output = delayed[i] + g * input + 1e-19f;
-            written[i] = input - g * output + 1e-19f;
+            const float output = delayed[i] + gains[i] * input + 1e-19f;
+            written[i] = input - gains[i] * output + 1e-19f;
             samples[i] = output;
         }
         mWrite = finishRingWrite(ring(), kRingLength, mWrite, written, n, true);
@@ -118,13 +120,21 @@ public:
     float getGain() const { return mGain; }
     int getReadIndex() const { return mRead; }
     int getWriteIndex() const { return mWrite; }
+    bool isFading() const { return mFade.isRunning(); }
 
 private:
     float* ring() { return mStorage + 1; }
-    int readIndex() const
+    int readIndex(float time) const
     {
-        const int read = static_cast<int>(static_cast<float>(mWrite) - mTime);
+        const int read = static_cast<int>(static_cast<float>(mWrite) - time);
         return read + (read < 0 ? kRingLength : 0);
+    }
+    // Whether the reads of a block of n lie before its writes: a whole-sample delay of 0 or of at
+    // least n samples.
+    bool readsBeforeBlock(float time, int n) const
+    {
+        const int delay = mWrite - readIndex(time) + (mWrite < readIndex(time) ? kRingLength : 0);
+        return static_cast<float>(static_cast<int>(time)) == time && (delay == 0 || delay >= n);
     }
 
     struct NoNested
@@ -138,6 +148,9 @@ private:
     int mWrite = 0;
     float mTime = 100.0f;
     float mGain = 0.5f;
+    float mPreviousTime = 100.0f;
+    float mPreviousGain = 0.5f;
+    DelayFade mFade;
     LPSimple mDamping;
     [[no_unique_address]] Nested mNested;
 };

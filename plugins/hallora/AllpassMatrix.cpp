@@ -58,7 +58,7 @@ void AllpassMatrix::setDamp(float damping)
 
 void AllpassMatrix::setDecay(float decay)
 {
-    mMatrix = kMatrixPerDecay * decay;
+    mMatrixTarget = kMatrixPerDecay * decay;
     std::fill(mInputGain, mInputGain + kLines, kInputGain);
     mOutputGain = kOutputGain;
 }
@@ -72,56 +72,71 @@ void AllpassMatrix::setMod(float amount, bool variantA)
     }
 }
 
-void AllpassMatrix::processBlock(float* samples, int n)
+void AllpassMatrix::setModulatedReads(bool modulated, bool fade)
 {
-    int starts[kLines];
-    bool readsBeforeBlock = n <= kMaxBlock;
-    for (int k = 0; k < kLines; ++k) {
-        const int read = static_cast<int>(static_cast<float>(mWrite) - mDelayTarget[k]);
-        starts[k] = read + (read < 0 ? kRingLength : 0);
-        const int delay = mWrite - starts[k] + (mWrite < starts[k] ? kRingLength : 0);
-        readsBeforeBlock = readsBeforeBlock && (delay == 0 || delay >= n) &&
-                           static_cast<float>(static_cast<int>(mDelayTarget[k])) == mDelayTarget[k];
-    }
-    if (!readsBeforeBlock) {
-        for (int i = 0; i < n; ++i) {
-            process(samples[i]);
-        }
+    if (modulated == mModulatedReads) {
         return;
     }
-    float scratch[kLines][kMaxBlock];
-    const float* outputs[kLines];
-    for (int k = 0; k < kLines; ++k) {
-        outputs[k] = readRing(mRings[k] + 1, kRingLength, starts[k], n, scratch[k]);
-        const int last = starts[k] + n - 1;
-        mRead[k] = last - (last >= kRingLength ? kRingLength : 0);
+    if (modulated) {
+        // Until now the delays were read where their targets lie: the glide starts there.
+        std::copy(mDelayTarget, mDelayTarget + kLines, mDelaySmoothed);
     }
-    mixBlock(samples, outputs, n);
+    mModulatedReads = modulated;
+    mFadeKind = modulated ? FadeKind::kToModulated : FadeKind::kToFixed;
+    if (fade) {
+        mFade.begin();
+    } else {
+        mFade.finish();
+    }
 }
 
-void AllpassMatrix::processBlockModulated(float* samples, int n)
+void AllpassMatrix::beginFade()
 {
-    // The shortest distance any read of the block can reach back: the smoothed delay never falls
-    // below the smaller of its start and its target, the triangle shortens it by at most
-    // 1.22 % x depth, and the interpolation reads one element nearer.
-    bool readsBeforeBlock = n <= kMaxBlock;
+    std::copy(mDelayTarget, mDelayTarget + kLines, mPreviousDelay);
+    mFadeKind = FadeKind::kDelays;
+    mFade.begin();
+}
+
+bool AllpassMatrix::fixedReadsBeforeBlock(const float* delays, int n) const
+{
+    for (int k = 0; k < kLines; ++k) {
+        const int read = static_cast<int>(static_cast<float>(mWrite) - delays[k]);
+        const int start = read + (read < 0 ? kRingLength : 0);
+        const int delay = mWrite - start + (mWrite < start ? kRingLength : 0);
+        if (static_cast<float>(static_cast<int>(delays[k])) != delays[k] || (delay != 0 && delay < n)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AllpassMatrix::modulatedReadsBeforeBlock(int n) const
+{
+    // The smoothed delay never falls below the smaller of its start and its target, the triangle
+    // shortens it by at most 1.22 % x depth, and the interpolation reads one element nearer.
     for (int k = 0; k < kLines; ++k) {
         const float shortest = std::min(mDelaySmoothed[k], mDelayTarget[k]) * (1.0f - 0.0122f * mDepth[k]);
-        readsBeforeBlock = readsBeforeBlock && shortest - 2.0f >= static_cast<float>(n);
-    }
-    if (!readsBeforeBlock) {
-        float values[1 + kLines];
-        for (int i = 0; i < n; ++i) {
-            values[0] = samples[i];
-            for (int k = 0; k < kLines; ++k) {
-                values[1 + k] = readModulated(k);
-            }
-            samples[i] = __process_matrix(values);
+        if (shortest - 2.0f < static_cast<float>(n)) {
+            return false;
         }
-        return;
     }
+    return true;
+}
+
+void AllpassMatrix::readFixed(const float* delays, const float** outputs, float (*scratch)[kMaxBlock], int n)
+{
+    for (int k = 0; k < kLines; ++k) {
+        const int read = static_cast<int>(static_cast<float>(mWrite) - delays[k]);
+        const int start = read + (read < 0 ? kRingLength : 0);
+        outputs[k] = readRing(mRings[k] + 1, kRingLength, start, n, scratch[k]);
+        const int last = start + n - 1;
+        mRead[k] = last - (last >= kRingLength ? kRingLength : 0);
+    }
+}
+
+void AllpassMatrix::readModulatedBlock(float (*outputs)[kMaxBlock], int n)
+{
     // Sample by sample, all eight lines side by side: their glides and phases, then their reads.
-    float outputs[kLines][kMaxBlock];
     for (int i = 0; i < n; ++i) {
         const int write = mWrite + i - (mWrite + i >= kRingLength ? kRingLength : 0);
         for (int k = 0; k < kLines; ++k) {
@@ -131,11 +146,74 @@ void AllpassMatrix::processBlockModulated(float* samples, int n)
             outputs[k][i] = interpolate(k, mPosition[k]);
         }
     }
-    const float* lineOutputs[kLines];
-    for (int k = 0; k < kLines; ++k) {
-        lineOutputs[k] = outputs[k];
+}
+
+void AllpassMatrix::processBlock(float* samples, int n)
+{
+    const bool fading = mFade.isRunning();
+    const bool fixedNeeded = !mModulatedReads || (fading && mFadeKind != FadeKind::kDelays);
+    const bool modulatedNeeded = mModulatedReads || (fading && mFadeKind != FadeKind::kDelays);
+    const bool previousDelaysNeeded = fading && mFadeKind == FadeKind::kDelays && !mModulatedReads;
+    if (n > 1 && (n > kMaxBlock || (fixedNeeded && !fixedReadsBeforeBlock(mDelayTarget, n)) ||
+                  (previousDelaysNeeded && !fixedReadsBeforeBlock(mPreviousDelay, n)) ||
+                  (modulatedNeeded && !modulatedReadsBeforeBlock(n)))) {
+        for (int i = 0; i < n; ++i) {
+            processBlock(samples + i, 1);
+        }
+        return;
     }
-    mixBlock(samples, lineOutputs, n);
+    float scratch[kLines][kMaxBlock];
+    float modulated[kLines][kMaxBlock];
+    float blended[kLines][kMaxBlock];
+    const float* outputs[kLines];
+    if (fixedNeeded) {
+        readFixed(mDelayTarget, outputs, scratch, n);
+    }
+    if (modulatedNeeded) {
+        readModulatedBlock(modulated, n);
+    }
+    if (fading) {
+        float rising[kMaxBlock];
+        mFade.weights(rising, n);
+        float previousScratch[kLines][kMaxBlock];
+        const float* previous[kLines];
+        const float* next[kLines];
+        for (int k = 0; k < kLines; ++k) {
+            switch (mFadeKind) {
+            case FadeKind::kDelays:
+                next[k] = mModulatedReads ? modulated[k] : outputs[k];
+                previous[k] = next[k];
+                break;
+            case FadeKind::kToModulated:
+                previous[k] = outputs[k];
+                next[k] = modulated[k];
+                break;
+            case FadeKind::kToFixed:
+                previous[k] = modulated[k];
+                next[k] = outputs[k];
+                break;
+            }
+        }
+        if (previousDelaysNeeded) {
+            // The read indices stay those of the new delays.
+            int keptRead[kLines];
+            std::copy(mRead, mRead + kLines, keptRead);
+            readFixed(mPreviousDelay, previous, previousScratch, n);
+            std::copy(keptRead, keptRead + kLines, mRead);
+        }
+        for (int k = 0; k < kLines; ++k) {
+            for (int i = 0; i < n; ++i) {
+                blended[k][i] = previous[k][i] + (next[k][i] - previous[k][i]) * rising[i];
+            }
+            outputs[k] = blended[k];
+        }
+        mFade.advance(n);
+    } else if (mModulatedReads) {
+        for (int k = 0; k < kLines; ++k) {
+            outputs[k] = modulated[k];
+        }
+    }
+    mixBlock(samples, outputs, n);
 }
 
 namespace {
@@ -144,7 +222,6 @@ namespace {
 // their damping), network output y. Separate arrays throughout, so the loop runs four samples wide.
 struct MixKernel
 {
-    float matrix;
     float outputGain;
     float inputGain[AllpassMatrix::kLines];
 
@@ -153,14 +230,14 @@ struct MixKernel
              const float* __restrict o6, const float* __restrict o7, const float* __restrict x,
              float* __restrict w0, float* __restrict w1, float* __restrict w2, float* __restrict w3,
              float* __restrict w4, float* __restrict w5, float* __restrict w6, float* __restrict w7,
-             float* __restrict y, int n, float writeLevel) const
+             float* __restrict y, const float* __restrict matrix, int n, float writeLevel) const
     {
-        const float m = matrix;
         const float g0 = inputGain[0], g1 = inputGain[1], g2 = inputGain[2], g3 = inputGain[3];
         const float g4 = inputGain[4], g5 = inputGain[5], g6 = inputGain[6], g7 = inputGain[7];
         const float out = outputGain;
         for (int i = 0; i < n; ++i) {
             const float input = x[i];
+            const float m = matrix[i];
             const float a0 = o0[i] + o1[i], a1 = o0[i] - o1[i];
             const float a2 = o2[i] + o3[i], a3 = o2[i] - o3[i];
             const float a4 = o4[i] + o5[i], a5 = o4[i] - o5[i];
@@ -192,11 +269,20 @@ void AllpassMatrix::mixBlock(float* samples, const float* const* outputs, int n)
     }
     float input[kMaxBlock];
     std::copy(samples, samples + n, input);
-    MixKernel kernel{mMatrix, mOutputGain, {}};
+    float matrix[kMaxBlock];
+    if (glide(mMatrix, mMatrixTarget, kMatrixSmoothing) == mMatrix) {
+        std::fill(matrix, matrix + n, mMatrix);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            mMatrix = glide(mMatrix, mMatrixTarget, kMatrixSmoothing);
+            matrix[i] = mMatrix;
+        }
+    }
+    MixKernel kernel{mOutputGain, {}};
     std::copy(mInputGain, mInputGain + kLines, kernel.inputGain);
     kernel.run(outputs[0], outputs[1], outputs[2], outputs[3], outputs[4], outputs[5], outputs[6], outputs[7],
                input, written[0], written[1], written[2], written[3], written[4], written[5], written[6],
-               written[7], samples, n, kWriteLevel);
+               written[7], samples, matrix, n, kWriteLevel);
     // Lines 0 .. 3 are damped before they are written.
     for (int r = 0; r < 4; ++r) {
         onePoleRun(mDampingState[r], written[r], written[r], n, mComplement);

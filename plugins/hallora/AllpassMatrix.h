@@ -1,6 +1,7 @@
 // The reverb's late tail: an eight-line feedback delay network with a Hadamard mixing matrix.
 #pragma once
 
+#include "DelayFade.h"
 #include "LPSimple.h"
 #include "RingCopy.h"
 
@@ -12,10 +13,16 @@ namespace Hallora {
 // mixed by the 8 x 8 Sylvester Hadamard matrix times a = 0.705 x decay plus the input times the
 // line's input gain, lines 0 .. 3 through a one-pole damping, and written back at half level. The
 // output is the sum of the eight line outputs times the output gain. The scaled matrix has gain
-// 0.5 x sqrt(8) x 0.705 = 0.997, so the loop gain is close to the decay value itself.
+// 0.5 x sqrt(8) x 0.705 = 0.997, so the loop gain is close to the decay value itself. After a
+// decay change the coefficient a glides to its new value sample by sample.
 //
 // Rings hold 30000 samples after one guard sample that mirrors the last slot; all lines write at
 // the same index. The owner keeps delay times in 0 .. 29999. One owner thread; nothing allocates.
+//
+// process, readModulated and __process_matrix are the single-sample steps. processBlock runs the
+// read style set by setModulatedReads; a change of style fades from the one to the other, and
+// delay changes made after beginFade() fade from the previous delays to the new ones (with
+// modulated reads the delays glide on their own).
 class AllpassMatrix
 {
 public:
@@ -69,6 +76,7 @@ public:
         const float b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
         const float b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
         const float mixed[kLines] = {b0 + b4, b1 + b5, b2 + b6, b3 + b7, b0 - b4, b1 - b5, b2 - b6, b3 - b7};
+        mMatrix = glide(mMatrix, mMatrixTarget, kMatrixSmoothing);
         float written[kLines];
         for (int r = 0; r < kLines; ++r) {
             written[r] = mMatrix * mixed[r] + mInputGain[r] * input;
@@ -94,18 +102,24 @@ public:
         return sum * mOutputGain;
     }
 
-    // n samples (n <= kMaxBlock) through the network with fixed reads, or with the modulated reads
-    // (each line read by readModulated, then __process_matrix), in place. Every line's reads are
-    // taken before the block is written, which equals the sample-by-sample order while every read
-    // reaches n samples back; otherwise the block runs sample by sample.
+    // Modulated reads (the owner's modulation type 0) or fixed ones (type 1). With fade, a change
+    // fades from the one to the other. Modulated reads start from their delay targets.
+    void setModulatedReads(bool modulated, bool fade);
+    // Keeps the present delays to fade out from; the next setTime calls fade in.
+    void beginFade();
+
+    // n samples (n <= kMaxBlock) in place. Every line is read before the block is written, which
+    // equals the sample-by-sample order while every read reaches n samples back; other blocks run
+    // sample by sample.
     void processBlock(float* samples, int n);
-    void processBlockModulated(float* samples, int n);
 
     // Clears every ring and damping state; indices, delays, phases and settings stay.
     void mute();
 
     float getDamping() const { return mDamping; }
+    // The coefficient a, and the target it glides to after setDecay.
     float getMatrixCoefficient() const { return mMatrix; }
+    float getMatrixTarget() const { return mMatrixTarget; }
     float getInputGain(int line) const { return mInputGain[line]; }
     float getOutputGain() const { return mOutputGain; }
     float getDelayTarget(int line) const { return mDelayTarget[line]; }
@@ -116,6 +130,8 @@ public:
     float getSpeed(int line) const { return mSpeed[line]; }
     float getPhase(int line) const { return mPhase[line]; }
     float getReadPosition(int line) const { return mPosition[line]; }
+    bool hasModulatedReads() const { return mModulatedReads; }
+    bool isFading() const { return mFade.isRunning(); }
 
 private:
     // The modulated read position of line k for a write index, its glide and phase moved on by
@@ -143,12 +159,23 @@ private:
         return before + fraction * (mRings[k][1 + i] - before);
     }
 
+    // Whether a block of n can read every line before writing: each read of the fixed delays
+    // given, or of the modulated ones, reaches back n samples or more.
+    bool fixedReadsBeforeBlock(const float* delays, int n) const;
+    bool modulatedReadsBeforeBlock(int n) const;
+    // The line outputs of a block by fixed reads at the given delays (pointing into the rings where
+    // they lie in one piece, else into scratch), or by modulated reads into outputs.
+    void readFixed(const float* delays, const float** outputs, float (*scratch)[kMaxBlock], int n);
+    void readModulatedBlock(float (*outputs)[kMaxBlock], int n);
     // The second half of a block: mixes the line outputs read for it, writes every line and
     // leaves the network output in samples.
     void mixBlock(float* samples, const float* const* outputs, int n);
 
     static constexpr float kWriteLevel = 0.5f;
     static constexpr float kDelaySmoothing = 0.0005f;
+    // The matrix coefficient glides to a new decay within about 25 ms, so a decay change never
+    // steps the tail's level.
+    static constexpr float kMatrixSmoothing = 0.001f;
 
     float mRings[kLines][1 + kRingLength];   // per line the guard, then the ring
     int mWrite = 0;
@@ -164,7 +191,17 @@ private:
     float mInputGain[kLines];
     float mOutputGain = -0.9f;
     float mMatrix = 0.0f;
+    float mMatrixTarget = 0.0f;
     float mDampingState[4] = {};
+    bool mModulatedReads = true;   // as the reverb's construction sets it (type 0)
+    float mPreviousDelay[kLines];
+    DelayFade mFade;
+    enum class FadeKind
+    {
+        kDelays,
+        kToModulated,
+        kToFixed
+    } mFadeKind = FadeKind::kDelays;
 };
 
 }   // namespace Hallora

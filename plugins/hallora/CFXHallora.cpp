@@ -98,6 +98,9 @@ CFXHallora::CFXHallora()
     CFlagScope loading(mLoading);
     attachParameterToSlot(0, 0);
     CInsertFX::loadDefaultSettings();
+    // The engine starts with the default settings in place, without fading from its own.
+    applyPendingSettings();
+    mEngine->mute();
 }
 
 CFXHallora::~CFXHallora()

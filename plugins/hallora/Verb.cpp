@@ -68,6 +68,8 @@ Verb::Verb()
     mChannels[1].network.setMod(1.0f, false);
     setModulationType(0);
     __set_delay_times();
+    applyLayout(false);
+    applyReadStyle(false);
 }
 
 void Verb::setMix(float mix)
@@ -130,16 +132,14 @@ void Verb::setDiffusion(float diffusion)
     }
     mDiffusionComplement = 1.0f - diffusion;
     const float tapScale = 0.5f * diffusion + 0.5f;
-    for (Channel& channel : mChannels) {
-        for (int k = 0; k < kEarlyTaps; ++k) {
-            channel.taps.setFeedback(k, tapScale * kTapGains[k]);
-        }
-        channel.early.setGain(0.46f * diffusion);
-        channel.late[0].setGain(0.352f * diffusion);
-        channel.late[0].nested().setGain(0.372f * diffusion);
-        channel.late[1].setGain(0.424f * diffusion);
-        channel.late[1].nested().setGain(0.48f * diffusion);
+    for (int k = 0; k < kEarlyTaps; ++k) {
+        mTapGains[k] = tapScale * kTapGains[k];
     }
+    mAllpassGains[kEarlyGain] = 0.46f * diffusion;
+    mAllpassGains[kFirstLateGain] = 0.352f * diffusion;
+    mAllpassGains[kFirstNestedGain] = 0.372f * diffusion;
+    mAllpassGains[kSecondLateGain] = 0.424f * diffusion;
+    mAllpassGains[kSecondNestedGain] = 0.48f * diffusion;
     updateDecay();
     __set_delay_times();
 }
@@ -180,6 +180,7 @@ void Verb::setMod(float amount)
 void Verb::setModulationType(int type)
 {
     mModulationType = type == 1 ? 1 : 0;
+    mReadStylePending = true;
     for (int c = 0; c < 2; ++c) {
         Modulator& modulator = mChannels[c].modulator;
         modulator.setSpeed(kModulatorSpeeds[mModulationType][c]);
@@ -243,7 +244,6 @@ void Verb::__set_delay_times()
     Core::BufferMulC_32f(gTime_pattern, spread, mTimes, kTimeEntries);
     const float width = mTimes[kWidthEntry];
     const float scale = mTimes[kScaleEntry];
-    int lengths[kTimeEntries];
     for (int pair = 0; pair < kPairs; ++pair) {
         const float left = mTimes[2 * pair];
         const float right = mTimes[2 * pair + 1];
@@ -256,39 +256,95 @@ void Verb::__set_delay_times()
         // A length is truncated first; the clamp only matters for a width or scale outside the
         // parameters' ranges, which would otherwise read outside a ring.
         const float clamped = std::clamp(mTimes[i], 0.0f, 1.0e6f);
-        lengths[i] = nextPrime(static_cast<int>(clamped));
+        mLengths[i] = nextPrime(static_cast<int>(clamped));
     }
+    mLayoutPending = true;
+}
+
+void Verb::applyLayout(bool fade)
+{
     // Taps, all-passes and network lines (entries 0 .. 37) may all read back no further than the
-    // shortest of them within one stretch.
+    // shortest of them, old or new, within one stretch.
     mStretch = kMaxBlock;
     for (int i = 0; i < kTimeEntries; ++i) {
-        if (lengths[i] > 0) {
-            mStretch = std::min(mStretch, lengths[i]);
+        for (int length : {mLengths[i], fade ? mAppliedLengths[i] : 0}) {
+            if (length > 0) {
+                mStretch = std::min(mStretch, length);
+            }
         }
     }
+    std::copy(mLengths, mLengths + kTimeEntries, mAppliedLengths);
+    constexpr int kAllpassMaximum = Allpass<AllpassHelper::kPlain>::kRingLength - 1;
     for (int c = 0; c < 2; ++c) {
         Channel& channel = mChannels[c];
+        const auto length = [&](int pair, int maximum) { return std::min(mLengths[2 * pair + c], maximum); };
+        const auto allpassTime = [&](int pair) { return static_cast<float>(length(pair, kAllpassMaximum)); };
+        if (fade) {
+            channel.taps.beginFade();
+            channel.early.beginFade();
+            for (auto& late : channel.late) {
+                late.beginFade();
+                late.nested().beginFade();
+            }
+            // Modulated network reads glide to new lengths on their own.
+            if (!channel.network.hasModulatedReads()) {
+                channel.network.beginFade();
+            }
+        }
         for (int k = 0; k < kEarlyTaps; ++k) {
-            channel.taps.setTime(k, std::min(lengths[2 * k + c], TabDelay::kRingLength - 1));
+            channel.taps.setTime(k, length(k, TabDelay::kRingLength - 1));
+            channel.taps.setFeedback(k, mTapGains[k]);
         }
         for (int line = 0; line < AllpassMatrix::kLines; ++line) {
-            channel.network.setTime(
-                line, std::min(lengths[2 * (kFirstNetworkPair + line) + c], AllpassMatrix::kRingLength - 1));
+            channel.network.setTime(line, length(kFirstNetworkPair + line, AllpassMatrix::kRingLength - 1));
         }
-        constexpr int kAllpassMaximum = Allpass<AllpassHelper::kPlain>::kRingLength - 1;
-        const auto allpassTime = [&](int pair) {
-            return static_cast<float>(std::min(lengths[2 * pair + c], kAllpassMaximum));
-        };
         channel.early.setTime(allpassTime(kEarlyAllpassPair));
+        channel.early.setGain(mAllpassGains[kEarlyGain]);
         channel.late[0].setTime(allpassTime(kFirstLatePair));
+        channel.late[0].setGain(mAllpassGains[kFirstLateGain]);
         channel.late[0].nested().setTime(allpassTime(kFirstNestedPair));
+        channel.late[0].nested().setGain(mAllpassGains[kFirstNestedGain]);
         channel.late[1].setTime(allpassTime(kSecondLatePair));
+        channel.late[1].setGain(mAllpassGains[kSecondLateGain]);
         channel.late[1].nested().setTime(allpassTime(kSecondNestedPair));
+        channel.late[1].nested().setGain(mAllpassGains[kSecondNestedGain]);
+    }
+    mLayoutPending = false;
+    mFadeRemaining = fade ? DelayFade::kLength : 0;
+}
+
+void Verb::applyReadStyle(bool fade)
+{
+    for (Channel& channel : mChannels) {
+        channel.network.setModulatedReads(mModulationType == 0, fade);
+    }
+    mReadStylePending = false;
+    mFadeRemaining = fade ? DelayFade::kLength : 0;
+}
+
+void Verb::takeLayoutChanges()
+{
+    // One cross-fade at a time: what changes meanwhile waits for the running one to end, and
+    // then the latest settings fade in.
+    if (mFadeRemaining > 0) {
+        return;
+    }
+    if (mLayoutPending) {
+        applyLayout(true);
+    } else if (mReadStylePending) {
+        applyReadStyle(true);
     }
 }
 
 void Verb::mute()
 {
+    // Nothing sounds to fade from: waiting settings apply at once.
+    if (mLayoutPending) {
+        applyLayout(false);
+    }
+    if (mReadStylePending) {
+        applyReadStyle(false);
+    }
     for (Channel& channel : mChannels) {
         std::fill(channel.preDelay, channel.preDelay + kPreDelayLength, 0.0f);
         channel.inputLowPass.reset();

@@ -17,8 +17,11 @@ namespace Hallora {
 // structure with different delay lengths and exchange nothing.
 //
 // Setters take values in 0 .. 1 unless said otherwise, act at once and are smoothed per sample
-// where the result would otherwise step. A value that is no number is ignored (the last one
-// stays). The rings (about 2.9 MB) live in the object: create it on the heap.
+// where the result would otherwise step. New delay lengths and gains (size, diffusion, width) and
+// a new modulation type's network reads are heard through a 23 ms cross-fade from the old ones,
+// one cross-fade at a time; what changes meanwhile follows when the running one ends (mute()
+// applies it at once). A value that is no number is ignored (the last one stays). The rings
+// (about 2.9 MB) live in the object: create it on the heap.
 //
 // Threads: none of its own and no lock. Setters and process must not overlap: the owner calls both
 // from the audio thread (the Hallora effect hands parameter changes over at block start). The
@@ -61,7 +64,8 @@ public:
 
     // Audio: frames samples of both channels in place.
     void process(float* left, float* right, int frames);
-    // Clears the signal memory; positions, smoothed values, output filters, phases and settings stay.
+    // Clears the signal memory; positions, smoothed values, output filters, phases and settings
+    // stay. Delay lengths and the read style that wait for a cross-fade take effect at once.
     void mute();
 
     // The current delay lengths, the width and the scale (see the entries above).
@@ -115,13 +119,38 @@ private:
     void updateDecay();
     // The smoothed values of the next n frames (audio thread, start of a stretch).
     void updateShared(SharedRun& shared, int n, float wetTarget);
+    // The delay lengths of the present size, diffusion and width, to be applied.
     void __set_delay_times();
+    // Gives every delay its new length and gain, at once or by a cross-fade.
+    void applyLayout(bool fade);
+    // The network's read style of the modulation type, at once or by a cross-fade.
+    void applyReadStyle(bool fade);
+    // Audio thread, start of a stretch: starts the cross-fade of waiting changes once the last one
+    // has ended.
+    void takeLayoutChanges();
     void processChannel(Channel& channel, float* samples, int frames, const SharedRun& shared,
                         int preDelayWrite);
     float modulationHeight() const { return mModulationHeight[mModulationType]; }
 
     Channel mChannels[2];
     float mTimes[40] = {};
+    // Lengths and gains asked for and those the delays have; they differ while a change waits.
+    enum AllpassGain : int
+    {
+        kEarlyGain,
+        kFirstLateGain,
+        kFirstNestedGain,
+        kSecondLateGain,
+        kSecondNestedGain,
+        kAllpassGains
+    };
+    int mLengths[kTimeEntries] = {};
+    int mAppliedLengths[kTimeEntries] = {};
+    float mTapGains[kEarlyTaps] = {};
+    float mAllpassGains[kAllpassGains] = {};
+    bool mLayoutPending = false;
+    bool mReadStylePending = false;
+    int mFadeRemaining = 0;   // samples left of the running cross-fade
     float mWetFactor = 0.0f;
     float mDryFactor = 0.0f;
     float mWetGainFactor = 1.0f;
@@ -147,7 +176,8 @@ private:
     float mPredelaySmoothed = 1.0f;
     int mPreDelayWrite = 0;
     // Frames processed stage by stage at once: at most kMaxBlock and at most the shortest delay
-    // length, so that no stage reads what the same stretch writes.
+    // length (old or new while a cross-fade runs), so that no stage reads what the same stretch
+    // writes.
     int mStretch = 1;
 };
 

@@ -40,11 +40,13 @@ void Verb::process(float* left, float* right, int frames)
 
     SharedRun shared;
     for (int done = 0; done < frames;) {
+        takeLayoutChanges();
         const int n = std::min(mStretch, frames - done);
         updateShared(shared, n, wetTarget);
         processChannel(mChannels[0], left + done, n, shared, mPreDelayWrite);
         processChannel(mChannels[1], right + done, n, shared, mPreDelayWrite);
         mPreDelayWrite = (mPreDelayWrite + n) % kPreDelayLength;
+        mFadeRemaining = std::max(mFadeRemaining - n, 0);
         done += n;
     }
 }
@@ -166,11 +168,7 @@ void Verb::processChannel(Channel& channel, float* samples, int frames, const Sh
         shortDelay.write = write;
     }
 
-    if (mModulationType == 0) {
-        channel.network.processBlockModulated(late, frames);
-    } else {
-        channel.network.processBlock(late, frames);
-    }
+    channel.network.processBlock(late, frames);
 
     // Output: weighted parts through the one-pole high-cut and low-cut, then the mix.
     float keep[kMaxBlock];

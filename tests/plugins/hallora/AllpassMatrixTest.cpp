@@ -139,6 +139,7 @@ TEST(AllpassMatrixTest, BlocksGiveWhatSingleSamplesGive)
             network->setDecay(0.95f);
             network->setDamp(0.3f);
             network->setMod(1.0f, false);
+            network->setModulatedReads(modulated, false);
         }
         const auto perSample = [&](AllpassMatrix& network) {
             return [&, modulated](float& x) {
@@ -154,9 +155,7 @@ TEST(AllpassMatrixTest, BlocksGiveWhatSingleSamplesGive)
             };
         };
         const auto perBlock = [&](AllpassMatrix& network) {
-            return [&, modulated](float* x, int n) {
-                modulated ? network.processBlockModulated(x, n) : network.processBlock(x, n);
-            };
+            return [&, modulated](float* x, int n) { network.processBlock(x, n); };
         };
         const std::vector<float> input = DspTest::whiteNoise(40000);
         const std::vector<float> expected =

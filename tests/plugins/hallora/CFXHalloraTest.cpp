@@ -171,6 +171,38 @@ TEST(CFXHalloraTest, SmoothShelvesCutTwelveDecibels)
     }
 }
 
+TEST(CFXHalloraTest, MovingSizeDiffusionDecayOrModulationTypeNeverClicks)
+{
+    // A low tone through the wet path bends smoothly; a jump of the delays would bend it hundreds
+    // of times more sharply for a sample. The changes are heard through a cross-fade (the decay
+    // through a glide) instead.
+    struct Case
+    {
+        const char* name;
+        int row;
+        float from, to;
+    };
+    const Case cases[] = {{"size", kSize, 0.9f, 0.3f},
+                          {"diffusion", kDiffusion, 1.0f, 0.2f},
+                          {"decay", kDecay, 3.5f, 12.0f},
+                          {"mode B to A", kModType, 1.0f, 0.0f},
+                          {"mode A to B", kModType, 0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto effect = makeEffect(44100.0f, 256);
+        set(*effect, {{kMix, 1.0f}, {c.row, c.from}});
+        render(*effect, std::vector<float>(44100, 0.0f), 256);
+        const std::vector<float> tone = sine(3 * 44100, 220.0, 44100.0, 0.5f);
+        const std::vector<float> before(tone.begin(), tone.begin() + 2 * 44100);
+        const std::vector<float> after(tone.begin() + 2 * 44100, tone.end());
+        const std::vector<float> first = render(*effect, before, 256).left;
+        set(*effect, {{c.row, c.to}});
+        const std::vector<float> second = render(*effect, after, 256).left;
+        const float toneBend = largestBend(first, 44100, first.size());
+        EXPECT_LT(largestBend(second, 0, 4000), 15.0f * toneBend);
+    }
+}
+
 TEST(CFXHalloraTest, CutModeHandsTheEngineItsOwnFilters)
 {
     auto effect = makeEffect();

@@ -65,15 +65,6 @@ inline void settle(Hallora::CFXHallora& effect, float rate, int block = 512)
     render(effect, quiet, block);
 }
 
-inline std::vector<float> sine(int length, double hz, double rate, float amplitude = 0.25f)
-{
-    std::vector<float> samples(static_cast<size_t>(length));
-    for (int i = 0; i < length; ++i) {
-        samples[size_t(i)] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * i / rate));
-    }
-    return samples;
-}
-
 // Amplitude of the component at hz over [begin, end).
 inline double amplitudeAt(const std::vector<float>& samples, size_t begin, size_t end, double hz, double rate)
 {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace HalloraTest {
@@ -13,6 +14,15 @@ inline std::vector<float> impulse(int length, int at = 0, float height = 1.0f)
 {
     std::vector<float> samples(static_cast<size_t>(length), 0.0f);
     samples[static_cast<size_t>(at)] = height;
+    return samples;
+}
+
+inline std::vector<float> sine(int length, double hz, double rate, float amplitude = 0.25f)
+{
+    std::vector<float> samples(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        samples[size_t(i)] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * i / rate));
+    }
     return samples;
 }
 
@@ -88,24 +98,43 @@ inline double rt60Seconds(const std::vector<float>& response, double sampleRate)
     return slope < 0.0 ? -60.0 / slope / sampleRate : 0.0;
 }
 
-// The same input through a block stage sample by sample and in blocks of the given lengths, in turn.
+// The same input through a block stage sample by sample (a length of 1) or in blocks of the given
+// lengths in turn. When given, change runs between blocks right before sample changeAt.
 template <typename PerSample, typename PerBlock>
 std::vector<float> runInBlocks(const std::vector<float>& input, const std::vector<int>& blockLengths,
-                               PerSample&& perSample, PerBlock&& perBlock)
+                               PerSample&& perSample, PerBlock&& perBlock, size_t changeAt = SIZE_MAX,
+                               const std::function<void()>& change = {})
 {
     std::vector<float> output = input;
     size_t at = 0;
     for (size_t b = 0; at < output.size(); ++b) {
+        if (at == changeAt && change) {
+            change();
+        }
         const int length = blockLengths.empty() ? 1 : blockLengths[b % blockLengths.size()];
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(length), output.size() - at));
+        size_t n = std::min<size_t>(static_cast<size_t>(length), output.size() - at);
+        if (at < changeAt) {
+            n = std::min(n, changeAt - at);
+        }
         if (length == 1) {
             perSample(output[at]);
         } else {
-            perBlock(output.data() + at, n);
+            perBlock(output.data() + at, static_cast<int>(n));
         }
-        at += static_cast<size_t>(n);
+        at += n;
     }
     return output;
+}
+
+// The largest second difference of samples in [begin, end): how sharply the signal bends, which a
+// smooth tone keeps small and a click makes large.
+inline float largestBend(const std::vector<float>& samples, size_t begin, size_t end)
+{
+    float bend = 0.0f;
+    for (size_t i = std::max<size_t>(begin, 2); i < std::min(end, samples.size()); ++i) {
+        bend = std::max(bend, std::fabs(samples[i] - 2.0f * samples[i - 1] + samples[i - 2]));
+    }
+    return bend;
 }
 
 // The largest difference between two signals of one length.

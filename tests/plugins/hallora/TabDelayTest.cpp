@@ -91,6 +91,36 @@ TEST(TabDelayTest, TimesOutsideTheRingAndUnknownTapsAreIgnored)
     EXPECT_EQ(delay->getTime(TabDelay::kMaxTaps), 0);
 }
 
+TEST(TabDelayTest, AFadedChangeBendsAboutAsLittleAsTheToneItself)
+{
+    // One tap moving half a period, from 450 to 550 samples, on a 220 Hz tone: at once it jumps,
+    // faded it glides.
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade);
+        auto delay = std::make_unique<TabDelay>();
+        delay->setTime(0, 450);
+        delay->setFeedback(0, 1.0f);
+        delay->setAmount(1);
+        const std::vector<float> tone = HalloraTest::sine(8000, 220.0, 44100.0, 0.5f);
+        const std::vector<float> out = HalloraTest::runInBlocks(
+            tone, {64}, [&](float& x) { delay->processSample(x); },
+            [&](float* x, int n) { delay->processBlock(x, n); }, 4000,
+            [&] {
+                if (fade) {
+                    delay->beginFade();
+                }
+                delay->setTime(0, 550);
+            });
+        const float toneBend = HalloraTest::largestBend(out, 1000, 4000);
+        const float changeBend = HalloraTest::largestBend(out, 4000, 8000);
+        if (fade) {
+            EXPECT_LT(changeBend, 3.0f * toneBend);
+        } else {
+            EXPECT_GT(changeBend, 20.0f * toneBend);
+        }
+    }
+}
+
 TEST(TabDelayTest, BlocksGiveWhatSingleSamplesGive)
 {
     // Taps shorter than some blocks (5 and 40) make those blocks run sample by sample.
@@ -115,10 +145,20 @@ TEST(TabDelayTest, BlocksGiveWhatSingleSamplesGive)
         const auto perBlock = [&](TabDelay& delay) {
             return [&](float* x, int n) { delay.processBlock(x, n); };
         };
-        const std::vector<float> expected =
-            HalloraTest::runInBlocks(input, {1}, perSample(*single), perBlock(*single));
-        const std::vector<float> got =
-            HalloraTest::runInBlocks(input, {64, 17, 3, 64, 1, 40}, perSample(*blocks), perBlock(*blocks));
+        // Half way through, the taps move and change their gains by a cross-fade.
+        const auto change = [&](TabDelay& delay) {
+            return [&] {
+                delay.beginFade();
+                delay.setTime(1, 1500);
+                delay.setTime(5, 30);
+                delay.setFeedback(2, -0.3f);
+            };
+        };
+        const size_t half = input.size() / 2;
+        const std::vector<float> expected = HalloraTest::runInBlocks(
+            input, {1}, perSample(*single), perBlock(*single), half, change(*single));
+        const std::vector<float> got = HalloraTest::runInBlocks(
+            input, {64, 17, 3, 64, 1, 40}, perSample(*blocks), perBlock(*blocks), half, change(*blocks));
         EXPECT_EQ(got, expected);
     }
 }

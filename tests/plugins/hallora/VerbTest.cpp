@@ -76,6 +76,7 @@ TEST(VerbTest, DelayLengthsAreScaledSpreadAndRaisedToPrimes)
         verb->setSize(c.size);
         verb->setDiffusion(c.diffusion);
         verb->setWidth(c.width);
+        verb->mute();   // the new lengths without a cross-fade
         EXPECT_EQ(verb->getDelayTime(c.entry) > 0.0f, true);
         // The stored lengths are the scaled ones; the delays take their primes.
         const int tap = c.entry < 12 ? verb->getTaps(c.entry % 2).getTime(c.entry / 2) : -1;
@@ -182,6 +183,7 @@ TEST(VerbTest, WithoutWidthAndModulationBothChannelsSoundAlike)
         verb->setWidth(0.0f);
         verb->setMod(0.0f);
         verb->setModulationType(type);
+        verb->mute();   // the new lengths without a cross-fade from the wide ones
         const std::vector<float> noise = DspTest::whiteNoise(30000);
         Stereo out = run(*verb, {noise, noise}, 300);
         EXPECT_EQ(out.left, out.right);
