@@ -201,6 +201,38 @@ void CDrawContext::drawVectorShape(const CPoint* points, int count, const CRect&
     path.finish(style, true);
 }
 
+void CDrawContext::drawPolygon(const CPoint* points, long count, CDrawStyle style, bool close, bool align)
+{
+    if (mRenderer == nullptr || points == nullptr || count < 1)
+        return;
+    auto placed = [&](const CPoint& point) {
+        double x = point.x + mOffset.x;
+        double y = point.y + mOffset.y;
+        if (align)
+            mRenderer->alignPoint(x, y);
+        return CPoint(x, y);
+    };
+    mRenderer->resetPath();
+    const CPoint first = placed(points[0]);
+    mRenderer->moveTo(first.x, first.y);
+    for (long i = 0; i < count; ++i) {
+        const CPoint next = placed(points[i]);
+        mRenderer->lineTo(next.x, next.y);
+    }
+    if (close)
+        mRenderer->closePolygon();
+    if (style == kDrawStroked || style == kDrawFilled || style == kDrawFilledAndStroked) {
+        mRenderer->fillColor(aggColorFromCColor(mFillColor));
+        mRenderer->lineColor(aggColorFromCColor(mFrameColor));
+        mRenderer->lineWidth(mLineWidth);
+        const wuRzAGG::DrawPathFlag flag = style == kDrawStroked  ? wuRzAGG::StrokeOnly
+                                           : style == kDrawFilled ? wuRzAGG::FillOnly
+                                                                  : wuRzAGG::FillAndStroke;
+        mRenderer->drawPath(flag);
+    }
+    mRenderer->resetPath();
+}
+
 void CDrawContext::clear()
 {
     if (mRenderer != nullptr)

@@ -75,6 +75,12 @@ public:
     // A closed polygon through points given in unit coordinates (0..1 across rect), drawn by a
     // CDrawPath in the context's colours; nothing for fewer than one point.
     void drawVectorShape(const CPoint* points, int count, const CRect& rect, CDrawStyle style);
+    // A polygon through the points in the frame colour, fill colour and line width: style 0
+    // outlined, 1 filled, 2 both; any other style builds the path and draws nothing. The first
+    // point also starts the line list, so the first segment has no length; close joins the last
+    // point to the first; align puts every point on a pixel centre. The renderer's path is empty
+    // afterwards; with no points (count below 1) nothing happens, and the path stays as it was.
+    void drawPolygon(const CPoint* points, long count, CDrawStyle style, bool close, bool align);
 
     // The whole buffer, whatever the clip: to (0, 0, 0, 0), or to the colour.
     void clear();

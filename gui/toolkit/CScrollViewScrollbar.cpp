@@ -33,7 +33,8 @@ CScrollViewScrollbar::CScrollViewScrollbar(const CScrollViewScrollbar& other)
     : CControl(other), CTimerObject(other), mDirection(other.mDirection), mScrollSize(other.mScrollSize),
       mScrollerArea(other.mScrollerArea), mStep(other.mStep), mScrollerLength(other.mScrollerLength),
       mFrameColor(other.mFrameColor), mScrollerColor(other.mScrollerColor),
-      mBackgroundColor(other.mBackgroundColor), mDrawer(other.mDrawer)
+      mBackgroundColor(other.mBackgroundColor), mDrawer(other.mDrawer),
+      mMouseWheelAcceleration(other.mMouseWheelAcceleration)
 {}
 
 CScrollViewScrollbar::~CScrollViewScrollbar()
@@ -231,7 +232,8 @@ bool CScrollViewScrollbar::onWheel(const CPoint&, CMouseWheelAxis axis, float di
 
     if (mDirection == kHorizontalScrollbar && axis == kMouseWheelAxisY)
         distance = -distance;
-    const float step = (buttons & kShift) != 0 ? distance * 0.1f * getWheelInc() : distance * getWheelInc();
+    float step = (buttons & kShift) != 0 ? distance * 0.1f * getWheelInc() : distance * getWheelInc();
+    step *= mMouseWheelAcceleration;
     setValue(getValue() - step);
     bounceValue();
     reportChange(kWheel);

@@ -60,6 +60,9 @@ public:
     // The content's size; only its width and height count.
     virtual void setScrollSize(const CRect& size);
     virtual void setStep(float step) { mStep = step; }
+    // Multiplies every wheel step (1 from construction).
+    void setMouseWheelAcceleration(float factor) { mMouseWheelAcceleration = factor; }
+    float getMouseWheelAcceleration() const { return mMouseWheelAcceleration; }
     virtual void setFrameColor(const CColor& color) { mFrameColor = color; }
     virtual void setScrollerColor(const CColor& color) { mScrollerColor = color; }
     virtual void setBackgroundColor(const CColor& color) { mBackgroundColor = color; }
@@ -103,6 +106,7 @@ private:
     CRect mScrollerRectAtDown;
     bool mScrollerHit = false;
     uint64_t mLastWheelTime = 0;
+    float mMouseWheelAcceleration = 1.0f;
     ChangeReason mChangeReason = kNoChange;
     bool mTracking = false;
 };

@@ -24,10 +24,13 @@ CTextLabel::CTextLabel(const CRect& size, const char* text, CBitmap* background,
 
 CTextLabel::CTextLabel(const CTextLabel& other) : CParamDisplay(other)
 {
-    const long length = long(std::strlen(other.mText));
+    // The text as the source shows it (a subclass may answer another text than the stored one).
+    const char* text = other.getText() != nullptr ? other.getText() : "";
+    const long length = long(std::strlen(text));
     mCapacity = 2 * length;
     mText = newZeroedText(mCapacity);
-    std::memcpy(mText, other.mText, size_t(length));
+    std::memcpy(mText, text, size_t(length));
+    setDirty(true);
 }
 
 CTextLabel::~CTextLabel()

@@ -189,6 +189,81 @@ TEST_F(CDrawContextTest, VectorShapeMapsUnitPointsIntoTheRectangle)
     EXPECT_EQ(ink(CRect(0, 0, 300, 300)), CRect());
 }
 
+TEST_F(CDrawContextTest, AlignedClosedPolygonGivesTheRectangleThroughTheSamePixelCentres)
+{
+    // Four corners off the pixel grid; aligned, they land on the centres the rectangle is drawn
+    // through (the offset is added first).
+    const CPoint corners[] = {{10.2, 10.7}, {50.9, 10.1}, {50.4, 30.6}, {10.0, 30.3}};
+    const CRect throughCentres(110.5, 60.5, 150.5, 80.5);
+    CDrawContext* byHand = new CDrawContext(nullptr, nullptr, nullptr);
+    for (CDrawStyle style : {kDrawStroked, kDrawFilled, kDrawFilledAndStroked}) {
+        SCOPED_TRACE(style);
+        for (CDrawContext* context : {mContext, byHand}) {
+            context->clear();
+            context->setFillColor(kRedCColor);
+            context->setFrameColor(CColor{0, 255, 0, 200});
+            context->setLineWidth(1.0);
+        }
+        mContext->setOffset(CPoint(100, 50));
+        mContext->drawPolygon(corners, 4, style, true, true);
+        byHand->drawRect(throughCentres, style);
+        IOSBitmap* a = mContext->getPixelBuffer();
+        IOSBitmap* b = byHand->getPixelBuffer();
+        int differing = 0;
+        for (int y = 40; y < 100; ++y)
+            for (int x = 90; x < 170; ++x)
+                differing += ToolkitTest::pixelAt(a->getPixelPtr(), a->getBytesPerRow(), x, y) !=
+                             ToolkitTest::pixelAt(b->getPixelPtr(), b->getBytesPerRow(), x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(ink(CRect(90, 40, 170, 100)), CRect());
+    }
+    byHand->forget();
+}
+
+TEST_F(CDrawContextTest, OpenPolygonLeavesTheClosingEdgeOut)
+{
+    const CPoint corners[] = {{10, 10}, {50, 10}, {50, 30}, {10, 30}};
+    mContext->setFrameColor(kRedCColor);
+    mContext->drawPolygon(corners, 4, kDrawStroked, false, true);
+    EXPECT_EQ(at(30, 10), kOpaqueRed);   // top edge
+    EXPECT_EQ(at(50, 20), kOpaqueRed);   // right edge
+    EXPECT_EQ(at(30, 30), kOpaqueRed);   // bottom edge
+    EXPECT_EQ(at(10, 20), kNone);        // the left edge would close it
+    mContext->clear();
+    mContext->drawPolygon(corners, 4, kDrawStroked, true, true);
+    EXPECT_EQ(at(10, 20), kOpaqueRed);
+}
+
+TEST_F(CDrawContextTest, PolygonWithoutPointsKeepsThePathAndAnUnknownStyleDiscardsIt)
+{
+    wuRzAGG* renderer = mContext->getAGGRenderer();
+    const CPoint corners[] = {{10, 10}, {50, 10}, {50, 30}, {10, 30}};
+    auto squareOnTheRenderer = [&] {
+        renderer->resetPath();
+        renderer->moveTo(200, 200);
+        renderer->lineTo(220, 200);
+        renderer->lineTo(220, 220);
+        renderer->closePolygon();
+    };
+    mContext->setFillColor(kRedCColor);
+
+    squareOnTheRenderer();
+    mContext->drawPolygon(corners, 0, kDrawFilled, true, true);
+    mContext->drawPolygon(nullptr, 4, kDrawFilled, true, true);
+    EXPECT_EQ(ink(CRect(0, 0, 400, 400)), CRect());
+    renderer->drawPath(wuRzAGG::FillOnly);   // the path built before is still there
+    EXPECT_EQ(ink(CRect(0, 0, 400, 400)), CRect(200, 200, 220, 220));
+
+    for (int style : {-1, 3, 7}) {
+        SCOPED_TRACE(style);
+        mContext->clear();
+        squareOnTheRenderer();
+        mContext->drawPolygon(corners, 4, CDrawStyle(style), true, true);
+        renderer->drawPath(wuRzAGG::FillOnly);   // the polygon replaced the square and went away
+        EXPECT_EQ(ink(CRect(0, 0, 400, 400)), CRect());
+    }
+}
+
 TEST_F(CDrawContextTest, ArcAnglesAreDegrees)
 {
     mContext->setFrameColor(kRedCColor);

@@ -119,6 +119,34 @@ TEST_F(ScrollbarFixture, WheelAcceleratesEventsThatFollowClosely)
     EXPECT_FALSE(scrollbar->onWheel(CPoint(10, 100), kMouseWheelAxisY, 1.0f, 0));
 }
 
+TEST_F(ScrollbarFixture, WheelAccelerationMultipliesEveryStep)
+{
+    EXPECT_EQ(scrollbar->getMouseWheelAcceleration(), 1.0f);
+    struct Case
+    {
+        float acceleration;
+        int64_t modifiers;
+        float expectedMove;
+    };
+    const Case cases[] = {
+        {1.0f, 0, 14.0f / 1000.0f},
+        {2.0f, 0, 28.0f / 1000.0f},
+        {2.0f, kShift, 2.8f / 1000.0f},
+        {0.5f, 0, 7.0f / 1000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.acceleration << " shift " << c.modifiers);
+        scrollbar->setMouseWheelAcceleration(c.acceleration);
+        scrollbar->setValue(1.0f);
+        platform.advance(500);   // far apart: no acceleration of its own
+        EXPECT_TRUE(h.window->wheel(CPoint(10, 100), 0.0f, 1.0f, c.modifiers));
+        EXPECT_NEAR(1.0f - scrollbar->getValue(), c.expectedMove, 1e-5f);
+    }
+    auto* copy = static_cast<CScrollViewScrollbar*>(scrollbar->newCopy());
+    EXPECT_EQ(copy->getMouseWheelAcceleration(), 0.5f);
+    copy->forget();
+}
+
 TEST_F(ScrollbarFixture, PagingRepeatsAfter250MsThenEvery100MsUntilTheThumbReachesThePointer)
 {
     // Below the thumb: one page at once.
