@@ -1,6 +1,7 @@
 // libFXCurvex on the audio thread: requests, the block, the shaper, the filter section and the mix.
 #include "libFXCurvex.h"
 
+#include "BufferMath.h"
 #include "tavic2/CascadeDirectForm1.h"
 
 #include <algorithm>
@@ -17,15 +18,6 @@ constexpr float kGlidePerStep = 0.0185f;   // of the remaining distance, once pe
 constexpr double kGlideStopHz = 1.0;
 constexpr int kPairChunk = 128;
 // dry samples per pass of the paired all-pass cascades
-
-void copyChannels(float** in, float** out, int n)
-{
-    for (int c = 0; c < 2; ++c) {
-        if (in[c] != out[c]) {
-            std::memmove(out[c], in[c], static_cast<size_t>(n) * sizeof(float));
-        }
-    }
-}
 
 // One sample through the table of its sign: magnitudes below the table's floor pass, above 1 they
 // give 1; in between the table, linearly interpolated; the sign comes back afterwards.
@@ -72,31 +64,27 @@ void libFXCurvex::process(float** in, float** out, int frames, double)
         return;
     }
     if (getBypass()) {
-        copyChannels(in, out, frames);
+        DSP::BufferMath::copyStereoBuffer(out, in, frames);
         return;
     }
     // Longer blocks than announced run in pieces of the announced size.
-    const int piece = std::max(mBlockSize, 1);
-    for (int done = 0; done < frames;) {
-        const int n = std::min(piece, frames - done);
-        float* pieceIn[2] = {in[0] + done, in[1] + done};
-        float* pieceOut[2] = {out[0] + done, out[1] + done};
-        processBlock(pieceIn, pieceOut, n);
-        done += n;
-    }
+    DSP::BufferMath::forEachStereoPiece(
+        in, out, frames, mBlockSize,
+        [this](float** pieceIn, float** pieceOut, int n) { processBlock(pieceIn, pieceOut, n); });
 }
 
 void libFXCurvex::processBlock(float** in, float** out, int n)
 {
-    float** dry = mDry.getChannels();
-    float** wet = mWet.getChannels();
     if (!mLock.tryEnter()) {
-        copyChannels(in, out, n);   // the main thread is reallocating: this block passes unprocessed
+        // The main thread is reallocating: this block passes unprocessed.
+        DSP::BufferMath::copyStereoBuffer(out, in, n);
         return;
     }
+    float** dry = mDry.getChannels();
+    float** wet = mWet.getChannels();
     if (!dry || !wet || static_cast<unsigned long>(n) > mDry.getChannelLength()) {
         mLock.leave();
-        copyChannels(in, out, n);
+        DSP::BufferMath::copyStereoBuffer(out, in, n);
         return;
     }
     takeRequests();

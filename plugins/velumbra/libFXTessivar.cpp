@@ -2,6 +2,7 @@
 #include "libFXTessivar.h"
 
 #include "AutoLock.h"
+#include "BufferMath.h"
 #include "SampleRateConverterDelay.h"
 #include "libFXTessivarGlobals.h"
 
@@ -245,14 +246,9 @@ void libFXTessivar::process(float** in, float** out, int frames, double)
     if (frames <= 0 || !in || !out || !in[0] || !in[1] || !out[0] || !out[1]) {
         return;
     }
-    const int piece = std::max(mBlockSize, 1);
-    for (int done = 0; done < frames;) {
-        const int n = std::min(piece, frames - done);
-        float* pieceIn[2] = {in[0] + done, in[1] + done};
-        float* pieceOut[2] = {out[0] + done, out[1] + done};
-        processBlock(pieceIn, pieceOut, n);
-        done += n;
-    }
+    DSP::BufferMath::forEachStereoPiece(
+        in, out, frames, mBlockSize,
+        [this](float** pieceIn, float** pieceOut, int n) { processBlock(pieceIn, pieceOut, n); });
 }
 
 void libFXTessivar::processBlock(float** in, float** out, int frames)

@@ -9,24 +9,6 @@
 using namespace TarsisTestHost;
 using namespace SweeplingHostTest;
 
-namespace {
-
-std::vector<float> renderLeft(CVst3Plugin& plugin, std::vector<float> input, int32 block,
-                              CParameterChanges* changes = nullptr)
-{
-    std::vector<float> left(input.size()), right(input.size());
-    std::vector<float> inRight = input;
-    for (size_t at = 0; at < input.size(); at += size_t(block)) {
-        const auto n = int32(std::min<size_t>(size_t(block), input.size() - at));
-        float* in[2] = {input.data() + at, inRight.data() + at};
-        float* outs[2] = {left.data() + at, right.data() + at};
-        EXPECT_EQ(plugin.process(in, outs, n, at == 0 ? changes : nullptr), kResultOk);
-    }
-    return left;
-}
-
-}   // namespace
-
 TEST(CurvexVst3HostTest, LoadsShapesWithItsLatencyAndRestoresItsState)
 {
     CVst3Module module(TARSIS_CURVEX_BUNDLE);
@@ -55,8 +37,8 @@ TEST(CurvexVst3HostTest, LoadsShapesWithItsLatencyAndRestoresItsState)
             CParameterChanges changes;
             changes.add(static_cast<ParamID>(plugin.findParameter("Oversampling")), 0, factor);
             changes.add(static_cast<ParamID>(plugin.findParameter("Mix")), 0, 1.0);
-            renderLeft(plugin, std::vector<float>(8192, 0.0f), 512, &changes);
-            const std::vector<float> out = renderLeft(plugin, impulse(4096), 512);
+            plugin.renderLeft(std::vector<float>(8192, 0.0f), 512, &changes);
+            const std::vector<float> out = plugin.renderLeft(impulse(4096), 512);
             const double groupDelay = rate < 90000.0 ? 1.0 : 2.0;
             EXPECT_GE(double(peakIndex(out)), double(latency)) << factor;
             EXPECT_LE(double(peakIndex(out)), double(latency) + groupDelay) << factor;
@@ -70,8 +52,8 @@ TEST(CurvexVst3HostTest, LoadsShapesWithItsLatencyAndRestoresItsState)
     CParameterChanges loud;
     loud.add(static_cast<ParamID>(plugin.findParameter("Post Gain")), 0, 0.0);   // -12 dB
     loud.add(static_cast<ParamID>(plugin.findParameter("Filter Position Pre")), 0, 1.0);
-    renderLeft(plugin, std::vector<float>(8192, 0.0f), 512, &loud);
-    const std::vector<float> out = renderLeft(plugin, sine(22050, 500.0, 44100.0, 2.0f), 512);
+    plugin.renderLeft(std::vector<float>(8192, 0.0f), 512, &loud);
+    const std::vector<float> out = plugin.renderLeft(sine(22050, 500.0, 44100.0, 2.0f), 512);
     EXPECT_NEAR(absMaxFrom(out, 4096), 0.2511886f, 0.01f);
 
     const std::vector<uint8_t> state = plugin.saveState();
