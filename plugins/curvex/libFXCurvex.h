@@ -31,7 +31,10 @@ constexpr int OversamplingRatios[] = {1, 2, 4, 8, 16};
 // Shaping: every sample's magnitude is looked up in the table of its sign (32000 entries over
 // 0 .. 1, linear interpolation); magnitudes below the table's noise floor pass unchanged, above 1
 // they give 1. The dry path carries the same up-and-down conversion and the all-pass phase of the
-// filters, so the mix adds no comb filtering.
+// filters, so the mix adds no comb filtering. Mix and post gain follow their settings within a few
+// milliseconds; a factor change fades the output out and the new route's input in (2 ms each),
+// since the converters start again from silence. Tables and the noise floors they were rendered
+// with are published together, so a block never reads a floor that its tables do not match.
 //
 // Threads:
 // - process() on the audio thread. It try-enters the engine lock for each block (a busy lock, met
