@@ -101,13 +101,18 @@ bool CInsertFX::isParameterChunkReadable(char* data, long length)
 
 void CInsertFX::writeParameterChunk(CSettingStore& store, char** out, long& length)
 {
+    startEffectChunk(store);
+    store.getSettings(out, length);
+}
+
+void CInsertFX::startEffectChunk(CSettingStore& store)
+{
     store.clearChunks();
     char* parameters = nullptr;
     const long parametersLength = mPropertyManager.getChunk(&parameters);
     if (parametersLength > 0) {
         store.addData("PP_DATA", parameters, parametersLength);
     }
-    store.getSettings(out, length);
 }
 
 bool CInsertFX::readEffectChunk(CSettingStore& store, char* data, long length, char** parameters,

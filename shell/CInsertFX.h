@@ -139,6 +139,9 @@ protected:
     // The effect chunk of effects whose only entry is "PP_DATA", the manager's parameter chunk:
     // the store is cleared, the entry added and the packed blob (owned by the store) returned.
     void writeParameterChunk(CSettingStore& store, char** out, long& length);
+    // The start of an effect chunk with entries of its own: the store cleared and "PP_DATA" added;
+    // the effect adds its entries and takes the blob with the store's getSettings.
+    void startEffectChunk(CSettingStore& store);
     // Reads an effect chunk blob into the store (the blob may be the store's own last one) and
     // finds its "PP_DATA" entry (null and 0 when it has none). False when the blob yields no entry
     // or its parameter entry cannot be read: such a chunk must change nothing.

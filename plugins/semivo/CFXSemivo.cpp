@@ -2,7 +2,6 @@
 #include "CFXSemivo.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Semivo {
 
@@ -84,23 +83,12 @@ void CFXSemivo::parameterChanged(Tarsis::ParameterProperty* parameter)
 
 const char* CFXSemivo::CSemivoConverter::convertID(const char* storedID)
 {
-    const char* converted = CInserFXPPIDConverter::convertID(storedID);
-    if (converted != nullptr && converted[0] == '#') {
-        if (const char* underscore = std::strchr(converted, '_')) {
-            return underscore + 1;
-        }
-    }
-    return converted;
+    return afterFirstUnderscore(CInserFXPPIDConverter::convertID(storedID));
 }
 
 void CFXSemivo::getDataChunk(char** out, long& length)
 {
-    mSettingStore.clearChunks();
-    char* parameters = nullptr;
-    const long parametersLength = mPropertyManager.getChunk(&parameters);
-    if (parametersLength > 0) {
-        mSettingStore.addData("PP_DATA", parameters, parametersLength);
-    }
+    startEffectChunk(mSettingStore);
     mSettingStore.addInt32(kAntiAliasEntry, getAntiAliasState() ? 1 : 0);
     mSettingStore.getSettings(out, length);
 }

@@ -35,19 +35,15 @@ Tarsis::ParameterProperty& param(CFXSemivo& effect, int id)
 // Noise through the effect in 1 ms blocks.
 Stereo render(CFXSemivo& effect, int frames)
 {
-    Stereo in{size_t(frames)};
+    Stereo in;
     in.left = DspTest::whiteNoise(frames, 1u);
     in.right = DspTest::whiteNoise(frames, 2u);
-    Stereo out{size_t(frames)};
-    const int block = int(effect.getDesiredBlockSize());
-    for (int at = 0; at < frames; at += block) {
-        const int n = std::min(block, frames - at);
-        float* ins[2] = {in.left.data() + at, in.right.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        Tarsis::CHostTimeInfo time;
-        effect.process(ins, outs, time, n);
-    }
-    return out;
+    return TestTones::renderBlocks(
+        [&effect](float** ins, float**, float** outs, int n, float*) {
+            Tarsis::CHostTimeInfo time;
+            effect.process(ins, outs, time, n);
+        },
+        in, nullptr, int(effect.getDesiredBlockSize()));
 }
 
 std::vector<char> chunkOf(CFXSemivo& effect)

@@ -1,6 +1,8 @@
 // Shared by the Semivo tests and host tests: stereo signals, impulses and where they come out.
 #pragma once
 
+#include "../../support/TestTones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -8,19 +10,15 @@
 
 namespace SemivoTest {
 
-struct Stereo
-{
-    std::vector<float> left, right;
+using TestTones::Stereo;
 
-    explicit Stereo(size_t frames = 0) : left(frames, 0.0f), right(frames, 0.0f) {}
-    static Stereo of(const std::vector<float>& mono)
-    {
-        Stereo stereo(mono.size());
-        stereo.left = stereo.right = mono;
-        return stereo;
-    }
-    size_t frames() const { return left.size(); }
-};
+// The same signal on both channels.
+inline Stereo stereoOf(const std::vector<float>& mono)
+{
+    Stereo stereo;
+    stereo.left = stereo.right = mono;
+    return stereo;
+}
 
 inline std::vector<float> impulse(size_t frames, float height = 1.0f)
 {

@@ -18,17 +18,11 @@ using namespace SemivoTest;
 namespace {
 
 // The input through the engine in blocks of one millisecond, as the effect asks for them.
-Stereo render(libFX::libFXSemivo& engine, Stereo input)
+Stereo render(libFXSemivo& engine, const Stereo& input)
 {
-    Stereo out(input.frames());
-    const size_t block = std::max<size_t>(1, size_t(engine.getSampleRate() * 0.001f));
-    for (size_t at = 0; at < input.frames(); at += block) {
-        const int n = int(std::min(block, input.frames() - at));
-        float* in[2] = {input.left.data() + at, input.right.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        engine.process(in, outs, n, double(at));
-    }
-    return out;
+    return TestTones::renderBlocks([&engine](float** in, float**, float** out, int frames,
+                                             float*) { engine.process(in, out, frames, 0.0); },
+                                   input, nullptr, std::max(1, int(engine.getSampleRate() * 0.001f)));
 }
 
 // An engine at the rate with the effect's defaults but whole steps, reset so that the grain in use
@@ -58,7 +52,7 @@ TEST(libFXSemivoTest, DelaysByItsLatencyAtEveryRate)
         auto engine = makeEngine(c.rate);
         ASSERT_EQ(engine->getLatencySamples(), c.latency);
         // Wet: the impulse comes out whole, exactly the latency late.
-        const Stereo out = render(*engine, Stereo::of(impulse(size_t(c.latency) + 2000)));
+        const Stereo out = render(*engine, stereoOf(impulse(size_t(c.latency) + 2000)));
         EXPECT_EQ(peakIndex(out.left), size_t(c.latency));
         EXPECT_EQ(peakIndex(out.right), size_t(c.latency));
         EXPECT_NEAR(out.left[size_t(c.latency)], 1.0f, 1e-6f);
@@ -66,7 +60,7 @@ TEST(libFXSemivoTest, DelaysByItsLatencyAtEveryRate)
         engine->setParameter(libFXSemivo::kMix, 0.0f);
         engine->reset();
         const std::vector<float> noise = DspTest::whiteNoise(c.latency + 3000, 7u);
-        const Stereo dry = render(*engine, Stereo::of(noise));
+        const Stereo dry = render(*engine, stereoOf(noise));
         float worst = 0.0f;
         for (size_t i = 0; i < noise.size(); ++i) {
             const float expected = int(i) < c.latency ? 0.0f : noise[i - size_t(c.latency)];
@@ -95,7 +89,7 @@ TEST(libFXSemivoTest, TransposesToTheSpectralPeak)
         engine->setParameter(libFXSemivo::kTransposeSteps, 1.0f);
         engine->setParameter(libFXSemivo::kTranspose, c.transpose);
         engine->reset();
-        const Stereo out = render(*engine, Stereo::of(HoldwaneTest::sine(440.0, 44100.0, 3 * 44100)));
+        const Stereo out = render(*engine, stereoOf(HoldwaneTest::sine(440.0, 44100.0, 3 * 44100)));
         const double peak = HoldwaneTest::averagedFftPeakHz(out.left, 20000, out.left.size(), 14, 44100.0);
         std::printf("%9.0f | %7.2f | %7.2f\n", double(c.transpose), peak, c.expectedHz);
         EXPECT_NEAR(peak, c.expectedHz, 0.5);
@@ -113,7 +107,7 @@ TEST(libFXSemivoTest, AntiAliasingRemovesTheFoldedOctave)
         auto engine = makeEngine(44100.0f, 12.0f);
         engine->setAntiAliasing(on != 0);
         engine->reset();
-        const Stereo out = render(*engine, Stereo::of(HoldwaneTest::sine(15000.0, 44100.0, 44100)));
+        const Stereo out = render(*engine, stereoOf(HoldwaneTest::sine(15000.0, 44100.0, 44100)));
         // Once the filters have settled (110 frames) and the ring has run through (8820).
         levels[on] = HoldwaneTest::rmsDb(out.left, 10000, 44100);
         std::printf("%10d | %8.2f\n", on, levels[on]);
@@ -241,11 +235,11 @@ TEST(libFXSemivoTest, ShorterRingAfterARateChangeStartsAtItsBeginning)
 {
     // At 96 kHz the ring position runs past 8820; at 44.1 kHz the ring is 8830 frames long.
     auto engine = makeEngine(96000.0f, 5.0f);
-    render(*engine, Stereo::of(HoldwaneTest::sine(300.0, 96000.0, 15000)));
+    render(*engine, stereoOf(HoldwaneTest::sine(300.0, 96000.0, 15000)));
     ASSERT_GT(engine->getRingPosition(), 8820);
     engine->setSampleRate(44100.0f);
     EXPECT_EQ(engine->getRingPosition(), 0);
-    const Stereo out = render(*engine, Stereo::of(HoldwaneTest::sine(300.0, 44100.0, 20000)));
+    const Stereo out = render(*engine, stereoOf(HoldwaneTest::sine(300.0, 44100.0, 20000)));
     EXPECT_GT(absMax(out.left), 0.1f);
     for (float sample : out.left) {
         ASSERT_TRUE(std::isfinite(sample));
@@ -268,12 +262,12 @@ TEST(libFXSemivoTest, NonFiniteInputAndSettingsNeverStick)
     EXPECT_EQ(engine->getCore().getMix(), 1.0);
     EXPECT_EQ(engine->getCore().getGrainLengthInMilliseconds(), 25.0);
 
-    Stereo input = Stereo::of(HoldwaneTest::sine(440.0, 48000.0, 30000));
+    Stereo input = stereoOf(HoldwaneTest::sine(440.0, 48000.0, 30000));
     input.left[100] = NAN;
     input.right[200] = INFINITY;
     input.left[300] = -INFINITY;
     const Stereo out = render(*engine, input);
-    for (size_t i = 0; i < out.frames(); ++i) {
+    for (size_t i = 0; i < out.size(); ++i) {
         ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
     }
     EXPECT_GT(absMax(out.left, 20000), 0.1f);

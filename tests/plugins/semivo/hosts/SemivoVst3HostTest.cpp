@@ -9,16 +9,14 @@ using SemivoTest::Stereo;
 
 namespace {
 
-Stereo render(CVst3Plugin& plugin, Stereo input, int32 block, CParameterChanges* changes = nullptr)
+Stereo render(CVst3Plugin& plugin, const Stereo& input, int32 block, CParameterChanges* changes = nullptr)
 {
-    Stereo out(input.frames());
-    for (size_t at = 0; at < input.frames(); at += size_t(block)) {
-        const auto n = int32(std::min<size_t>(size_t(block), input.frames() - at));
-        float* in[2] = {input.left.data() + at, input.right.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        EXPECT_EQ(plugin.process(in, outs, n, at == 0 ? changes : nullptr), kResultOk);
-    }
-    return out;
+    return TestTones::renderBlocks(
+        [&plugin, &changes](float** in, float**, float** out, int frames, float*) {
+            EXPECT_EQ(plugin.process(in, out, frames, changes), kResultOk);
+            changes = nullptr;   // host automation arrives with the first block
+        },
+        input, nullptr, block);
 }
 
 }   // namespace
@@ -44,7 +42,7 @@ TEST(SemivoVst3HostTest, LoadsProcessesWithItsLatencyAndRestoresItsState)
     ASSERT_EQ(plugin.setActive(true), kResultOk);
     const uint32 latency = plugin.processor()->getLatencySamples();
     EXPECT_EQ(latency, 9600u + 97u);   // 200 ms and the limiter's look-ahead
-    const Stereo pulse = Stereo::of(SemivoTest::impulse(12000, 0.5f));
+    const Stereo pulse = SemivoTest::stereoOf(SemivoTest::impulse(12000, 0.5f));
     Stereo out = render(plugin, pulse, 512);
     EXPECT_EQ(SemivoTest::peakIndex(out.left), latency);
     EXPECT_EQ(SemivoTest::peakIndex(out.right), latency);
