@@ -30,6 +30,16 @@ inline void addTone(Stereo& s, double hz, double amplitude, double rate, size_t 
     }
 }
 
+// A sine of amplitude at hz, frames long.
+inline std::vector<float> tone(double hz, double amplitude, double rate, size_t frames)
+{
+    std::vector<float> samples(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        samples[i] = float(amplitude * std::sin(2.0 * M_PI * hz * double(i) / rate));
+    }
+    return samples;
+}
+
 // The amplitude of the hz component of samples[from, from + count); count should span whole cycles.
 inline double toneAmplitude(const std::vector<float>& samples, double hz, double rate, size_t from,
                             size_t count)

@@ -94,6 +94,8 @@ AAX_Result Tarsis_AAX_Wrapper::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* 
         if (!loaded) {
             return AAX_ERROR_INVALID_ARGUMENT;   // refused by the reader: nothing changed
         }
+        // The host's parameters show the restored values, so it never sends the old ones back.
+        sendMovedParameterValues();
     }
     return AAX_SUCCESS;
 }

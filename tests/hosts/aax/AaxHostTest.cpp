@@ -276,6 +276,7 @@ TEST_F(AaxProbeBundle, StateChunkRoundTrips)
     auto restored = makeInstance(2);
     ASSERT_EQ(restored->restoreState(saved), AAX_SUCCESS);
     EXPECT_DOUBLE_EQ(restored->parameter("MasterBypassID"), 1.0);   // from the base's own chunk
+    EXPECT_DOUBLE_EQ(restored->parameter("kGain"), 0.75);           // the host shows the restored value
     processRamps(*restored, 64);
     EXPECT_FLOAT_EQ(restored->output(1)[20], restored->input(1)[20]);   // bypassed
     restored->setParameter("MasterBypassID", 0.0);

@@ -56,6 +56,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoHallora", shellImages(440)},
         {"QuarvoHoldwane", shellImages(440)},
         {"QuarvoPrismel", shellImages(440)},
+        {"QuarvoQuietor", shellImages(440)},
         {"QuarvoSemivo", shellImages(440)},
         {"QuarvoSibilo", shellImages(440)},
         {"QuarvoSpreadmix", shellImages(440)},

@@ -91,6 +91,23 @@ tresult CVst3Plugin::process(float** in, float** out, int32 frames, IParameterCh
     AudioBusBuffers input{};
     input.numChannels = channelsIn;
     input.channelBuffers32 = channelsIn > 0 ? in : nullptr;
+    return processBuses(&input, 1, out, frames, changes, context, events);
+}
+
+tresult CVst3Plugin::processWithSideChain(float** in, float** sideChain, float** out, int32 frames,
+                                          IParameterChanges* changes, ProcessContext* context)
+{
+    AudioBusBuffers inputs[2] = {};
+    inputs[0].numChannels = 2;
+    inputs[0].channelBuffers32 = in;
+    inputs[1].numChannels = 2;
+    inputs[1].channelBuffers32 = sideChain;
+    return processBuses(inputs, 2, out, frames, changes, context, nullptr);
+}
+
+tresult CVst3Plugin::processBuses(AudioBusBuffers* inputs, int32 inputCount, float** out, int32 frames,
+                                  IParameterChanges* changes, ProcessContext* context, IEventList* events)
+{
     AudioBusBuffers output{};
     output.numChannels = 2;
     output.channelBuffers32 = out;
@@ -99,9 +116,9 @@ tresult CVst3Plugin::process(float** in, float** out, int32 frames, IParameterCh
     data.processMode = kRealtime;
     data.symbolicSampleSize = kSample32;
     data.numSamples = frames;
-    data.numInputs = 1;
+    data.numInputs = inputCount;
     data.numOutputs = 1;
-    data.inputs = &input;
+    data.inputs = inputs;
     data.outputs = &output;
     data.inputParameterChanges = changes;
     data.outputParameterChanges = &outputChanges;

@@ -41,6 +41,11 @@ public:
     tresult process(float** in, float** out, int32 frames, IParameterChanges* changes = nullptr,
                     ProcessContext* context = nullptr, int32 channelsIn = 2, IEventList* events = nullptr);
 
+    // One host block with a second input bus, the side chain (a pair of channel pointers), as hosts
+    // pass an auxiliary input.
+    tresult processWithSideChain(float** in, float** sideChain, float** out, int32 frames,
+                                 IParameterChanges* changes = nullptr, ProcessContext* context = nullptr);
+
     // Runs one signal through both channels in blocks of block frames (the last one shorter), the
     // changes with the first block; answers output 0.
     std::vector<float> renderLeft(const std::vector<float>& signal, int32 block,
@@ -72,6 +77,9 @@ public:
     CHostApplication application;
 
 private:
+    tresult processBuses(AudioBusBuffers* inputs, int32 inputCount, float** out, int32 frames,
+                         IParameterChanges* changes, ProcessContext* context, IEventList* events);
+
     IComponent* mComponent = nullptr;
     IAudioProcessor* mProcessor = nullptr;
     IEditController* mController = nullptr;

@@ -1,0 +1,146 @@
+// Quietor effect: construction, the side-chain process, parameters into the engine and the chunk.
+#include "CFXQuietor.h"
+
+#include <algorithm>
+
+namespace Quietor {
+
+namespace {
+
+constexpr unsigned long kInitialTraceFrames = 1024;
+
+}   // namespace
+
+CFXQuietor::CFXQuietor()
+{
+    for (int row = 0; row < kNumParams; ++row) {
+        // The engine receives the row's value at once.
+        mPropertyManager.CreateProperty(&gQuietorParams[row])->AddListener(this, true);
+    }
+    attachParameterToSlot(0, 0);
+    loadDefaultSettings();
+    mGainTrace.alloc(kInitialTraceFrames, 1);
+}
+
+CFXQuietor::~CFXQuietor()
+{
+    // The parameters outlive the engine (they belong to the base): never notify into it again.
+    for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
+        mPropertyManager.getProperty(i)->ForgetListener(this);
+    }
+}
+
+void CFXQuietor::process(float** in, float** sideChain, float** out, Tarsis::CHostTimeInfo& time, long frames)
+{
+    if (frames <= 0) {
+        return;
+    }
+    // The trace buffer holds one block; a longer one runs in pieces of its length.
+    const long most = static_cast<long>(mGainTrace.getChannelLength());
+    const bool hasTrace = most > 0 && mGainTrace.getChannelCount() >= 1;
+    const long piece = hasTrace ? most : frames;
+    for (long done = 0; done < frames;) {
+        const int n = static_cast<int>(std::min({frames - done, piece, 1L << 24}));
+        float* pieceIn[2] = {in[0] + done, in[1] + done};
+        float* pieceOut[2] = {out[0] + done, out[1] + done};
+        float* pieceSide[2] = {nullptr, nullptr};
+        for (int c = 0; sideChain != nullptr && c < 2; ++c) {
+            pieceSide[c] = sideChain[c] != nullptr ? sideChain[c] + done : nullptr;
+        }
+        mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + static_cast<double>(done),
+                        time.playing, hasTrace ? mGainTrace.getChannel(0) : nullptr);
+        done += n;
+    }
+}
+
+void CFXQuietor::setSampleRate(float rate)
+{
+    CInsertFX::setSampleRate(rate);
+    mTailLength = 1;
+    mEngine.setSampleRate(rate);
+    mEngine.setTailLength(1);
+}
+
+void CFXQuietor::setBlockSize(long frames)
+{
+    CInsertFX::setBlockSize(frames);
+    mGainTrace.alloc(static_cast<unsigned long>(std::clamp(frames, 1L, 1L << 20)), 1);
+}
+
+void CFXQuietor::setBypass(bool bypass)
+{
+    CInsertFX::setBypass(bypass);
+    mEngine.setBypass(bypass && getHostCallback() == nullptr);
+}
+
+void CFXQuietor::reset()
+{
+    mGainTrace.clear();
+    mEngine.reset();
+}
+
+Tarsis::ParameterProperty* CFXQuietor::getParameterProperty(int id)
+{
+    return mPropertyManager.getPropertyByID(id);
+}
+
+float* CFXQuietor::getModValuePRT(int id)
+{
+    return id >= 0 && id < kNumParams ? &mModValues[id] : nullptr;
+}
+
+const Tarsis::ParameterPropertySetup* CFXQuietor::getPPSetup(int row)
+{
+    return row >= 0 && row < kNumParams ? &gQuietorParams[row] : nullptr;
+}
+
+void CFXQuietor::parameterChanged(Tarsis::ParameterProperty* parameter)
+{
+    const int64_t id = parameter->getNumericID();
+    if (id < 0 || id >= kNumParams) {
+        return;
+    }
+    mEngine.setParameter(static_cast<int>(id), parameter->getCurrentValueModified(mModValues[id]));
+}
+
+const char* CFXQuietor::CQuietorConverter::convertID(const char* storedID)
+{
+    return afterFirstUnderscore(CInserFXPPIDConverter::convertID(storedID));
+}
+
+void CFXQuietor::getDataChunk(char** out, long& length)
+{
+    mSettingStore.clearChunks();
+    mSettingStore.addInt32("DECLICK", mEngine.isDeclickOn() ? 1 : 0);
+    char* parameters = nullptr;
+    const long parametersLength = mPropertyManager.getChunk(&parameters);
+    if (parametersLength > 0) {
+        mSettingStore.addData("PP_DATA", parameters, parametersLength);
+    }
+    mSettingStore.getSettings(out, length);
+}
+
+void CFXQuietor::setDataChunk(char* data, long length)
+{
+    char* parameters = nullptr;
+    long parametersLength = 0;
+    if (!readEffectChunk(mSettingStore, data, length, &parameters, parametersLength)) {
+        return;
+    }
+    const bool isPresetLoad = isPresetLoading();
+    if (!isPresetLoad) {
+        mPropertyManager.beginSetProgram();
+        mPropertyManager.setAllParamsToDefault();
+    }
+    getParameterProperty(kAttackShape)->setValueToDefault();
+    getParameterProperty(kReleaseShape)->setValueToDefault();
+    mEngine.setDeclick(mSettingStore.getInt32("DECLICK") == 1);
+    if (parameters != nullptr) {
+        CQuietorConverter converter(mFirstSlot, mSecondSlot, isPresetLoad);
+        mPropertyManager.setChunkWithConverter(parameters, static_cast<unsigned long>(parametersLength),
+                                               &converter);
+    }
+    mPropertyManager.endSetProgram();
+}
+
+}   // namespace Quietor

@@ -1,0 +1,64 @@
+// The Quarvo Quietor library through our AAX test host: the gate keyed through the side-chain input
+// in every layout, and its state.
+#include "CAaxInstance.h"
+#include "CAaxModule.h"
+
+#include <gtest/gtest.h>
+
+#include "QuietorHostSignals.h"
+
+#include <algorithm>
+
+using namespace TarsisAaxHost;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+std::vector<float> renderKeyed(CAaxInstance& instance)
+{
+    const size_t frames = size_t(0.4 * kRate);
+    const std::vector<float> main = QuietorHostTest::mainSignal(kRate, frames);
+    const std::vector<float> key = QuietorHostTest::keySignal(kRate, frames);
+    std::vector<float> left(frames);
+    for (size_t at = 0; at < frames; at += 512) {
+        const auto n = long(std::min<size_t>(512, frames - at));
+        for (int c = 0; c < instance.inputChannels(); ++c) {
+            const std::vector<float>& source = c < instance.inputChannels() - 1 ? main : key;
+            instance.input(c).assign(source.begin() + long(at), source.begin() + long(at) + n);
+        }
+        instance.process(int(n));
+        std::copy_n(instance.output(0).begin(), n, left.begin() + long(at));
+    }
+    return left;
+}
+
+}   // namespace
+
+TEST(QuietorAaxHostTest, KeyedThroughTheSideChainInEveryLayout)
+{
+    CAaxModule module(TARSIS_QUIETOR_LIBRARY);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CHostCollection collection;
+    ASSERT_EQ(module.describe(collection), ACF_OK);
+    ASSERT_EQ(collection.mPackage.effects.size(), 1u);
+    const EffectRecord& effect = collection.mPackage.effects[0];
+    EXPECT_EQ(effect.effectID, "com.ostrander.quarvo_quietor");
+    ASSERT_EQ(effect.components.size(), 3u);
+    for (size_t layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        CAaxInstance instance(effect, effect.components[layout], float(kRate));
+        ASSERT_TRUE(instance.isReady());
+        ASSERT_EQ(instance.setParameter("Threshold", QuietorHostTest::kThreshold), AAX_SUCCESS);
+        ASSERT_EQ(instance.setParameter("Sidechain", 1.0), AAX_SUCCESS);
+        QuietorHostTest::expectKeyed(renderKeyed(instance), true);
+        // Disconnected: the detector falls back to the quiet main input, and the gate stays shut.
+        instance.setSideChainIndex(0);
+        QuietorHostTest::expectKeyed(renderKeyed(instance), false);
+
+        CAaxInstance restored(effect, effect.components[layout], float(kRate));
+        ASSERT_EQ(restored.restoreState(instance.saveState()), AAX_SUCCESS);
+        EXPECT_EQ(restored.parameter("Sidechain"), 1.0);
+        QuietorHostTest::expectKeyed(renderKeyed(restored), true);
+    }
+}
