@@ -33,6 +33,20 @@ void CEQFilter::setFreqGainAndQ(float hz, float gainDb, float q)
     computeCoefficients();
 }
 
+void CEQFilter::update_coeffs(int type, float frequency, float q, float gainDb, bool qIsBandwidth)
+{
+    mType = type;
+    if (std::isfinite(frequency)) {
+        mFrequencyHz = frequency;
+    }
+    mQ = q;
+    if (std::isfinite(gainDb)) {
+        mGainDb = gainDb;
+    }
+    mQIsBandwidth = qIsBandwidth;
+    computeCoefficients();
+}
+
 void CEQFilter::SetQ(float q)
 {
     mQ = q;

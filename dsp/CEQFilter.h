@@ -29,6 +29,9 @@ public:
     void setGain(float gainDb);   // a gain that is not finite is ignored
     // The three at once, one design (as setFreq, setGain and SetQ in turn); audio thread per block.
     void setFreqGainAndQ(float hz, float gainDb, float q);
+    // Every setting at once, one design. The frequency is stored as given (getFreq answers it);
+    // only the design limits it. A frequency or gain that is not finite keeps the last one.
+    void update_coeffs(int type, float frequency, float q, float gainDb, bool qIsBandwidth);
     void Clear();
 
     float getFreq() const { return mFrequencyHz; }

@@ -41,6 +41,22 @@ inline void writeFloat(unsigned char* at, float value)
     writeU32(at, bits);
 }
 
+inline double readDouble(const unsigned char* at)
+{
+    const uint64_t bits = readU32(at) | (uint64_t(readU32(at + 4)) << 32);
+    double value;
+    __builtin_memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+inline void writeDouble(unsigned char* at, double value)
+{
+    uint64_t bits;
+    __builtin_memcpy(&bits, &value, sizeof bits);
+    writeU32(at, uint32_t(bits));
+    writeU32(at + 4, uint32_t(bits >> 32));
+}
+
 // Deflate never expands data by more than 1032 to 1. A damaged header that claims a larger
 // unpacked size than its stored bytes could ever give is refused before anything is allocated.
 inline bool canInflateTo(uint64_t storedLength, uint64_t rawLength)

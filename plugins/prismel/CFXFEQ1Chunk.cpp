@@ -43,22 +43,6 @@ struct EntryName
     operator const char*() const { return text; }
 };
 
-void writeDouble(unsigned char* at, double value)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    writeU32(at, static_cast<uint32_t>(bits));
-    writeU32(at + 4, static_cast<uint32_t>(bits >> 32));
-}
-
-double readDouble(const unsigned char* at)
-{
-    const uint64_t bits = readU32(at) | (static_cast<uint64_t>(readU32(at + 4)) << 32);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 float clampedPosition(float value)
 {
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);

@@ -366,3 +366,45 @@ TEST(CEQFilterTest, DesignsWithMemoryEqualDesignsWithout)
         EXPECT_EQ(remembered.a2, fresh.a2);
     }
 }
+
+TEST(CEQFilterTest, UpdateCoeffsSetsEverythingInOneDesign)
+{
+    // The same coefficients as the setters one after the other; the frequency is kept as given
+    // while the design stays within its limits.
+    struct Case
+    {
+        int type;
+        float hz;
+        float q;
+        float gainDb;
+        bool bandwidth;
+        float designedHz;
+    };
+    const Case cases[] = {
+        {DSP::Filter::kBandPassPeak, 500.0f, 0.1f, 0.0f, true, 500.0f},
+        {DSP::Filter::kPeaking, 2000.0f, 2.0f, -9.0f, false, 2000.0f},
+        {DSP::Filter::kHighShelf, 30000.0f, 0.7f, 6.0f, false, 22000.0f},
+        {DSP::Filter::kLowPass, 2.0f, 0.707f, 0.0f, false, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.hz);
+        CEQFilter filter;
+        filter.setSampleRate(44100);
+        filter.update_coeffs(c.type, c.hz, c.q, c.gainDb, c.bandwidth);
+        EXPECT_FLOAT_EQ(filter.getFreq(), c.hz);
+        CEQFilter reference;
+        reference.setQIsBandWidth(c.bandwidth);
+        configure(reference, 44100, c.type, c.designedHz, c.q, c.gainDb);
+        EXPECT_TRUE(sameCoefficients(filter, reference));
+    }
+
+    // A frequency or gain that is no number keeps the last one.
+    CEQFilter filter;
+    filter.update_coeffs(DSP::Filter::kPeaking, 1000.0f, 1.0f, 6.0f, false);
+    CEQFilter reference;
+    reference.update_coeffs(DSP::Filter::kPeaking, 1000.0f, 1.0f, 6.0f, false);
+    filter.update_coeffs(DSP::Filter::kPeaking, std::numeric_limits<float>::quiet_NaN(), 1.0f,
+                         std::numeric_limits<float>::infinity(), false);
+    EXPECT_FLOAT_EQ(filter.getFreq(), 1000.0f);
+    EXPECT_TRUE(sameCoefficients(filter, reference));
+}

@@ -62,6 +62,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoSpreadmix", shellImages(440)},
         {"QuarvoSweepling", shellImages(440)},
         {"QuarvoVelumbra", shellImages(440)},
+        {"QuarvoVocorra", shellImages(440)},
         {"TarsisShellTest", shellImages(440)},
     };
 }
