@@ -73,6 +73,16 @@ void CDrawPath::setFillColorLinearGradient(const CPoint& p1, const CPoint& p2, c
     mHasOwnFill = true;
 }
 
+void CDrawPath::setFillColorLinearGradient(const CPoint& p1, const CPoint& p2, const CColor& c1,
+                                           const CColor& c2, const CColor& c3)
+{
+    if (mRenderer == nullptr)
+        return;
+    mRenderer->fillLinearGradient(p1.x + mOffsetX, p1.y + mOffsetY, p2.x + mOffsetX, p2.y + mOffsetY,
+                                  aggColorFromCColor(c1), aggColorFromCColor(c2), aggColorFromCColor(c3));
+    mHasOwnFill = true;
+}
+
 void CDrawPath::finish(CDrawStyle style, bool)
 {
     if (mRenderer == nullptr)

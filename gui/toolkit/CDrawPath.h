@@ -39,6 +39,9 @@ public:
     // distance over which the colours blend, centred on the middle.
     void setFillColorLinearGradient(const CPoint& p1, const CPoint& p2, const CColor& c1, const CColor& c2,
                                     float profile);
+    // A linear gradient through three colours: c1 at p1, c2 half-way, c3 at p2.
+    void setFillColorLinearGradient(const CPoint& p1, const CPoint& p2, const CColor& c1, const CColor& c2,
+                                    const CColor& c3);
 
     // 0 stroked, 1 filled, any other style filled and stroked (3 with the renderer's paint as it
     // is). The flag is not used.

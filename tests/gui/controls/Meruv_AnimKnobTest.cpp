@@ -572,6 +572,65 @@ TEST_F(Meruv_AnimKnobTest, RecordBuildsABoundKnobAndCopiesAreIndependent)
     parameter.setValue(0.5f);
 }
 
+// A dial built on the record knob that adds a member and draws itself (as the big dials of the
+// editors do): the record's settings, drags and notifications all reach it.
+class CDerivedDial : public Meruv_AnimKnob
+{
+public:
+    CDerivedDial(CInfo* info, CColor colour) : Meruv_AnimKnob(info), mColour(colour) {}
+    void draw(CDrawContext* context) override
+    {
+        // A bar as wide as the value, in the dial's own colour.
+        context->setFillColor(mColour);
+        context->drawRect(CRect(mSize.left, mSize.top, mSize.left + mSize.width() * getValue(), mSize.bottom),
+                          kDrawFilled);
+        setDirty(false);
+    }
+    void parameterChanged(Tarsis::ParameterProperty* parameter) override
+    {
+        ++notifications;
+        Meruv_AnimKnob::parameterChanged(parameter);
+    }
+    int notifications = 0;
+
+private:
+    CColor mColour;
+};
+
+TEST_F(Meruv_AnimKnobTest, RecordKnobServesAsTheBaseOfADerivedDial)
+{
+    parameter.setValue(0.5f);
+    Meruv_AnimKnob::CInfo info;
+    info.setRect(CRect(20, 100, 120, 110));
+    info.mAttachedProperty = &parameter;
+    info.mSnapOn = true;
+    info.mSnapPoint = 0.5f;
+    info.mSnapSize = 0.1f;
+    info.mStepped = false;
+    auto* dial = new CDerivedDial(&info, kRedCColor);
+    frame->addView(dial);
+    tick();
+    EXPECT_FLOAT_EQ(dial->getValue(), 0.5f);
+    EXPECT_TRUE(dial->getUseSnap());
+    EXPECT_EQ(dial->getHitRadius(), 50);
+    EXPECT_TRUE(colourIs(window->windowPixel(65, 105), kRedCColor));
+    EXPECT_TRUE(colourIs(window->windowPixel(75, 105), kBlackCColor));
+
+    parameter.setValue(0.9f);   // the derived dial hears its parameter
+    EXPECT_EQ(dial->notifications, 1);
+    tick();
+    EXPECT_TRUE(colourIs(window->windowPixel(105, 105), kRedCColor));
+    // A drag from the snap point: the record's snap zone holds 0.5 for 20 pixels either way.
+    parameter.setValue(0.5f);
+    window->mouseDown(CPoint(70, 105), kLButton);
+    window->mouseMove(CPoint(70, 90), kLButton);
+    EXPECT_FLOAT_EQ(parameter.getCurrentValue_normalized(), 0.5f);
+    window->mouseMove(CPoint(70, 55), kLButton);
+    EXPECT_NEAR(parameter.getCurrentValue_normalized(), 0.65f, 1e-5f);
+    window->mouseUp(CPoint(70, 55), kLButton);
+    frame->removeAll(true);
+}
+
 TEST_F(Meruv_AnimKnobTest, ReadoutFollowsHoverAndDragAndClearsWhenReleasedOutside)
 {
     addKnob();
