@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 
 namespace Hallora {
@@ -34,13 +33,7 @@ void setUpShelf(DSP::Filter::CEQFilter& shelf, int type, float hz)
 
 const char* CFXHallora::CHalloraIDConverter::convertID(const char* storedID)
 {
-    const char* converted = CInserFXPPIDConverter::convertID(storedID);
-    if (converted && converted[0] == '#') {
-        if (const char* underscore = std::strchr(converted, '_')) {
-            return underscore + 1;
-        }
-    }
-    return converted;
+    return afterFirstUnderscore(CInserFXPPIDConverter::convertID(storedID));
 }
 
 CFXHallora::CFXHallora()

@@ -4,19 +4,13 @@
 namespace Hallora {
 
 namespace {
-// Entry names that saved projects and presets know.
-constexpr const char* kParametersEntry = "PP_DATA";
+// The chunk holds "PP_DATA" (the parameters) and this entry; saved projects know them by name.
 constexpr const char* kSendModeEntry = "SEND_MODE";
 }   // namespace
 
 void CFXHallora::getDataChunk(char** out, long& length)
 {
-    mSettingStore.clearChunks();
-    char* parameters = nullptr;
-    const long parametersLength = mPropertyManager.getChunk(&parameters);
-    if (parametersLength > 0) {
-        mSettingStore.addData(kParametersEntry, parameters, parametersLength);
-    }
+    startEffectChunk(mSettingStore);
     mSettingStore.addInt32(kSendModeEntry, static_cast<int32_t>(mSendMode.getCurrentValue()));
     mSettingStore.getSettings(out, length);
 }
