@@ -1,6 +1,7 @@
 // Cost of one second of stereo noise through the Hallora effect at 48 kHz with its defaults, in 64-
 // and 512-sample blocks, and of the reverb engine alone at its inner rate in both modulation types.
-// The goal is 400 times real time: at most 2.5 ms per second, the rate converter included.
+// The goal at the defaults is 400 times real time: at most 2.5 ms per second, the rate converter
+// included.
 #include "CFXHallora.h"
 #include "Verb.h"
 
@@ -23,6 +24,8 @@ std::vector<float> noise(size_t length, unsigned seed)
     return samples;
 }
 
+// Second argument 1: modulation type "Mode A" with the modulation at half, whose network reads
+// glide and interpolate (the defaults are "Mode B" without modulation).
 void BM_HalloraPerSecondOfStereo(benchmark::State& state)
 {
     const int block = static_cast<int>(state.range(0));
@@ -31,6 +34,10 @@ void BM_HalloraPerSecondOfStereo(benchmark::State& state)
     Hallora::CFXHallora effect;
     effect.setSampleRate(kRate);
     effect.setBlockSize(block);
+    if (state.range(1) == 1) {
+        effect.getParameterProperty(Hallora::kModType)->setValue(0.0f);
+        effect.getParameterProperty(Hallora::kModulation)->setValue(0.5f);
+    }
 
     std::vector<float> left = noise(static_cast<size_t>(kRate), 1u);
     std::vector<float> right = noise(static_cast<size_t>(kRate), 2u);
@@ -49,7 +56,11 @@ void BM_HalloraPerSecondOfStereo(benchmark::State& state)
     state.SetLabel("one second of stereo at 48 kHz; goal <= 2.5 ms");
     state.SetItemsProcessed(state.iterations() * blocksPerSecond * block);
 }
-BENCHMARK(BM_HalloraPerSecondOfStereo)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalloraPerSecondOfStereo)
+    ->Args({64, 0})
+    ->Args({512, 0})
+    ->Args({512, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The engine alone: one second at 44.1 kHz in 512-sample blocks, modulation type 0 and 1.
 void BM_VerbPerSecondOfStereo(benchmark::State& state)

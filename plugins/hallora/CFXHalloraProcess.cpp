@@ -1,6 +1,8 @@
 // CFXHallora on the audio thread: the engine inside the rate converter, filters, levels and mix.
 #include "CFXHallora.h"
 
+#include "BufferMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -58,14 +60,10 @@ void CFXHallora::process(float** in, float** out, Tarsis::CHostTimeInfo&, long f
         return;
     }
     // The converter takes at most the announced block; a longer one runs in pieces.
-    const long piece = std::max(mConverter.getHostBlockSize(), 1);
-    for (long done = 0; done < frames;) {
-        const int n = static_cast<int>(std::min(piece, frames - done));
-        float* pieceIn[2] = {in[0] + done, in[1] + done};
-        float* pieceOut[2] = {out[0] + done, out[1] + done};
-        processPiece(pieceIn, pieceOut, n);
-        done += n;
-    }
+    const long frameCount = std::min(frames, static_cast<long>(std::numeric_limits<int>::max()));
+    DSP::BufferMath::forEachStereoPiece(
+        in, out, static_cast<int>(frameCount), mConverter.getHostBlockSize(),
+        [this](float** pieceIn, float** pieceOut, int n) { processPiece(pieceIn, pieceOut, n); });
 }
 
 void CFXHallora::processPiece(float** in, float** out, int frames)
