@@ -136,6 +136,12 @@ void CFXGenericEditor::releaseGlobalBitmap(CBitmap** global)
 void CFXGenericEditor::createDial(int x, int y, int valueX, int valueY, Tarsis::ParameterProperty* parameter,
                                   bool useSnap, bool beatTime)
 {
+    createDial(nullptr, nullptr, x, y, valueX, valueY, parameter, useSnap, beatTime);
+}
+
+void CFXGenericEditor::createDial(CView** knobOut, CView** boxOut, int x, int y, int valueX, int valueY,
+                                  Tarsis::ParameterProperty* parameter, bool useSnap, bool beatTime)
+{
     if (!parameter) {
         return;
     }
@@ -163,7 +169,11 @@ void CFXGenericEditor::createDial(int x, int y, int valueX, int valueY, Tarsis::
             knob.mStepped = false;
             knob.mSteps = 10;
         }
-        addView(knob.createObject());
+        CView* created = knob.createObject();
+        addView(created);
+        if (knobOut) {
+            *knobOut = created;
+        }
     }
 
     const CRect boxRect(valueX, valueY, valueX + kValueBoxWidth, valueY + kValueBoxHeight);
@@ -176,6 +186,9 @@ void CFXGenericEditor::createDial(int x, int y, int valueX, int valueY, Tarsis::
     box->setTextTransparency(true);
     box->setEditFontSize(12);
     addView(box);
+    if (boxOut) {
+        *boxOut = box;
+    }
 }
 
 }   // namespace Meruv

@@ -70,6 +70,10 @@ public:
     // stepped knob with one step per entry. beatTime gives the box a menu of note lengths.
     void createDial(int x, int y, int valueX, int valueY, Tarsis::ParameterProperty* parameter, bool useSnap,
                     bool beatTime);
+    // The same, handing back the knob through knob and the value box through box, each only when
+    // that pointer is not null. A null parameter creates nothing and leaves both as they were.
+    void createDial(CView** knob, CView** box, int x, int y, int valueX, int valueY,
+                    Tarsis::ParameterProperty* parameter, bool useSnap, bool beatTime);
 
     // The current preset name store (128 bytes with the terminating zero).
     char* getPresetName();

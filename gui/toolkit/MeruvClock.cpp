@@ -1,6 +1,8 @@
 // The toolkit's millisecond clock on the monotonic system clock.
 #include "MeruvClock.h"
 
+#include "IFrame.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -44,6 +46,17 @@ float getFPSCoeff(int64_t& lastTime, float factor)
         step = 0.0f;
     step = std::min(step, 1.0f);
     lastTime = now;
+    return step;
+}
+
+float getFPSCoeff(int64_t& lastTick)
+{
+    const int64_t now = int64_t(IFrame::getTicks());
+    float step = float(now - lastTick) / 60.0f;
+    if (!(step > 0.0f))
+        step = 0.0f;
+    step = std::min(step, 1000.0f);
+    lastTick = now;
     return step;
 }
 

@@ -16,4 +16,10 @@ int64_t Meruv_getTicks();
 // full step after 360 ms. Main thread (lastTime belongs to the caller).
 float getFPSCoeff(int64_t& lastTime, float factor);
 
+// The unscaled step for fades that scale it themselves: (now - lastTick) / 60 with now the
+// toolkit's clock (IFrame::getTicks, so the installed test clock where there is one), clamped to
+// 0..1000, with now stored into lastTick. 3 seconds give 50; a stamp in the future gives 0.
+// Main thread (lastTick belongs to the caller).
+float getFPSCoeff(int64_t& lastTick);
+
 }   // namespace Meruv

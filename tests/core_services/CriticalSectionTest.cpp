@@ -1,6 +1,7 @@
 // Recursive entering, zero-timeout try-enter across threads, and the scoped holder.
 #include "CriticalSection.h"
 #include "AutoLock.h"
+#include "AutoTryLock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <thread>
 
 using Core::Threads::AutoLock;
+using Core::Threads::AutoTryLock;
 using Core::Threads::CriticalSection;
 
 namespace {
@@ -99,6 +101,43 @@ TEST(CriticalSectionTest, AutoLockHoldsForItsScopeAndIgnoresNull)
     {
         AutoLock nothing(nullptr);
     }
+}
+
+TEST(CriticalSectionTest, AutoTryLockLeavesOnlyWhatItEntered)
+{
+    CriticalSection section;
+    {
+        AutoTryLock lock(&section);
+        EXPECT_TRUE(lock.isEntered());
+        EXPECT_FALSE(otherThreadCanEnter(section));
+    }
+    EXPECT_TRUE(otherThreadCanEnter(section));
+
+    // Held by another thread: the holder gives up at once and must not leave the other's enter.
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        section.enter();
+        held = true;
+        while (!release) {
+            std::this_thread::yield();
+        }
+        section.leave();
+    });
+    while (!held) {
+        std::this_thread::yield();
+    }
+    {
+        AutoTryLock lock(&section);
+        EXPECT_FALSE(lock.isEntered());
+    }
+    EXPECT_FALSE(section.tryEnter());   // still the other thread's
+    release = true;
+    holder.join();
+    EXPECT_TRUE(otherThreadCanEnter(section));
+
+    AutoTryLock nothing(nullptr);
+    EXPECT_FALSE(nothing.isEntered());
 }
 
 TEST(CriticalSectionTest, FreedSectionRefusesAndReinitialises)

@@ -113,6 +113,26 @@ TEST(CFXGenericEditorTest, CreateDialAddsAKnobOfOneFrameAndAValueBoxUnderIt)
     const int64_t before = editor.getNbViews();
     editor.createDial(0, 0, 0, 0, nullptr, false, false);
     EXPECT_EQ(editor.getNbViews(), before);
+
+    // The form that hands the two views back: each output only when asked for, and a null
+    // parameter leaves both outputs as they were.
+    CView* const untouched = &editor;
+    CView* knob = untouched;
+    CView* box = untouched;
+    editor.createDial(&knob, &box, 0, 0, 0, 0, nullptr, false, false);
+    EXPECT_EQ(editor.getNbViews(), before);
+    EXPECT_EQ(knob, untouched);
+    EXPECT_EQ(box, untouched);
+    editor.createDial(&knob, &box, 10, 20, 5, 70, &level, false, false);
+    ASSERT_EQ(editor.getNbViews(), before + 2);
+    EXPECT_EQ(knob, editor.getView(before));
+    EXPECT_EQ(box, editor.getView(before + 1));
+    EXPECT_NE(dynamic_cast<Meruv_AnimKnob*>(knob), nullptr);
+    EXPECT_EQ(box->getViewSize(), CRect(5, 70, 65, 84));
+    editor.createDial(nullptr, &box, 10, 20, 5, 90, &list, false, true);
+    ASSERT_EQ(editor.getNbViews(), before + 4);
+    EXPECT_EQ(box, editor.getView(before + 3));
+    EXPECT_NE(dynamic_cast<Meruv_BeatTimeEdit*>(box), nullptr);
 }
 
 TEST(CFXGenericEditorTest, EditorViewsShareTheFilmstripsUntilTheLastIsGone)

@@ -1,5 +1,6 @@
 // The toolkit's millisecond clock and the animation step.
 #include "MeruvClock.h"
+#include "CHeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,30 @@ TEST(MeruvClockTest, FPSCoeffIsElapsedOverSixtyTimesFactorClamped)
         EXPECT_GE(step, c.lowest);
         EXPECT_LE(step, c.highest);
     }
+}
+
+TEST(MeruvClockTest, UnscaledFPSCoeffOnTheToolkitClock)
+{
+    CHeadlessPlatform platform;   // its fake clock is the toolkit's clock while it lives
+    struct Case
+    {
+        uint32_t advanceMs;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 0.0f},                                                                // twice within one tick
+        {10, 10.0f / 60.0f}, {3000, 50.0f}, {60000, 1000.0f}, {90000, 1000.0f},   // clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advanceMs);
+        int64_t lastTick = int64_t(platform.milliseconds());
+        platform.advance(c.advanceMs);
+        EXPECT_FLOAT_EQ(getFPSCoeff(lastTick), c.expected);
+        EXPECT_EQ(lastTick, int64_t(platform.milliseconds()));
+        EXPECT_FLOAT_EQ(getFPSCoeff(lastTick), 0.0f);
+    }
+    int64_t future = int64_t(platform.milliseconds()) + 5000;
+    EXPECT_FLOAT_EQ(getFPSCoeff(future), 0.0f);
 }
 
 }   // namespace
