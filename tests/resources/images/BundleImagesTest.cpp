@@ -57,6 +57,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoHoldwane", shellImages(440)},
         {"QuarvoPrismel", shellImages(440)},
         {"QuarvoQuietor", shellImages(440)},
+        {"QuarvoReactol", shellImages(440)},
         {"QuarvoSemivo", shellImages(440)},
         {"QuarvoSibilo", shellImages(440)},
         {"QuarvoSpreadmix", shellImages(440)},
