@@ -11,11 +11,7 @@ const char* const kNotifyRecordStopped = "kNotifyRecordStopped";
 const char* const kNotifyUpdateFingerprintLabel = "kNotifyUpdateFingerprintLabel";
 const char* const kNotifyUpdateLockState = "kNotifyUpdateLockState";
 
-namespace {
-constexpr const char* kNoFingerprint = "no fingerprint";
-}   // namespace
-
-CFXReactol::CFXReactol() : mEngine(std::make_unique<libFXReactol>(mFingerprints)), mLabel(kNoFingerprint)
+CFXReactol::CFXReactol() : mEngine(std::make_unique<libFXReactol>(mFingerprints)), mLabel(kNoFingerprintLabel)
 {
     for (int row = 0; row < kNumParams; ++row) {
         Tarsis::ParameterProperty* parameter = mPropertyManager.CreateProperty(&gReactolParams[row]);

@@ -122,6 +122,9 @@ public:
 private:
     struct NestedFingerprint;   // a fingerprint entry of a chunk, read aside
 
+    // The label while no target file is loaded; saved projects hold it.
+    static constexpr const char* kNoFingerprintLabel = "no fingerprint";
+
     // With the fingerprints' lock held: the stored magnitudes and band curve of fp up to 16383 at
     // the floor.
     static void clearToFloor(fingerprint_t& fp);

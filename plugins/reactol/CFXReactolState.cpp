@@ -25,7 +25,6 @@ constexpr const char* kAutoGainEntry = "AUTOGAIN";
 constexpr const char* kLockCurrentEntry = "LOCK_CURRENT";
 constexpr const char* kDisplayButtonStatesEntry = "DISPLAY_BUTTON_STATES";
 
-constexpr const char* kNoFingerprint = "no fingerprint";
 constexpr const char* kFlatTargetName = "Default";
 // A fingerprint file is about 60 KB packed; anything far larger is not one and is not read.
 constexpr int64_t kLargestFingerprintFile = 1 << 20;
@@ -180,7 +179,7 @@ void CFXReactol::setDataChunk(char* data, long length)
     mFingerprints.leave();
 
     const char* label = mChunkStore.getString(kLabelEntry);
-    mLabel.set(label ? label : kNoFingerprint);
+    mLabel.set(label ? label : kNoFingerprintLabel);
     if (!presetLoading) {
         setAutogain(mChunkStore.getInt32(kAutoGainEntry) != 0);
         if (mChunkStore.checkSetting(kDisplayButtonStatesEntry)) {
@@ -285,7 +284,7 @@ void CFXReactol::loadDefaultSettings()
     mFingerprints.target().hasData = false;
     mFingerprints.refreshCorrection();
     mFingerprints.leave();
-    mLabel.set(kNoFingerprint);
+    mLabel.set(kNoFingerprintLabel);
     if (mHasDisplayButtonStates) {
         mDisplayButtonStates = -1;   // every display on, as an editor would be set
     }

@@ -55,17 +55,15 @@ inline void feedChunk(CInsertFX& effect, const uint8_t* data, size_t size)
     }
 }
 
-// For effects whose own entries sit inside the chunk's zlib layer: the input after the first byte
-// is a list of entries (a byte choosing the name among names, two bytes of length, low byte first,
-// the bytes; a length beyond the input takes what is left), packed as an effect chunk. Bit 1 of
-// the first byte loads it as a preset.
-inline void feedEntries(CInsertFX& effect, const uint8_t* data, size_t size, const char* const* names,
-                        size_t nameCount)
+// The input after its first byte read as a list of entries (a byte choosing the name among names,
+// two bytes of length, low byte first, the bytes; a length beyond the input takes what is left),
+// packed into a settings blob: so a fuzzer works on the entries rather than on the zlib layer.
+inline std::vector<char> packEntries(const uint8_t* data, size_t size, const char* const* names,
+                                     size_t nameCount)
 {
     if (size == 0 || nameCount == 0) {
-        return;
+        return {};
     }
-    const uint8_t flags = data[0];
     size_t at = 1;
     CSettingStore store;
     while (at + 3 <= size) {
@@ -79,26 +77,36 @@ inline void feedEntries(CInsertFX& effect, const uint8_t* data, size_t size, con
     char* blob = nullptr;
     long length = 0;
     store.getSettings(&blob, length);
-    std::vector<char> bytes(blob, blob + length);
-    if (flags & 2) {
+    return std::vector<char>(blob, blob + length);
+}
+
+// For effects whose own entries sit inside the chunk's zlib layer: the entries (packEntries) packed
+// as an effect chunk. Bit 1 of the first byte loads it as a preset.
+inline void feedEntries(CInsertFX& effect, const uint8_t* data, size_t size, const char* const* names,
+                        size_t nameCount)
+{
+    if (size == 0 || nameCount == 0) {
+        return;
+    }
+    std::vector<char> bytes = packEntries(data, size, names, nameCount);
+    const bool preset = (data[0] & 2) != 0;
+    if (preset) {
         effect.beginSetPreset();
     }
     effect.setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
-    if (flags & 2) {
+    if (preset) {
         effect.endSetPreset();
     }
 }
 
-// Writes the named entries of the effect's chunk as it stands into folder/name, laid out as
-// feedEntries reads them with the given first byte. Returns a process exit code.
-inline int writeEntrySeed(CInsertFX& effect, const std::string& folder, const char* name, unsigned char flags,
-                          const char* const* names, size_t nameCount)
+// Writes the entries of a blob (an effect chunk or any other settings blob) into folder/name, laid out
+// as packEntries reads them with the given first byte. Returns a process exit code.
+inline int writeBlobEntrySeed(const char* blob, long length, const std::string& folder, const char* name,
+                              unsigned char flags, const char* const* names, size_t nameCount)
 {
-    char* chunk = nullptr;
-    long length = 0;
-    effect.getDataChunk(&chunk, length);
     CSettingStore store;
-    store.setSettings(chunk, length);
+    std::vector<char> copy(blob, blob + (length > 0 ? length : 0));
+    store.setSettings(copy.data(), long(copy.size()));
     std::vector<unsigned char> seed{flags};
     for (size_t index = 0; index < nameCount; ++index) {
         void* entry = nullptr;
@@ -117,6 +125,17 @@ inline int writeEntrySeed(CInsertFX& effect, const std::string& folder, const ch
     }
     const bool written = std::fwrite(seed.data(), 1, seed.size(), file) == seed.size();
     return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
+// Writes the named entries of the effect's chunk as it stands into folder/name, laid out as
+// feedEntries reads them with the given first byte. Returns a process exit code.
+inline int writeEntrySeed(CInsertFX& effect, const std::string& folder, const char* name, unsigned char flags,
+                          const char* const* names, size_t nameCount)
+{
+    char* chunk = nullptr;
+    long length = 0;
+    effect.getDataChunk(&chunk, length);
+    return writeBlobEntrySeed(chunk, length, folder, name, flags, names, nameCount);
 }
 
 // Hands out a fuzzer's input piece by piece, for targets that cut it into entries; an exhausted

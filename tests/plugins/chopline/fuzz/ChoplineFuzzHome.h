@@ -2,23 +2,15 @@
 // a home folder of their own, never the real one.
 #pragma once
 
-#include <cstdlib>
+#include "../../../fuzz/EffectChunkFuzzing.h"
+
 #include <iterator>
-#include <string>
 
 namespace ChoplineFuzz {
 
 inline void useOwnHome()
 {
-    char folder[] = "/tmp/chopline-fuzz-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) {
-        std::abort();
-    }
-    const std::string home = folder;
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    ::setenv("XDG_DESKTOP_DIR", (home + "/Desktop").c_str(), 1);
+    EffectChunkFuzzing::useOwnHome("chopline-fuzz");
 }
 
 // The entries of the effect chunk that the fuzzer writes (EffectChunkFuzzing::feedEntries).
