@@ -3,6 +3,7 @@
 // again every frame), and while recording; beside it the STFT engine alone with a callback that does
 // nothing, and the frame callback alone for the 23.4 frames of a second. Goal: 300 times real time
 // (at most 3.3 ms per second) while matching.
+#include "../support/InstanceBench.h"
 #include "CFXReactol.h"
 #include "CSettingStore.h"
 #include "ReactolFingerprintBlob.h"
@@ -11,8 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -34,16 +33,7 @@ std::vector<char> fingerprintBlob(float slopeDbPerBin)
 // An effect at 48 kHz matching a falling current to a flat target, mix 1, auto gain on.
 std::unique_ptr<Reactol::CFXReactol> matchingEffect(int block)
 {
-    static const bool home = [] {
-        char folder[] = "/tmp/reactol-bench-XXXXXX";
-        if (::mkdtemp(folder) == nullptr) {
-            return false;
-        }
-        ::setenv("HOME", folder, 1);
-        ::setenv("XDG_CONFIG_HOME", (std::string(folder) + "/.config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (std::string(folder) + "/.local/share").c_str(), 1);
-        return true;
-    }();
+    static const bool home = InstanceBench::usePrivateHome("reactol-bench");
     (void)home;
     auto effect = std::make_unique<Reactol::CFXReactol>();
     effect->setSampleRate(kRate);
