@@ -197,15 +197,17 @@ TEST(CFXReactolTest, WhatEndsARecordingAndWhatDoesNot)
          },
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto effect = makeEffect(44100.0f);
-        effect->onRecordStart();
-        render(*effect, whiteNoise(4096, 1));
-        c.event(*effect);
-        EXPECT_TRUE(effect->isRecording());   // the end comes with the next frame
-        render(*effect, whiteNoise(3 * 2048, 2));
-        EXPECT_EQ(effect->isRecording(), c.recordingAfter);
+    for (float rate : {44100.0f, 48000.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(rate));
+            auto effect = makeEffect(rate);
+            effect->onRecordStart();
+            render(*effect, whiteNoise(4096, 1));
+            c.event(*effect);
+            EXPECT_TRUE(effect->isRecording());   // the end comes with the next frame
+            render(*effect, whiteNoise(3 * 2048, 2));
+            EXPECT_EQ(effect->isRecording(), c.recordingAfter);
+        }
     }
 }
 
