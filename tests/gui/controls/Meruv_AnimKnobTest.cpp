@@ -15,6 +15,7 @@
 #include "CFrame.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
+#include "KnobTestSupport.h"
 #include "ParameterProperty.h"
 #include "ParameterPropertySetup.h"
 
@@ -22,33 +23,9 @@ using namespace Meruv;
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-std::string entry(const char* name, double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof(text), "%s %.3f", name, value);
-    return text;
-}
-
-// Logs the host gestures the editor would pass on, as "frame.begin", "frame.perform", "frame.end".
-class CLoggingFrame : public CFrame
-{
-public:
-    CLoggingFrame(const CRect& size, void* platform, Log* log) : CFrame(size, platform, nullptr), mLog(log) {}
-    void beginEdit(Tarsis::ParameterProperty*) override { mLog->push_back("frame.begin"); }
-    void performEdit(Tarsis::ParameterProperty* p) override
-    {
-        mLog->push_back(entry("frame.perform", p->getCurrentValue()));
-    }
-    void endEdit(Tarsis::ParameterProperty*) override { mLog->push_back("frame.end"); }
-    void setDataReadOutText(const char* text) override { readout = text; }
-
-    std::string readout = "unset";
-
-private:
-    Log* mLog;
-};
+using KnobTest::CLoggingFrame;
+using KnobTest::entry;
+using KnobTest::Log;
 
 class CLoggingListener : public CControlListener
 {

@@ -19,6 +19,7 @@
 #include "CHeadlessPlatform.h"
 #include "DisplayColors.h"
 #include "IOSBitmap.h"
+#include "KnobTestSupport.h"
 #include "ParameterProperty.h"
 #include "ParameterPropertySetup.h"
 
@@ -26,33 +27,9 @@ using namespace Meruv;
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-std::string entry(const char* name, double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof(text), "%s %.3f", name, value);
-    return text;
-}
-
-// Logs the host gestures the editor would pass on, with the parameter's normalised value.
-class CLoggingFrame : public CFrame
-{
-public:
-    CLoggingFrame(const CRect& size, void* platform, Log* log) : CFrame(size, platform, nullptr), mLog(log) {}
-    void beginEdit(Tarsis::ParameterProperty*) override { mLog->push_back("begin"); }
-    void performEdit(Tarsis::ParameterProperty* p) override
-    {
-        mLog->push_back(entry("perform", p->getCurrentValue_normalized()));
-    }
-    void endEdit(Tarsis::ParameterProperty*) override { mLog->push_back("end"); }
-    void setDataReadOutText(const char* text) override { readout = text; }
-
-    std::string readout;
-
-private:
-    Log* mLog;
-};
+using KnobTest::CLoggingFrame;
+using KnobTest::entry;
+using KnobTest::Log;
 
 // The control at (20, 20, 120, 60), its 20-pixel knob offset by (10, 10): centre of the pointer's
 // circle (40.5, 40.5), radius 10.
@@ -205,7 +182,7 @@ TEST_F(Meruv_MiniDialTest, MiddleClickOrCommandClickResetsInOneGesture)
         window->mouseDown(kKnobCentre, buttons);
         window->mouseUp(kKnobCentre, buttons);
         EXPECT_FLOAT_EQ(parameter.getCurrentValue_normalized(), 0.75f);
-        EXPECT_EQ(log, (Log{"begin", entry("perform", 0.75), "end"}));
+        EXPECT_EQ(log, (Log{"frame.begin", entry("frame.perform", 0.75), "frame.end"}));
     }
 }
 
@@ -214,8 +191,9 @@ TEST_F(Meruv_MiniDialTest, DragGesturesInOrder)
     add(record());
     drag({10, 10, 20});
     // The press's own move changes nothing; a move to the same point is not handled again.
-    EXPECT_EQ(log, (Log{"begin", entry("perform", 0.05), entry("perform", 0.1), "end"}));
-    EXPECT_FALSE(frame->readout.empty());
+    EXPECT_EQ(log,
+              (Log{"frame.begin", entry("frame.perform", 0.05), entry("frame.perform", 0.1), "frame.end"}));
+    EXPECT_EQ(frame->readout, "Scope Zoom: 10.00%");
 }
 
 TEST_F(Meruv_MiniDialTest, OnOffParameterTogglesOnALeftClickAndShowsAFilledBox)
@@ -232,7 +210,7 @@ TEST_F(Meruv_MiniDialTest, OnOffParameterTogglesOnALeftClickAndShowsAFilledBox)
 
     EXPECT_EQ(window->mouseDown(kKnobCentre, kLButton), kMouseDownTakenNoCapture);
     EXPECT_EQ(parameter.getCurrentValue(), 1.0f);
-    EXPECT_EQ(log, (Log{"begin", entry("perform", 1.0), "end"}));
+    EXPECT_EQ(log, (Log{"frame.begin", entry("frame.perform", 1.0), "frame.end"}));
     frame->idle();
     EXPECT_NEAR(red(40, 40), kDisplayColor5.red * kDisplayColor5.alpha / 255, 3);
     window->mouseDown(kKnobCentre, kLButton | kShift);   // other keys allowed
