@@ -66,15 +66,20 @@ void CVibrato::setParameter(int index, float value)
     }
 }
 
-void CVibrato::clear()
+void CVibrato::reset()
 {
     std::fill(mLeft.get(), mLeft.get() + kLineLength, 0.0f);
     std::fill(mRight.get(), mRight.get() + kLineLength, 0.0f);
     mWriteIndex = 1;
-    mDepth = mDepthTarget;
-    mOn = mOnTarget;
     mLFO.reset();
     mDelay = 0.0f;
+}
+
+void CVibrato::clear()
+{
+    reset();
+    mDepth = mDepthTarget;
+    mOn = mOnTarget;
 }
 
 void CVibrato::processSample(float inL, float inR, float* outL, float* outR)

@@ -42,7 +42,10 @@ public:
     void setSampleRate(float rate);
     void setParameter(int index, float value);
     void processSample(float inL, float inR, float* outL, float* outR);
-    // Clears both rings and restarts the LFO; the smoothed values jump to their targets.
+    // Clears both rings, sets the write position to 1 and the smoothed delay to 0, and restarts the
+    // LFO; the smoothed depth and on/off fade keep gliding from where they are.
+    void reset();
+    // As reset, and the smoothed depth and on/off fade jump to their targets.
     void clear();
 
     float getCentreDelayTarget() const { return mDepthTarget; }

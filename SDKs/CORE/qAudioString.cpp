@@ -1,6 +1,8 @@
 // qAudio::String and its free helpers.
 #include "qAudioString.h"
 
+#include "qAudioMD5.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -82,6 +84,11 @@ bool String::endsWidth(char character) const
 void String::removeChars(char character)
 {
     std::erase(mText, character);
+}
+
+void String::getMD5(char* digest) const
+{
+    MD5String(mText.c_str(), digest);
 }
 
 void shortenString(String& text, int maxLength)

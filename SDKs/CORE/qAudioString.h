@@ -27,6 +27,8 @@ public:
     void toLower();
     bool endsWidth(char character) const;
     void removeChars(char character);
+    // The 16 raw bytes of the text's MD5 digest (RFC 1321) into digest.
+    void getMD5(char* digest) const;
 
     const char* c_str() const { return mText.c_str(); }
     const std::string& str() const { return mText; }

@@ -148,3 +148,21 @@ TEST(CVibratoTest, LimitsAndBadValues)
         ASSERT_EQ(r, 0.0f);
     }
 }
+
+TEST(CVibratoTest, ResetEmptiesTheRingsAndStartsTheDelayFromZero)
+{
+    CVibrato vibrato;
+    vibrato.setParameter(CVibrato::kRateHz, 0.55f);
+    vibrato.setParameter(CVibrato::kDepth, 1.0f);
+    float l, r;
+    for (int i = 0; i < 20000; ++i) {
+        vibrato.processSample(0.5f, -0.5f, &l, &r);
+    }
+    ASSERT_GT(vibrato.getSmoothedDelay(), 100.0f);
+    vibrato.reset();
+    EXPECT_EQ(vibrato.getSmoothedDelay(), 0.0f);
+    // Nothing of the old signal comes back, and the delay glides up again from one sample.
+    const std::vector<double> delays = delaysOnRamp(vibrato, 4000);
+    EXPECT_NEAR(delays[1], 1.0, 0.1);
+    EXPECT_GT(delays.back(), 100.0);
+}
