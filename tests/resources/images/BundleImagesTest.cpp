@@ -55,6 +55,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoCurvex", shellImages(440)},
         {"QuarvoHallora", shellImages(440)},
         {"QuarvoHoldwane", shellImages(440)},
+        {"QuarvoPlatterine", shellImages(440)},
         {"QuarvoPrismel", shellImages(440)},
         {"QuarvoQuietor", shellImages(440)},
         {"QuarvoReactol", shellImages(440)},
