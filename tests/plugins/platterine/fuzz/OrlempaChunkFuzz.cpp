@@ -1,0 +1,28 @@
+// Fuzzes the Platterine effect's chunk reader. The input is a list of the entries the reader looks
+// for (as EffectChunkFuzzing::feedEntries reads them), so the fuzzer works on the parameter chunk and
+// the auto-off time rather than on the zlib layer; read as a host chunk or a preset. The effect must
+// survive any of it and still process finite audio.
+#include "../../../fuzz/EffectChunkFuzzing.h"
+#include "CFXOrlempa.h"
+
+#include <iterator>
+#include <memory>
+
+namespace {
+
+const char* const kEntries[] = {"PP_DATA", "AUTOOFFTIME"};
+
+}   // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static std::unique_ptr<Platterine::CFXOrlempa> effect = [] {
+        auto made = std::make_unique<Platterine::CFXOrlempa>();
+        made->setSampleRate(48000.0f);
+        made->setBlockSize(64);
+        return made;
+    }();
+    EffectChunkFuzzing::feedEntries(*effect, data, size, kEntries, std::size(kEntries));
+    EffectChunkFuzzing::processAndCheckFinite(*effect);
+    return 0;
+}

@@ -1,0 +1,30 @@
+// Fuzzes the WAVE reader with whole files: any bytes must load or fail cleanly, and what loads must
+// be readable end to end (channel buffers, frames, loop).
+#include "CWavSample.h"
+#include "wavStream.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Platterine::CWavSample sample;
+    Platterine::wavStream stream(data, size);
+    sample.loadFromStream(&stream);
+    float** channels = sample.getData();
+    if (channels != nullptr) {
+        double sum = 0.0;
+        for (int i = 0; i < sample.getSampleFrames(); ++i) {
+            sum += channels[0][i] + channels[1][i];
+        }
+        if (!std::isfinite(sum)) {
+            std::abort();
+        }
+    }
+    const libFX::ISample::CLoopInformation loop = sample.getLoopInfo();
+    if (loop.valid && loop.start > loop.end) {
+        std::abort();
+    }
+    return 0;
+}
