@@ -99,11 +99,10 @@ double slopeDbPerOctave(const std::vector<float>& samples)
 
 TEST(COrlempaNoiseTest, ColoursHaveTheirSlopes)
 {
-    const int frames = 8 * 44100;
-    EXPECT_NEAR(slopeDbPerOctave(noiseOf(0.5f, frames)), -3.0, 0.2);
-    EXPECT_NEAR(slopeDbPerOctave(noiseOf(1.0f, frames)), -5.84, 0.2);
+    EXPECT_NEAR(slopeDbPerOctave(noiseOf(0.5f, 4 * 44100)), -3.0, 0.2);
+    EXPECT_NEAR(slopeDbPerOctave(noiseOf(1.0f, 4 * 44100)), -5.84, 0.2);
     // White, high-passed by a one-pole at 1 kHz: -1.6 dB at 2 kHz, -0.7 dB at 10 kHz.
-    const std::vector<double> white = relativeSpectrum(noiseOf(0.0f, frames));
+    const std::vector<double> white = relativeSpectrum(noiseOf(0.0f, 8 * 44100));
     // (A fifth of an octave either side: the generator's noise is not quite smooth over less.)
     EXPECT_NEAR(densityDb(white, 2000.0, 0.15), -1.6, 0.2);
     EXPECT_NEAR(densityDb(white, 10000.0, 0.15), -0.7, 0.2);

@@ -50,16 +50,21 @@ double modulationHz(const std::vector<float>& out, size_t from)
         mean += p;
     }
     mean /= double(periods.size());
-    double best = 0.0, bestHz = 0.0;
-    for (double hz = 0.3; hz <= 1.2; hz += 0.002) {
+    auto strength = [&](double hz) {
         std::complex<double> sum;
         for (size_t k = 0; k < periods.size(); ++k) {
             sum += (periods[k] - mean) * std::polar(1.0, -2.0 * M_PI * hz * times[k]);
         }
-        if (std::abs(sum) > best) {
-            best = std::abs(sum);
-            bestHz = hz;
-        }
+        return std::abs(sum);
+    };
+    // A coarse search, then a fine one around its best.
+    double bestHz = 0.3;
+    for (double hz = 0.3; hz <= 1.2; hz += 0.01) {
+        bestHz = strength(hz) > strength(bestHz) ? hz : bestHz;
+    }
+    const double coarse = bestHz;
+    for (double hz = coarse - 0.01; hz <= coarse + 0.01; hz += 0.001) {
+        bestHz = strength(hz) > strength(bestHz) ? hz : bestHz;
     }
     return bestHz;
 }
@@ -77,7 +82,7 @@ float largestStep(const std::vector<float>& samples, size_t from = 1)
 
 TEST(COrlempaWowTest, ModulatesAtThePlattersTurningRate)
 {
-    const std::vector<float> tone = PlatterineTest::sine(8 * 44100, 1000.0, kRate, 0.5f);
+    const std::vector<float> tone = PlatterineTest::sine(6 * 44100, 1000.0, kRate, 0.5f);
     struct Case
     {
         bool isFast;
@@ -86,7 +91,7 @@ TEST(COrlempaWowTest, ModulatesAtThePlattersTurningRate)
     for (const Case& c : {Case{false, 0.55}, Case{true, 0.75}}) {
         SCOPED_TRACE(c.hz);
         const std::vector<float> out = wowOn(tone, c.isFast, [](size_t) { return 0.5f; });
-        EXPECT_NEAR(modulationHz(out, 2 * 44100), c.hz, 0.02);
+        EXPECT_NEAR(modulationHz(out, 44100 * 3 / 2), c.hz, 0.02);
     }
 }
 
