@@ -239,11 +239,10 @@ void CFXFEQ1::setWindowType(int type)
     }
 }
 
-void CFXFEQ1::copyFFTData(Ipp32fc** destination, int)
+bool CFXFEQ1::copyFFTData(Ipp32fc** destination, int fftSize)
 {
-    if (libFX::libFXFFTEffect* engine = mSlot.get()) {
-        engine->copyFFTData(1, destination, 2, 0, false);
-    }
+    libFX::libFXFFTEffect* engine = mSlot.get();
+    return engine && engine->getFFTSize() == fftSize && engine->copyFFTData(1, destination, 2, 0, false);
 }
 
 float CFXFEQ1::getFreqPerBin() const

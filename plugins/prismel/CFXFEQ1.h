@@ -194,8 +194,10 @@ public:
     static int getFFTSizeFromIndex(int index);
     void setWindowType(int type);
     int getWindowType() const { return mWindowType.load(); }
-    // Any thread: the spectra after the callback, both channels, without waiting.
-    void copyFFTData(Ipp32fc** destination, int count);
+    // Any thread: the spectra after the callback, both channels, without waiting: fftSize complex
+    // values into each destination. Copies nothing (and answers false) unless fftSize is the running
+    // engine's size, so buffers made for another size are never overrun, or when the engine is busy.
+    bool copyFFTData(Ipp32fc** destination, int fftSize);
     float getFreqPerBin() const;
     int getBinIndex(float hz) const;
 

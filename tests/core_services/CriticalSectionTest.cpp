@@ -29,6 +29,39 @@ bool otherThreadCanEnter(CriticalSection& section)
     return got;
 }
 
+// Holds the section on a thread of its own from construction until release().
+class CHolderThread
+{
+public:
+    explicit CHolderThread(CriticalSection& section)
+        : mThread([this, &section] {
+              section.enter();
+              mHeld = true;
+              while (!mRelease) {
+                  std::this_thread::yield();
+              }
+              section.leave();
+          })
+    {
+        while (!mHeld) {
+            std::this_thread::yield();
+        }
+    }
+    ~CHolderThread() { release(); }
+    void release()
+    {
+        mRelease = true;
+        if (mThread.joinable()) {
+            mThread.join();
+        }
+    }
+
+private:
+    std::atomic<bool> mHeld{false};
+    std::atomic<bool> mRelease{false};
+    std::thread mThread;
+};
+
 }   // namespace
 
 TEST(CriticalSectionTest, HolderReentersAndMustLeaveAsOftenAsItEntered)
@@ -49,24 +82,11 @@ TEST(CriticalSectionTest, HolderReentersAndMustLeaveAsOftenAsItEntered)
 TEST(CriticalSectionTest, TryEnterOnSectionHeldElsewhereFailsAtOnce)
 {
     CriticalSection section;
-    std::atomic<bool> held{false};
-    std::atomic<bool> release{false};
-    std::thread holder([&] {
-        section.enter();
-        held = true;
-        while (!release) {
-            std::this_thread::yield();
-        }
-        section.leave();
-    });
-    while (!held) {
-        std::this_thread::yield();
-    }
+    CHolderThread holder(section);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(section.tryEnter());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    release = true;
-    holder.join();
+    holder.release();
 
     ASSERT_TRUE(section.tryEnter());   // free again: taken, and the caller must leave
     EXPECT_FALSE(otherThreadCanEnter(section));
@@ -114,26 +134,13 @@ TEST(CriticalSectionTest, AutoTryLockLeavesOnlyWhatItEntered)
     EXPECT_TRUE(otherThreadCanEnter(section));
 
     // Held by another thread: the holder gives up at once and must not leave the other's enter.
-    std::atomic<bool> held{false};
-    std::atomic<bool> release{false};
-    std::thread holder([&] {
-        section.enter();
-        held = true;
-        while (!release) {
-            std::this_thread::yield();
-        }
-        section.leave();
-    });
-    while (!held) {
-        std::this_thread::yield();
-    }
+    CHolderThread holder(section);
     {
         AutoTryLock lock(&section);
         EXPECT_FALSE(lock.isEntered());
     }
     EXPECT_FALSE(section.tryEnter());   // still the other thread's
-    release = true;
-    holder.join();
+    holder.release();
     EXPECT_TRUE(otherThreadCanEnter(section));
 
     AutoTryLock nothing(nullptr);

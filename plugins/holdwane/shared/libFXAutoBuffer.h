@@ -61,6 +61,19 @@ public:
         mCount = count;
     }
 
+    // Like allocate, but when the new block cannot be made the buffer keeps its old elements and
+    // false is answered instead of an exception.
+    bool tryAllocate(long count) noexcept
+    {
+        try {
+            libFXAutoBuffer fresh(count);
+            *this = std::move(fresh);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
     // Frees the block and clears the pointer and the count.
     void release()
     {
