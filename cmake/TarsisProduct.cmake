@@ -15,16 +15,18 @@ function(tarsis_adapter name)
   set_property(GLOBAL APPEND PROPERTY TARSIS_ADAPTERS ${name})
 endfunction()
 
-# tarsis_product(<Name> [TEST] SOURCES <files or globs…> [LINK <targets…>])
+# tarsis_product(<Name> [TEST] SOURCES <files or globs…> [LINK <targets…>]
+#                [VST3_SCAN_EXPECT <attributes…>] [VST2_SCAN_EXPECT <attributes…>])
 # Builds <Name>.so at ${CMAKE_BINARY_DIR}/bundles/<Name>.vst3/Contents/x86_64-linux/
 # (TEST: under test-bundles/ instead, which scripts/build-bundles does not install),
 # with every adapter, linked with --no-undefined and exporting only the format
 # entry points (TarsisExports.map). The target's BUNDLE_DIR property holds the
 # bundle folder for tests. Every product also gets a test that runs Ardour's VST 3
 # scanner on its bundle (skipped without Ardour; not registered in the sanitizer build,
-# whose libraries a host cannot load).
+# whose libraries a host cannot load), and one of Ardour's VST 2 scanner on its library; the
+# *_SCAN_EXPECT attributes must appear in the scanner's cache entry (a side-chain input, say).
 function(tarsis_product name)
-  cmake_parse_arguments(ARG "TEST" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "TEST" "" "SOURCES;LINK;VST3_SCAN_EXPECT;VST2_SCAN_EXPECT" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_SOURCES)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
@@ -46,9 +48,10 @@ function(tarsis_product name)
   target_link_libraries(${name} PRIVATE ${adapters} ${ARG_LINK})
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${TARSIS_EXPORTS_MAP})
   if(NOT TARSIS_SANITIZE)
-    add_test(NAME ArdourVst3Scan.${name} COMMAND ${TARSIS_VST3_SCAN_SCRIPT} ${bundle})
+    add_test(NAME ArdourVst3Scan.${name} COMMAND ${TARSIS_VST3_SCAN_SCRIPT} ${bundle} ${ARG_VST3_SCAN_EXPECT})
     set_tests_properties(ArdourVst3Scan.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
-    add_test(NAME ArdourVst2Scan.${name} COMMAND ${TARSIS_VST2_SCAN_SCRIPT} $<TARGET_FILE:${name}>)
+    add_test(NAME ArdourVst2Scan.${name} COMMAND ${TARSIS_VST2_SCAN_SCRIPT} $<TARGET_FILE:${name}>
+      ${ARG_VST2_SCAN_EXPECT})
     set_tests_properties(ArdourVst2Scan.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
   endif()
   # The Audio Unit entry is named after the product (framework/adapters/au).

@@ -44,22 +44,13 @@ inline float detectionLevel(float left, float right)
 
 libFXSibilo::libFXSibilo() : mSoloDeclicker(static_cast<int>(mSampleRate * kSoloSwitchFadeSeconds))
 {
-    for (CRSFilter* filter : {&mLowPassLeft, &mLowPassRight}) {
-        filter->setType(CRSFilter::kLowPass);
-        filter->setSlope(48);
-        filter->setSampleRate(mSampleRate);
-        filter->setCrossoverFrequency(12000.0);
-    }
-    for (CRSFilter* filter : {&mHighPassLeft, &mHighPassRight}) {
-        filter->setType(CRSFilter::kHighPass);
-        filter->setSlope(48);
-        filter->setSampleRate(mSampleRate);
-        filter->setCrossoverFrequency(4000.0);
-    }
+    mBand.setSampleRate(mSampleRate);
+    mBand.setEdges(4000.0, 12000.0);
     mEqualiser.setSampleRate(static_cast<long>(mSampleRate));
     mEqualiser.setFilterType(kPeakingType);
     mEqualiser.setQIsBandWidth(true);
     mEqualiser.setFreqGainAndQ(8000.0f, 0.0f, 2.1f);
+    takeCutShape();
     mWork.alloc(kInitialBlockSize, 2);
     updateRampCoefficients();
 }
@@ -83,10 +74,9 @@ void libFXSibilo::setSampleRate(float rate)
         return;
     }
     CFXBase::setSampleRate(rate);
-    for (CRSFilter* filter : {&mLowPassLeft, &mLowPassRight, &mHighPassLeft, &mHighPassRight}) {
-        filter->setSampleRate(rate);
-    }
+    mBand.setSampleRate(rate);
     mEqualiser.setSampleRate(static_cast<long>(rate));
+    takeCutShape();
     mHoldLength = std::max(1, static_cast<int>(kHoldMs * rate / 1000.0f));
     mControlInterval = std::max(1, static_cast<int>(rate / 1000.0f));
     mSoloDeclicker.setFadeFrames(static_cast<int>(rate * kSoloSwitchFadeSeconds));
@@ -160,9 +150,7 @@ void libFXSibilo::setParameter(int index, float value)
 void libFXSibilo::reset()
 {
     CFXBase::reset();
-    for (CRSFilter* filter : {&mLowPassLeft, &mLowPassRight, &mHighPassLeft, &mHighPassRight}) {
-        filter->resetBuffers();
-    }
+    mBand.reset();
     mEqualiser.Clear();
     mWork.clear();
     mDetectionGain = mDetectionGainTarget.load();
@@ -181,6 +169,7 @@ void libFXSibilo::reset()
     applyBandFrequencies();
     mEqualiserBandwidth = 4.0f * mWidth.load() + 0.1f;
     mEqualiser.setFreqGainAndQ(mEqualiserCentreHz, 0.0f, mEqualiserBandwidth);
+    takeCutShape();
 }
 
 void libFXSibilo::applyWaitingSolos()
@@ -191,21 +180,42 @@ void libFXSibilo::applyWaitingSolos()
 
 void libFXSibilo::applyBandFrequencies()
 {
-    mHighPassLeft.setCrossoverFrequency(mLowHz);
-    mHighPassRight.setCrossoverFrequencyLike(mHighPassLeft);
-    mLowPassLeft.setCrossoverFrequency(mHighHz);
-    mLowPassRight.setCrossoverFrequencyLike(mLowPassLeft);
+    mBand.setEdges(mLowHz, mHighHz);
 }
 
-void libFXSibilo::runControlUpdate()
+void libFXSibilo::takeCutShape()
+{
+    mCutAlpha = static_cast<float>(mEqualiser.mDesignMemory.alpha);
+    mCutCosine = static_cast<float>(mEqualiser.mDesignMemory.cosine);
+}
+
+void libFXSibilo::designCut(float gainDb)
+{
+    // The cookbook peaking design on the shape of the last full design, for a gain that moves from
+    // frame to frame: A = 10^(gain / 40), every term divided by a0 = 1 + alpha / A, that is
+    // multiplied by A / (A + alpha), so that one division serves them all.
+    constexpr float kLn10Over40 = 0.057564627f;
+    const float amplitude = std::exp(gainDb * kLn10Over40);
+    const float inverseSum = 1.0f / (amplitude + mCutAlpha);
+    const float scale = amplitude * inverseSum;
+    const float alphaTimesA = mCutAlpha * amplitude;
+    DSP::Filter::CookbookBiquadState& eq = mEqualiser;
+    eq.mB0 = (1.0f + alphaTimesA) * scale;
+    eq.mB1 = -2.0f * mCutCosine * scale;
+    eq.mB2 = (1.0f - alphaTimesA) * scale;
+    eq.mA1 = eq.mB1;
+    eq.mA2 = (amplitude - mCutAlpha) * inverseSum;
+}
+
+void libFXSibilo::runControlUpdate(float gainDb)
 {
     mLowHz += (mLowTargetHz.load(std::memory_order_relaxed) - mLowHz) * kBandGlide;
     mHighHz += (mHighTargetHz.load(std::memory_order_relaxed) - mHighHz) * kBandGlide;
     applyBandFrequencies();
     mEqualiserCentreHz += ((mHighHz + mLowHz) / 2.0f - mEqualiserCentreHz) * kCentreGlide;
     mEqualiserBandwidth = 4.0f * mWidth.load(std::memory_order_relaxed) + 0.1f;
-    mEqualiser.setFreqGainAndQ(mEqualiserCentreHz, mEqualiserGainDb.load(std::memory_order_relaxed),
-                               mEqualiserBandwidth);
+    mEqualiser.setFreqGainAndQ(mEqualiserCentreHz, gainDb, mEqualiserBandwidth);
+    takeCutShape();
 }
 
 void libFXSibilo::process(float** in, float** sideChain, float** out, int frames, double, float* gainTrace,
@@ -267,13 +277,7 @@ void libFXSibilo::processPiece(float** in, float** sideChain, float** out, int f
     takeDetectionSource(mSideChainOn.load(std::memory_order_relaxed) ? sideChain : in, frames);
     float* workLeft = mWork.getChannel(0);
     float* workRight = mWork.getChannel(1);
-
-    const float detectionTarget = mDetectionGainTarget.load(std::memory_order_relaxed);
-    for (int i = 0; i < frames; ++i) {
-        mDetectionGain += (detectionTarget - mDetectionGain) * kDetectionGainGlide;
-        workLeft[i] *= mDetectionGain;
-        workRight[i] *= mDetectionGain;
-    }
+    applyDetectionGain(workLeft, workRight, frames);
     for (int c = 0; c < 2; ++c) {
         if (detection[c] != nullptr) {
             std::memcpy(detection[c], mWork.getChannel(static_cast<unsigned long>(c)),
@@ -281,83 +285,142 @@ void libFXSibilo::processPiece(float** in, float** sideChain, float** out, int f
         }
     }
     float* work[2] = {workLeft, workRight};
-    CRSFilter::processStereo(mLowPassLeft, mLowPassRight, work, work, frames);
-    CRSFilter::processStereo(mHighPassLeft, mHighPassRight, work, work, frames);
+    mBand.process(work, frames);
 
     const float thresholdTarget = mThresholdTarget.load(std::memory_order_relaxed);
     const float rangeTarget = mRangeTargetDb.load(std::memory_order_relaxed);
     const float attack = mAttackCoefficient.load(std::memory_order_relaxed);
     const float release = mReleaseCoefficient.load(std::memory_order_relaxed);
+    const float* inLeft = in[0];
+    const float* inRight = in[1];
+    float* outLeft = out[0];
+    float* outRight = out[1];
+    // The per-frame state in locals for the loop; the equaliser's coefficients are taken again after
+    // every redesign.
     float gainDb = mEqualiserGainDb.load(std::memory_order_relaxed);
+    float envelope = mEnvelope;
+    float threshold = mThreshold;
+    float reduction = mReduction;
+    float rangeDb = mRangeDb;
+    float muteGain = mSoloMuteGain;
+    int holdCounter = mHoldCounter;
+    int controlCounter = mControlCounter;
+    const int controlInterval = mControlInterval;
+    const int holdLength = mHoldLength;
+    const float rise = mRiseCoefficient;
+    const float fall = mFallCoefficient;
+    const float muteStep = mSoloMuteStep;
+    const bool isDetectionSolo = mIsDetectionSoloHeard;
+    const bool isProcessingSolo = mIsProcessingSoloHeard;
     float loudest = 0.0f;
     DSP::Filter::CookbookBiquadState& eq = mEqualiser;
+    float b0 = eq.mB0, b1 = eq.mB1, b2 = eq.mB2, a1 = eq.mA1, a2 = eq.mA2;
+    DSP::Filter::CookbookBiquadState::History historyLeft = eq.mLeft, historyRight = eq.mRight;
+    auto takeCoefficients = [&] {
+        b0 = eq.mB0;
+        b1 = eq.mB1;
+        b2 = eq.mB2;
+        a1 = eq.mA1;
+        a2 = eq.mA2;
+    };
     for (int i = 0; i < frames; ++i) {
-        if (++mControlCounter > mControlInterval) {
-            runControlUpdate();
-            mControlCounter = 0;
+        if (++controlCounter > controlInterval) {
+            runControlUpdate(gainDb);
+            takeCoefficients();
+            controlCounter = 0;
         }
-        const float inLeft = in[0][i];
-        const float inRight = in[1][i];
-
         const float x = detectionLevel(workLeft[i], workRight[i]);
         loudest = std::max(loudest, x);
-        mEnvelope = x + (mEnvelope - x) * (x > mEnvelope ? mRiseCoefficient : mFallCoefficient);
-        if (mEnvelope < kArrived) {
-            mEnvelope = 0.0f;
+        envelope = x + (envelope - x) * (x > envelope ? rise : fall);
+        if (envelope < kArrived) {
+            envelope = 0.0f;
         }
-        mThreshold += (thresholdTarget - mThreshold) * kThresholdGlide;
+        threshold += (thresholdTarget - threshold) * kThresholdGlide;
 
         float target = 0.0f;
-        bool isActive = mHoldCounter < mHoldLength;
-        if (mEnvelope > mThreshold) {
+        bool isActive = holdCounter < holdLength;
+        if (envelope > threshold) {
             target = 1.0f;
-            mHoldCounter = 0;
+            holdCounter = 0;
             isActive = true;
         }
-        ++mHoldCounter;
+        ++holdCounter;
 
-        mReduction = approach(mReduction, target, target > mReduction ? attack : release);
-        mRangeDb = approach(mRangeDb, rangeTarget, 1.0f - kRangeGlide);
+        reduction = approach(reduction, target, target > reduction ? attack : release);
+        rangeDb = approach(rangeDb, rangeTarget, 1.0f - kRangeGlide);
         const float nextGainDb =
-            std::clamp(mReduction * mRangeDb, std::min(0.0f, mRangeDb), std::max(0.0f, mRangeDb));
+            std::clamp(reduction * rangeDb, std::min(0.0f, rangeDb), std::max(0.0f, rangeDb));
         if (gainTrace != nullptr) {
-            gainTrace[i] = mReduction;
+            gainTrace[i] = reduction;
         }
         // The same gain designs the same filter: only a moved gain redesigns.
         if (nextGainDb != gainDb) {
             gainDb = nextGainDb;
-            mEqualiser.setGain(gainDb);
+            designCut(gainDb);
+            takeCoefficients();
         }
 
-        float left = eq.mB0 * inLeft + eq.mB1 * eq.mLeft.x1 + eq.mB2 * eq.mLeft.x2 - eq.mA1 * eq.mLeft.y1 -
-                     eq.mA2 * eq.mLeft.y2 + kDenormalGuard;
-        float right = eq.mB0 * inRight + eq.mB1 * eq.mRight.x1 + eq.mB2 * eq.mRight.x2 -
-                      eq.mA1 * eq.mRight.y1 - eq.mA2 * eq.mRight.y2 + kDenormalGuard;
-        eq.mLeft = {inLeft, eq.mLeft.x1, left, eq.mLeft.y1};
-        eq.mRight = {inRight, eq.mRight.x1, right, eq.mRight.y1};
+        const float l = inLeft[i];
+        const float r = inRight[i];
+        float left = b0 * l + b1 * historyLeft.x1 + b2 * historyLeft.x2 - a1 * historyLeft.y1 -
+                     a2 * historyLeft.y2 + kDenormalGuard;
+        float right = b0 * r + b1 * historyRight.x1 + b2 * historyRight.x2 - a1 * historyRight.y1 -
+                      a2 * historyRight.y2 + kDenormalGuard;
+        historyLeft = {l, historyLeft.x1, left, historyLeft.y1};
+        historyRight = {r, historyRight.x1, right, historyRight.y1};
 
-        if (mIsDetectionSoloHeard) {
+        if (isDetectionSolo) {
             left = workLeft[i];
             right = workRight[i];
-        } else if (mIsProcessingSoloHeard) {
+        } else if (isProcessingSolo) {
             const float muteTarget = isActive ? 1.0f : 0.0f;
-            mSoloMuteGain = muteTarget > mSoloMuteGain ? std::min(muteTarget, mSoloMuteGain + mSoloMuteStep)
-                                                       : std::max(muteTarget, mSoloMuteGain - mSoloMuteStep);
-            left *= mSoloMuteGain;
-            right *= mSoloMuteGain;
+            muteGain = muteTarget > muteGain ? std::min(muteTarget, muteGain + muteStep)
+                                             : std::max(muteTarget, muteGain - muteStep);
+            left *= muteGain;
+            right *= muteGain;
         }
-        out[0][i] = left;
-        out[1][i] = right;
+        outLeft[i] = left;
+        outRight[i] = right;
     }
+    eq.mLeft = historyLeft;
+    eq.mRight = historyRight;
+    mEnvelope = envelope;
+    mThreshold = threshold;
+    mReduction = reduction;
+    mRangeDb = rangeDb;
+    mSoloMuteGain = muteGain;
+    mHoldCounter = std::min(holdCounter, holdLength);
+    mControlCounter = controlCounter;
     mEqualiserGainDb.store(gainDb, std::memory_order_relaxed);
     mEqualiser.clearHistoriesIfNotFinite();
-    mHoldCounter = std::min(mHoldCounter, mHoldLength);
 
     if (loudest < kSilentDetection) {
         processTail(out, frames);
     } else {
         resetTail();
     }
+}
+
+void libFXSibilo::applyDetectionGain(float* left, float* right, int frames)
+{
+    // The gain glides per frame until a step no longer moves it; from there on it is one factor.
+    const float target = mDetectionGainTarget.load(std::memory_order_relaxed);
+    float gain = mDetectionGain;
+    int i = 0;
+    for (; i < frames; ++i) {
+        const float next = gain + (target - gain) * kDetectionGainGlide;
+        if (next == gain) {
+            break;
+        }
+        gain = next;
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+    for (; i < frames; ++i) {
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+    mDetectionGain = gain;
 }
 
 }   // namespace libFX

@@ -1,10 +1,10 @@
 // The sibilance compressor's engine: a detection band that switches a peaking cut in and out.
 #pragma once
 
+#include "CDetectionBandPass.h"
 #include "CEQFilter.h"
 #include "CFXBase.h"
 #include "CNChannelBuffer.h"
-#include "CRSFilter.h"
 #include "CSwitchDeclicker.h"
 
 #include <atomic>
@@ -88,8 +88,13 @@ private:
     void processPiece(float** in, float** sideChain, float** out, int frames, float* gainTrace,
                       float** detection);
     void takeDetectionSource(float** source, int frames);
-    void runControlUpdate();
+    // The detection gain's glide over both work channels.
+    void applyDetectionGain(float* left, float* right, int frames);
+    // Audio thread: the band and the equaliser's centre glide one step; gainDb is the cut in force.
+    void runControlUpdate(float gainDb);
     void applyBandFrequencies();
+    void takeCutShape();
+    void designCut(float gainDb);
     void updateRampCoefficients();
     void applyWaitingSolos();
 
@@ -111,11 +116,10 @@ private:
     std::atomic<float> mWidth{0.5f};
     std::atomic<float> mInvertedSpeed{0.5f};   // 1 - Speed
 
-    libFX::CRSFilter mLowPassLeft{8};
-    libFX::CRSFilter mLowPassRight{8};
-    libFX::CRSFilter mHighPassLeft{8};
-    libFX::CRSFilter mHighPassRight{8};
+    CDetectionBandPass mBand;
     DSP::Filter::CEQFilter mEqualiser;
+    float mCutAlpha = 0.0f;   // the equaliser's shape at its last full design
+    float mCutCosine = 0.0f;
     std::atomic<float> mEqualiserGainDb{0.0f};   // read by the effect's displays
     float mEqualiserCentreHz = 0.0f;
     float mEqualiserBandwidth = 2.1f;   // octaves

@@ -172,6 +172,26 @@ inline void processAndCheckFinite(CInsertFX& effect)
     }
 }
 
+// The same through the side-chain process of an effect that has one, with an impulse on each side of
+// the side chain too.
+inline void processSideChainAndCheckFinite(CInsertFX& effect)
+{
+    float left[64] = {}, right[64] = {}, keyLeft[64] = {}, keyRight[64] = {};
+    left[0] = 1.0f;
+    right[5] = -1.0f;
+    keyLeft[9] = 1.0f;
+    keyRight[30] = -1.0f;
+    float* channels[2] = {left, right};
+    float* key[2] = {keyLeft, keyRight};
+    Tarsis::CHostTimeInfo time;
+    effect.process(channels, key, channels, time, 64);
+    for (int i = 0; i < 64; ++i) {
+        if (!std::isfinite(left[i]) || !std::isfinite(right[i])) {
+            std::abort();
+        }
+    }
+}
+
 // Writes the effect's chunk as it stands ("chunk") and its parameter chunk uncompressed
 // ("parameters") into folder, laid out as feedChunk reads them. Returns a process exit code.
 inline int writeSeeds(CInsertFX& effect, const std::string& folder)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs Ardour's VST 3 scanner on one bundle: a pass prints "Found Plugin:" and no
-# "[ERROR]" (the scanner's exit code is 0 either way). Exit 77 (skipped) without Ardour.
-#   ardour-vst3-scan.sh <bundle.vst3>
+# "[ERROR]" (the scanner's exit code is 0 either way); each further argument is an attribute the
+# scanner's cache entry must hold (n_aux_inputs="2" for a side-chain bus). Exit 77 (skipped)
+# without Ardour.
+#   ardour-vst3-scan.sh <bundle.vst3> [attribute...]
 set -u
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
 if [ ! -x "$scanner" ]; then
@@ -18,4 +20,11 @@ if echo "$output" | grep -q "\[ERROR\]"; then
     echo "the scanner reported an error"
     exit 1
 fi
+shift
+for attribute in "$@"; do
+    if ! cat "$home"/.cache/ardour7/vst/*.v3i 2> /dev/null | grep -qF "$attribute"; then
+        echo "the scanner's cache entry lacks $attribute"
+        exit 1
+    fi
+done
 exit 0
