@@ -1,9 +1,7 @@
 // The detection band pass: both filter pairs in one sample-by-sample pass.
 // Four-lane vectors cross no call between code for two instruction sets here: every helper is
 // inlined into the pass.
-#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 #include "CDetectionBandPass.h"
 
 #include "tavic2/BiquadCascade.h"
