@@ -110,13 +110,8 @@ const char* CFXQuietor::CQuietorConverter::convertID(const char* storedID)
 
 void CFXQuietor::getDataChunk(char** out, long& length)
 {
-    mSettingStore.clearChunks();
+    startEffectChunk(mSettingStore);
     mSettingStore.addInt32("DECLICK", mEngine.isDeclickOn() ? 1 : 0);
-    char* parameters = nullptr;
-    const long parametersLength = mPropertyManager.getChunk(&parameters);
-    if (parametersLength > 0) {
-        mSettingStore.addData("PP_DATA", parameters, parametersLength);
-    }
     mSettingStore.getSettings(out, length);
 }
 
