@@ -40,12 +40,7 @@ void QuietorOneSecond(benchmark::State& state)
     Tarsis::CHostTimeInfo time;
     time.playing = true;
     for (auto _ : state) {
-        for (int start = 0; start + block <= int(kRate); start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            effect.process(in, in, out, time,
-                           block);   // the shell passes the input when there is no side chain
-        }
+        InstanceBench::playSideChainEffectSecond(effect, block, left, right, outLeft, outRight, time);
         benchmark::DoNotOptimize(outLeft.data());
     }
     state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);

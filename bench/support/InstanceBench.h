@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CBrimoral_TarsisPlugin.h"
+#include "CInsertFX.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,6 +67,19 @@ inline void playOneSecond(CBrimoral_TarsisPlugin& plugin, int block, float rate,
             done += n;
         }
         position += block;
+    }
+}
+
+// One second of left and right through a side-chain effect in host blocks, called the way the
+// plug-in class calls it when no side chain is connected: the input doubles as the side chain.
+inline void playSideChainEffectSecond(CInsertFX& effect, int block, std::vector<float>& left,
+                                      std::vector<float>& right, std::vector<float>& outLeft,
+                                      std::vector<float>& outRight, Tarsis::CHostTimeInfo& time)
+{
+    for (int start = 0; start + block <= int(left.size()); start += block) {
+        float* in[2] = {left.data() + start, right.data() + start};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        effect.process(in, in, out, time, block);
     }
 }
 

@@ -1,6 +1,8 @@
 // Quietor effect: construction, the side-chain process, parameters into the engine and the chunk.
 #include "CFXQuietor.h"
 
+#include "BufferMath.h"
+
 #include <algorithm>
 
 namespace Quietor {
@@ -38,19 +40,13 @@ void CFXQuietor::process(float** in, float** sideChain, float** out, Tarsis::CHo
     // The trace buffer holds one block; a longer one runs in pieces of its length.
     const long most = static_cast<long>(mGainTrace.getChannelLength());
     const bool hasTrace = most > 0 && mGainTrace.getChannelCount() >= 1;
-    const long piece = hasTrace ? most : frames;
-    for (long done = 0; done < frames;) {
-        const int n = static_cast<int>(std::min({frames - done, piece, 1L << 24}));
-        float* pieceIn[2] = {in[0] + done, in[1] + done};
-        float* pieceOut[2] = {out[0] + done, out[1] + done};
-        float* pieceSide[2] = {nullptr, nullptr};
-        for (int c = 0; sideChain != nullptr && c < 2; ++c) {
-            pieceSide[c] = sideChain[c] != nullptr ? sideChain[c] + done : nullptr;
-        }
-        mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + static_cast<double>(done),
-                        time.playing, hasTrace ? mGainTrace.getChannel(0) : nullptr);
-        done += n;
-    }
+    const int piece = static_cast<int>(std::min(hasTrace ? most : frames, 1L << 24));
+    DSP::BufferMath::forEachSideChainPiece(
+        in, sideChain, out, static_cast<int>(std::min(frames, 1L << 30)), piece,
+        [&](float** pieceIn, float** pieceSide, float** pieceOut, int n, int offset) {
+            mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + offset, time.playing,
+                            hasTrace ? mGainTrace.getChannel(0) : nullptr);
+        });
 }
 
 void CFXQuietor::setSampleRate(float rate)

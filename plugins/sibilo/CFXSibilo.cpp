@@ -1,6 +1,8 @@
 // Sibilo effect: construction, the side-chain process, parameters into the engine and the chunk.
 #include "CFXSibilo.h"
 
+#include "BufferMath.h"
+
 #include <algorithm>
 
 namespace Sibilo {
@@ -57,20 +59,14 @@ void CFXSibilo::process(float** in, float** sideChain, float** out, Tarsis::CHos
         static_cast<long>(std::min(mGainTrace.getChannelLength(), mDetection.getChannelLength()));
     const bool hasDisplayBuffers =
         most > 0 && mGainTrace.getChannelCount() >= 1 && mDetection.getChannelCount() >= 2;
-    const long piece = hasDisplayBuffers ? most : frames;
-    for (long done = 0; done < frames;) {
-        const int n = static_cast<int>(std::min({frames - done, piece, 1L << 24}));
-        float* pieceIn[2] = {in[0] + done, in[1] + done};
-        float* pieceOut[2] = {out[0] + done, out[1] + done};
-        float* pieceSide[2] = {nullptr, nullptr};
-        for (int c = 0; sideChain != nullptr && c < 2; ++c) {
-            pieceSide[c] = sideChain[c] != nullptr ? sideChain[c] + done : nullptr;
-        }
-        mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + static_cast<double>(done),
-                        hasDisplayBuffers ? mGainTrace.getChannel(0) : nullptr,
-                        hasDisplayBuffers ? mDetection.getChannels() : nullptr);
-        done += n;
-    }
+    const int piece = static_cast<int>(std::min(hasDisplayBuffers ? most : frames, 1L << 24));
+    DSP::BufferMath::forEachSideChainPiece(
+        in, sideChain, out, static_cast<int>(std::min(frames, 1L << 30)), piece,
+        [&](float** pieceIn, float** pieceSide, float** pieceOut, int n, int offset) {
+            mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + offset,
+                            hasDisplayBuffers ? mGainTrace.getChannel(0) : nullptr,
+                            hasDisplayBuffers ? mDetection.getChannels() : nullptr);
+        });
 }
 
 void CFXSibilo::setSampleRate(float rate)

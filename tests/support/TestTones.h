@@ -58,6 +58,12 @@ inline double toDb(double ratio)
     return 20.0 * std::log10(ratio);
 }
 
+// The gain factor of db decibels.
+inline float fromDb(float db)
+{
+    return std::pow(10.0f, db / 20.0f);
+}
+
 // One block: input, side chain (null when none), output, frames, trace (null when none).
 using BlockCall = std::function<void(float** in, float** side, float** out, int frames, float* trace)>;
 

@@ -13,6 +13,7 @@ if [ ! -x "$scanner" ] || ! command -v ardour7-lua > /dev/null; then
     exit 77
 fi
 . "$here/../vst3/ardour/ardour-home.sh"
+export TARSIS_ARDOUR_SCRIPTS="$here/../vst3/ardour"
 # Only this library's folder, and no VST 3 bundle of the same name.
 export LXVST_PATH="$(dirname "$library")" VST3_PATH="$home/no-vst3"
 # ardour7-lua sees only plug-ins the scanner has cached.

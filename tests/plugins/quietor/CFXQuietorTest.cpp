@@ -2,6 +2,8 @@
 // chain keyed through the plug-in class.
 #include "CFXQuietor.h"
 
+#include "../../support/DamagedChunks.h"
+#include "../../support/PluginSideChainRender.h"
 #include "../../support/TestTones.h"
 #include "CBrimoral_TarsisPlugin.h"
 
@@ -179,21 +181,11 @@ TEST(CFXQuietorTest, DamagedChunksChangeNothing)
     CFXQuietor edited;
     edit(edited);
     const std::vector<char> good = chunkOf(edited);
-    std::vector<std::vector<char>> damaged = {
-        {},
-        std::vector<char>(good.begin(), good.begin() + long(good.size() / 2)),
-        std::vector<char>(300, '\x11'),
-    };
-    std::vector<char> flipped = good;
-    for (size_t i = 24; i < flipped.size(); i += 5) {
-        flipped[i] = char(flipped[i] ^ 0x3c);
-    }
-    damaged.push_back(flipped);
-    for (size_t i = 0; i < damaged.size(); ++i) {
-        SCOPED_TRACE(i);
+    for (const auto& [label, bytes] : DamagedChunks::of(good)) {
+        SCOPED_TRACE(label);
         CFXQuietor effect;
         edit(effect);
-        loadChunk(effect, damaged[i]);
+        loadChunk(effect, bytes);
         EXPECT_EQ(chunkOf(effect), good);
         EXPECT_FALSE(effect.getEngine().isDeclickOn());
     }
@@ -254,15 +246,7 @@ TEST(CFXQuietorTest, SideChainThroughThePlugInClassOpensTheGate)
         addTone(main, 500.0, 0.05, 48000.0);
         Stereo key(main.size());
         addTone(key, 1000.0, 0.5, 48000.0, 4800);
-        Stereo out(main.size());
-        for (size_t at = 0; at < main.size(); at += 512) {
-            const int n = int(std::min<size_t>(512, main.size() - at));
-            float* ins[4] = {main.left.data() + at, main.right.data() + at, key.left.data() + at,
-                             key.right.data() + at};
-            float* outs[2] = {out.left.data() + at, out.right.data() + at};
-            Tarsis::AudioBusInformation buses(ins, c.buses, outs, 1, n);
-            plugin.processAudio(buses);
-        }
+        const Stereo out = PluginSideChainRender::render(plugin, main, c.buses > 1 ? &key : nullptr);
         float before = 0.0f, after = 0.0f;
         for (size_t i = 2400; i < 4800; ++i) {
             before = std::max(before, std::fabs(out.left[i]));
@@ -273,4 +257,29 @@ TEST(CFXQuietorTest, SideChainThroughThePlugInClassOpensTheGate)
         EXPECT_LT(before, 1e-12f);
         EXPECT_NEAR(after, c.opens ? 0.05f : 0.0f, 1e-3f);
     }
+}
+
+TEST(CFXQuietorTest, ABlockLongerThanTheTraceBufferRunsInPieces)
+{
+    // The gate works sample by sample, so one long block sounds like many short ones.
+    Stereo in(3000, 0.02f);
+    addTone(in, 1500.0, 0.5, 48000.0, 700, 300);
+    Stereo key(in.size());
+    addTone(key, 900.0, 0.5, 48000.0, 2000, 200);
+    Stereo outputs[2];
+    for (int block : {3000, 64}) {
+        CFXQuietor effect;
+        effect.setSampleRate(48000.0f);
+        effect.setBlockSize(64);
+        setParameter(effect, Quietor::kThreshold, 0.1f);
+        setParameter(effect, Quietor::kSidechain, 1.0f);
+        effect.reset();
+        Tarsis::CHostTimeInfo time;
+        outputs[block == 64] =
+            renderBlocks([&effect, &time](float** ins, float** sides, float** outs, int n,
+                                          float*) { effect.process(ins, sides, outs, time, n); },
+                         in, &key, block);
+    }
+    EXPECT_EQ(outputs[0].left, outputs[1].left);
+    EXPECT_GT(*std::max_element(outputs[0].left.begin() + 2100, outputs[0].left.begin() + 2200), 0.019f);
 }

@@ -2,6 +2,8 @@
 // bypass, and the side chain keyed through the plug-in class.
 #include "CFXSibilo.h"
 
+#include "../../support/DamagedChunks.h"
+#include "../../support/PluginSideChainRender.h"
 #include "../../support/TestTones.h"
 #include "CBrimoral_TarsisPlugin.h"
 
@@ -18,11 +20,6 @@ using namespace TestTones;
 namespace {
 
 constexpr double kRate = 48000.0;
-
-float dbToFactor(float db)
-{
-    return std::pow(10.0f, db / 20.0f);
-}
 
 std::string valueText(Tarsis::ParameterProperty* parameter)
 {
@@ -59,11 +56,11 @@ void edit(CFXSibilo& effect)
     setParameter(effect, Sibilo::kHighFrequency, 11000.0f);
     setParameter(effect, Sibilo::kLowFrequency, 9000.0f);
     setParameter(effect, Sibilo::kProcessingSolo, 1.0f);
-    setParameter(effect, Sibilo::kThreshold, dbToFactor(-30.0f));
-    setParameter(effect, Sibilo::kRange, dbToFactor(-9.0f));
+    setParameter(effect, Sibilo::kThreshold, fromDb(-30.0f));
+    setParameter(effect, Sibilo::kRange, fromDb(-9.0f));
     setParameter(effect, Sibilo::kProcessWidth, 0.3f);
     setParameter(effect, Sibilo::kSpeed, 0.4f);
-    setParameter(effect, Sibilo::kDetectionGain, dbToFactor(5.0f));
+    setParameter(effect, Sibilo::kDetectionGain, fromDb(5.0f));
 }
 
 }   // namespace
@@ -202,21 +199,11 @@ TEST(CFXSibiloTest, DamagedChunksChangeNothing)
     CFXSibilo edited;
     edit(edited);
     const std::vector<char> good = chunkOf(edited);
-    std::vector<std::vector<char>> damaged = {
-        {},
-        std::vector<char>(good.begin(), good.begin() + long(good.size() / 2)),
-        std::vector<char>(200, '\x5a'),
-    };
-    std::vector<char> flipped = good;
-    for (size_t i = 20; i < flipped.size(); i += 7) {
-        flipped[i] = char(flipped[i] ^ 0x55);
-    }
-    damaged.push_back(flipped);
-    for (size_t i = 0; i < damaged.size(); ++i) {
-        SCOPED_TRACE(i);
+    for (auto& [label, bytes] : DamagedChunks::of(good)) {
+        SCOPED_TRACE(label);
         CFXSibilo effect;
         edit(effect);
-        effect.setDataChunk(damaged[i].empty() ? nullptr : damaged[i].data(), long(damaged[i].size()));
+        effect.setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
         EXPECT_EQ(chunkOf(effect), good);
     }
 }
@@ -245,8 +232,8 @@ TEST(CFXSibiloTest, FreeStandingBypassPassesTheInputAndRestartsFromSilence)
     CFXSibilo effect;
     effect.setSampleRate(float(kRate));
     effect.setBlockSize(512);
-    setParameter(effect, Sibilo::kThreshold, dbToFactor(-30.0f));
-    setParameter(effect, Sibilo::kRange, dbToFactor(-12.0f));
+    setParameter(effect, Sibilo::kThreshold, fromDb(-30.0f));
+    setParameter(effect, Sibilo::kRange, fromDb(-12.0f));
     Stereo in(size_t(0.2 * kRate));
     addTone(in, 7000.0, 0.5, kRate);
     renderEffect(effect, in, nullptr);
@@ -263,6 +250,24 @@ TEST(CFXSibiloTest, FreeStandingBypassPassesTheInputAndRestartsFromSilence)
     Tarsis::CHostTimeInfo time;
     effect.process(ins, nullptr, outs, time, 64);
     EXPECT_LT(effect.getGainTraceBuffer().getChannel(0)[0], 0.01f);   // from silence, not from where it was
+}
+
+TEST(CFXSibiloTest, ABlockLongerThanItsBuffersRunsInPieces)
+{
+    CFXSibilo effect;
+    effect.setSampleRate(float(kRate));
+    effect.setBlockSize(64);
+    setParameter(effect, Sibilo::kSidechain, 1.0f);
+    setParameter(effect, Sibilo::kThreshold, fromDb(-20.0f));
+    setParameter(effect, Sibilo::kRange, fromDb(-12.0f));
+    effect.reset();
+    Stereo main(size_t(0.4 * kRate));
+    addTone(main, 7000.0, 0.05, kRate);
+    Stereo key(main.size());
+    addTone(key, 7000.0, 0.5, kRate);
+    const Stereo out = renderEffect(effect, main, &key, int(main.size()));   // one block
+    const size_t from = size_t(0.3 * kRate), count = size_t(0.1 * kRate);
+    EXPECT_NEAR(toDb(toneAmplitude(out.left, 7000.0, kRate, from, count) / 0.05), -12.0, 0.1);
 }
 
 TEST(CFXSibiloTest, SideChainThroughThePlugInClassKeysTheCut)
@@ -285,22 +290,14 @@ TEST(CFXSibiloTest, SideChainThroughThePlugInClassKeysTheCut)
         CBrimoral_TarsisPlugin plugin(nullptr);
         plugin.setSampleRate(float(kRate));
         plugin.setBlockSize(512);
-        plugin.getParameterProperty("Threshold")->setValue(dbToFactor(-20.0f));
-        plugin.getParameterProperty("Range")->setValue(dbToFactor(-12.0f));
+        plugin.getParameterProperty("Threshold")->setValue(fromDb(-20.0f));
+        plugin.getParameterProperty("Range")->setValue(fromDb(-12.0f));
         plugin.getParameterProperty("Sidechain")->setValue(c.sideChain);
         Stereo main(size_t(0.4 * kRate));
         addTone(main, 7000.0, 0.05, kRate);
         Stereo key(main.size());
         addTone(key, 7000.0, 0.5, kRate);
-        Stereo out(main.size());
-        for (size_t at = 0; at < main.size(); at += 512) {
-            const int n = int(std::min<size_t>(512, main.size() - at));
-            float* ins[4] = {main.left.data() + at, main.right.data() + at, key.left.data() + at,
-                             key.right.data() + at};
-            float* outs[2] = {out.left.data() + at, out.right.data() + at};
-            Tarsis::AudioBusInformation buses(ins, c.buses, outs, 1, n);
-            plugin.processAudio(buses);
-        }
+        const Stereo out = PluginSideChainRender::render(plugin, main, c.buses > 1 ? &key : nullptr);
         const size_t from = size_t(0.3 * kRate), count = size_t(0.1 * kRate);
         EXPECT_NEAR(toDb(toneAmplitude(out.left, 7000.0, kRate, from, count) / 0.05), c.bandDb, 0.15);
         EXPECT_NEAR(toDb(toneAmplitude(out.right, 7000.0, kRate, from, count) / 0.05), c.bandDb, 0.15);

@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kRate = 48000.0;
 
-float dbToFactor(float db)
-{
-    return std::pow(10.0f, db / 20.0f);
-}
-
 // An engine at rate with a 6..8 kHz band, detection at unity, a threshold of -20 dB, Range -12 dB,
 // Processing Width 0.5 and Speed 0.8, reset so that every glide starts at its target.
 std::unique_ptr<libFXSibilo> makeEngine(double rate = kRate)
@@ -31,8 +26,8 @@ std::unique_ptr<libFXSibilo> makeEngine(double rate = kRate)
     engine->setParameter(libFXSibilo::kDetectionGain, 1.0f);
     engine->setParameter(libFXSibilo::kLowFrequency, 6000.0f);
     engine->setParameter(libFXSibilo::kHighFrequency, 8000.0f);
-    engine->setParameter(libFXSibilo::kThreshold, dbToFactor(-20.0f));
-    engine->setParameter(libFXSibilo::kRange, dbToFactor(-12.0f));
+    engine->setParameter(libFXSibilo::kThreshold, fromDb(-20.0f));
+    engine->setParameter(libFXSibilo::kRange, fromDb(-12.0f));
     engine->setParameter(libFXSibilo::kProcessWidth, 0.5f);
     engine->setParameter(libFXSibilo::kSpeed, 0.8f);
     engine->reset();
@@ -150,7 +145,7 @@ TEST(libFXSibiloTest, SettledCutLowersTheBandByRangeAndSparesTheRest)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rangeDb << " dB, width " << c.width);
         auto engine = makeEngine();
-        engine->setParameter(libFXSibilo::kRange, dbToFactor(c.rangeDb));
+        engine->setParameter(libFXSibilo::kRange, fromDb(c.rangeDb));
         engine->setParameter(libFXSibilo::kProcessWidth, c.width);
         engine->reset();
         Stereo in(size_t(0.5 * kRate));
@@ -169,7 +164,7 @@ TEST(libFXSibiloTest, RangeZeroPassesTheInputUnchanged)
 {
     auto engine = makeEngine();
     engine->setParameter(libFXSibilo::kRange, 1.0f);
-    engine->setParameter(libFXSibilo::kThreshold, dbToFactor(-60.0f));
+    engine->setParameter(libFXSibilo::kThreshold, fromDb(-60.0f));
     engine->reset();
     Stereo in(24000);
     addTone(in, 7000.0, 0.6, kRate);
@@ -223,7 +218,7 @@ TEST(libFXSibiloTest, DetectionSoloOutputsTheBandThatTheDetectorHears)
     auto engine = makeEngine();
     engine->setParameter(libFXSibilo::kHighFrequency, 12000.0f);
     engine->setParameter(libFXSibilo::kLowFrequency, 4000.0f);
-    engine->setParameter(libFXSibilo::kDetectionGain, dbToFactor(6.0f));
+    engine->setParameter(libFXSibilo::kDetectionGain, fromDb(6.0f));
     engine->setParameter(libFXSibilo::kDetectionSolo, 1.0f);
     engine->reset();
     EXPECT_TRUE(engine->isDetectionSolo());
@@ -351,7 +346,7 @@ TEST(libFXSibiloTest, RangeMovesWithoutSteppingTheCut)
     Stereo out(in.size());
     for (size_t at = 0; at < in.size(); at += 256) {
         if (at == 256 * 40) {
-            engine->setParameter(libFXSibilo::kRange, dbToFactor(-24.0f));   // while fully engaged
+            engine->setParameter(libFXSibilo::kRange, fromDb(-24.0f));   // while fully engaged
         }
         float* ins[2] = {in.left.data() + at, in.right.data() + at};
         float* outs[2] = {out.left.data() + at, out.right.data() + at};

@@ -132,13 +132,16 @@ void* CAaxInstance::contextField(AAX_CFieldIndex index) const
     return mContext[static_cast<size_t>(index)];
 }
 
-std::vector<float> CAaxInstance::renderLeft(const std::vector<float>& signal, int block)
+std::vector<float> CAaxInstance::renderLeft(const std::vector<float>& signal, int block,
+                                            const std::vector<float>* sideChain)
 {
     std::vector<float> left;
     for (size_t at = 0; at < signal.size(); at += size_t(block)) {
         const int n = int(std::min<size_t>(size_t(block), signal.size() - at));
         for (int c = 0; c < inputChannels(); ++c) {
-            input(c).assign(signal.begin() + long(at), signal.begin() + long(at) + n);
+            const std::vector<float>& source =
+                sideChain != nullptr && c == inputChannels() - 1 ? *sideChain : signal;
+            input(c).assign(source.begin() + long(at), source.begin() + long(at) + n);
         }
         process(n);
         left.insert(left.end(), output(0).begin(), output(0).begin() + n);

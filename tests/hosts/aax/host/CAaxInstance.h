@@ -59,8 +59,10 @@ public:
     // procedure once.
     void process(int frames);
     // Runs one signal through every input channel in blocks of block frames (the last one
-    // shorter); answers output 0.
-    std::vector<float> renderLeft(const std::vector<float>& signal, int block = 512);
+    // shorter); answers output 0. With a side chain given, the last input channel (the side chain's)
+    // takes it instead.
+    std::vector<float> renderLeft(const std::vector<float>& signal, int block = 512,
+                                  const std::vector<float>* sideChain = nullptr);
     // One call of the component's procedure over several instances of the same component.
     static void processTogether(const std::vector<CAaxInstance*>& instances, int frames);
     void* contextField(AAX_CFieldIndex index) const;

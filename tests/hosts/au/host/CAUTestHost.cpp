@@ -3,6 +3,7 @@
 
 #include "CFRunLoop.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace AUTestHost {
@@ -156,6 +157,18 @@ void CAUTestHost::installTransport()
         info.transportStateProc = &transportState;
     }
     set(kAudioUnitProperty_HostCallbacks, kAudioUnitScope_Global, 0, info);
+}
+
+std::vector<float> CAUTestHost::renderLeft(size_t frames, UInt32 block)
+{
+    std::vector<float> left;
+    for (size_t at = 0; at < frames; at += block) {
+        if (render(UInt32(std::min<size_t>(block, frames - at))) != noErr || mOutput.empty()) {
+            break;
+        }
+        left.insert(left.end(), mOutput[0].begin(), mOutput[0].end());
+    }
+    return left;
 }
 
 OSStatus CAUTestHost::render(UInt32 frames, UInt32 channels, bool hostBuffers)

@@ -66,6 +66,9 @@ public:
     // Renders frames at the next sample time into channels buffers the host owns (or, with
     // hostBuffers false, into buffers the unit hands out); the output is left in mOutput.
     OSStatus render(UInt32 frames, UInt32 channels = 2, bool hostBuffers = true);
+    // Renders frames in blocks of block frames (the last one shorter) from the inputs set; answers
+    // output 0 of every block, or what was rendered up to a failed render.
+    std::vector<float> renderLeft(size_t frames, UInt32 block);
     std::vector<std::vector<float>> mOutput;
     AudioUnitRenderActionFlags mLastFlags = 0;
     double mSampleTime = 0.0;

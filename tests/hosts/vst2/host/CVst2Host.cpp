@@ -136,13 +136,18 @@ VstInt32 CVst2Host::parameterIndex(const std::string& name)
     return -1;
 }
 
-std::vector<std::vector<float>> CVst2Host::render(const std::vector<float>& signal, VstInt32 block)
+std::vector<std::vector<float>> CVst2Host::render(const std::vector<float>& signal, VstInt32 block,
+                                                  const std::vector<float>* sideChain)
 {
     std::vector<std::vector<float>> result(2, std::vector<float>(signal.size()));
     for (size_t at = 0; at < signal.size(); at += size_t(block)) {
         const auto frames = VstInt32(std::min<size_t>(size_t(block), signal.size() - at));
         std::vector<std::vector<float>> in(
             2, std::vector<float>(signal.begin() + long(at), signal.begin() + long(at) + frames));
+        if (sideChain != nullptr) {
+            in.resize(
+                4, std::vector<float>(sideChain->begin() + long(at), sideChain->begin() + long(at) + frames));
+        }
         std::vector<std::vector<float>> out(2, std::vector<float>(size_t(frames)));
         process(in, out, frames);
         for (size_t c = 0; c < 2; ++c) {

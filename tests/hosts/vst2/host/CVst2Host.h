@@ -58,8 +58,9 @@ public:
     // Runs one block through processReplacing; in and out hold one vector per channel.
     void process(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out, VstInt32 frames);
     // Runs one signal through both channels in blocks of block frames (the last one shorter);
-    // answers both outputs.
-    std::vector<std::vector<float>> render(const std::vector<float>& signal, VstInt32 block);
+    // answers both outputs. With a side chain given, inputs 3 and 4 take it.
+    std::vector<std::vector<float>> render(const std::vector<float>& signal, VstInt32 block,
+                                           const std::vector<float>* sideChain = nullptr);
     std::vector<char> chunk(bool isPreset);
     VstIntPtr setChunk(std::vector<char>& bytes, bool isPreset);
 

@@ -12,6 +12,7 @@ if [ ! -x "$scanner" ] || ! command -v ardour7-lua > /dev/null; then
     exit 77
 fi
 . "$here/ardour-home.sh"
+export TARSIS_ARDOUR_SCRIPTS="$here"
 export VST3_PATH="$(dirname "$bundle")"
 # ardour7-lua sees only plug-ins the scanner has cached.
 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f "$bundle" || exit 1

@@ -18,6 +18,7 @@ if [ ! -x "$scanner" ] || ! command -v ardour7-lua > /dev/null; then
     exit 77
 fi
 . "$here/ardour-home.sh"
+export TARSIS_ARDOUR_SCRIPTS="$here"
 if [ "$kind" = LXVST ]; then
     # Only this library's folder, and no VST 3 bundle of the same name.
     export LXVST_PATH="$(dirname "$target")" VST3_PATH="$home/no-vst3"

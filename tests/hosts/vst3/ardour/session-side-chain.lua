@@ -18,46 +18,7 @@ local pluginType = kind == "LXVST" and ARDOUR.PluginType.LXVST or ARDOUR.PluginT
 local kOpenDb = -40.0     -- the trimmed sine reads -38 dBFS at the output while the plug-in passes it
 local kClosedDb = -50.0   -- shut for two seconds, the falling peak meter reads far below that
 
-local function fail(message)
-    error("TARSIS-SIDECHAIN-FAILED: " .. message, 0)
-end
-
-local function say(text)
-    io.stderr:write(text, "\n")
-end
-
-local function startEngine()
-    local backend = AudioEngine:set_backend("None (Dummy)", "", "")
-    if not backend then fail("no dummy backend") end
-    backend:set_device_name("Sine Wave")
-    backend:set_sample_rate(48000)
-    backend:set_buffer_size(512)
-    if AudioEngine:start(false) ~= 0 or not AudioEngine:running() then fail("the engine did not start") end
-end
-
--- The route named "Main", the plug-in's processor on it, and the plug-in's parameter indexes by label.
-local function findPlugin(session)
-    local route = session:route_by_name("Main")
-    if route:isnil() then fail("no track named Main") end
-    local i = 0
-    while true do
-        local processor = route:nth_plugin(i)
-        if processor:isnil() then fail("the plug-in is not on the track") end
-        local plugin = processor:to_insert():plugin(0)
-        if plugin:name() == pluginName then
-            local indexes = {}
-            for p = 0, plugin:parameter_count() - 1 do
-                local index = plugin:nth_parameter(p, true)
-                if plugin:parameter_is_control(index) then
-                    local _, descriptor = plugin:get_parameter_descriptor(index, ARDOUR.ParameterDescriptor())
-                    indexes[descriptor[2].label] = index
-                end
-            end
-            return route, processor, indexes
-        end
-        i = i + 1
-    end
-end
+dofile(os.getenv("TARSIS_ARDOUR_SCRIPTS") .. "/session-common.lua")
 
 local function setParameter(processor, indexes, name, value)
     local index = indexes[name]
@@ -87,16 +48,8 @@ local function roll(session)
 end
 
 local function save()
-    local session = create_session(folder, "tarsis", 48000)
-    if not session then fail("cannot create the session") end
-    local tracks = session:new_audio_track(2, 2, nil, 1, "Main", ARDOUR.PresentationInfo.max_order,
-                                           ARDOUR.TrackMode.Normal, true)
-    if tracks:size() ~= 1 then fail("cannot add a stereo track") end
-    local track = tracks:front()
+    local session, track, plugin = newSessionWithPlugin(folder, "Main", pluginName, pluginType)
     local route = track:to_route()
-    local plugin = ARDOUR.LuaAPI.new_plugin(session, pluginName, pluginType, "")
-    if plugin:isnil() then fail("Ardour does not know the plug-in " .. pluginName) end
-    if not route:add_processor_by_index(plugin, 0, nil, true) then fail("cannot insert the plug-in") end
     if not route:add_sidechain(plugin) then fail("cannot add a side chain") end
     local insert = plugin:to_plugininsert()
     local ports = insert:sidechain_input()
@@ -115,10 +68,8 @@ local function save()
     end
     checkSideChain(plugin)
 
-    track:to_track():monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput,
-                                                    PBD.GroupControlDisposition.NoGroup)
     route:trim_control():set_value(0.1, PBD.GroupControlDisposition.NoGroup)
-    local _, processor, indexes = findPlugin(session)
+    local _, processor, indexes = findPlugin(session, "Main", pluginName)
     for a = 7, #arg - 1, 2 do
         setParameter(processor, indexes, arg[a], tonumber(arg[a + 1]))
     end
@@ -145,7 +96,7 @@ end
 local function check()
     local session = load_session(folder, "tarsis")
     if not session then fail("cannot load the saved session") end
-    local route, processor = findPlugin(session)
+    local route, processor = findPlugin(session, "Main", pluginName)
     checkSideChain(processor)
     roll(session)
     sleep(1)

@@ -72,15 +72,24 @@ tresult CVst3Plugin::setActive(bool active)
 }
 
 std::vector<float> CVst3Plugin::renderLeft(const std::vector<float>& signal, int32 block,
-                                           IParameterChanges* changes)
+                                           IParameterChanges* changes, const std::vector<float>* sideChain)
 {
     std::vector<float> inLeft(signal), inRight(signal);
+    std::vector<float> keyLeft, keyRight;
+    if (sideChain != nullptr) {
+        keyLeft = keyRight = *sideChain;
+    }
     std::vector<float> left(signal.size()), right(signal.size());
     for (size_t at = 0; at < signal.size(); at += size_t(block)) {
         const auto n = int32(std::min<size_t>(size_t(block), signal.size() - at));
         float* in[2] = {inLeft.data() + at, inRight.data() + at};
         float* out[2] = {left.data() + at, right.data() + at};
-        process(in, out, n, at == 0 ? changes : nullptr);
+        if (sideChain != nullptr) {
+            float* key[2] = {keyLeft.data() + at, keyRight.data() + at};
+            processWithSideChain(in, key, out, n, at == 0 ? changes : nullptr);
+        } else {
+            process(in, out, n, at == 0 ? changes : nullptr);
+        }
     }
     return left;
 }

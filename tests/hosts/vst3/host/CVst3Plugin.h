@@ -47,9 +47,11 @@ public:
                                  IParameterChanges* changes = nullptr, ProcessContext* context = nullptr);
 
     // Runs one signal through both channels in blocks of block frames (the last one shorter), the
-    // changes with the first block; answers output 0.
+    // changes with the first block; answers output 0. With a side chain given, a second input bus
+    // carries it on both channels.
     std::vector<float> renderLeft(const std::vector<float>& signal, int32 block,
-                                  IParameterChanges* changes = nullptr);
+                                  IParameterChanges* changes = nullptr,
+                                  const std::vector<float>* sideChain = nullptr);
 
     // A block without samples and without bus buffers: how hosts hand over parameter changes
     // while the transport stands.

@@ -39,11 +39,8 @@ TEST(QuietorAUHostTest, KeyedThroughInputElementOne)
         ASSERT_EQ(
             AudioUnitSetParameter(host.unit(), 5, kAudioUnitScope_Global, 0, sideChain ? 1.0f : 0.0f, 0),
             noErr);
-        std::vector<float> left;
-        for (size_t at = 0; at < frames; at += 512) {
-            ASSERT_EQ(host.render(UInt32(std::min<size_t>(512, frames - at))), noErr);
-            left.insert(left.end(), host.mOutput[0].begin(), host.mOutput[0].end());
-        }
+        const std::vector<float> left = host.renderLeft(frames, 512);
+        ASSERT_EQ(left.size(), frames);
         QuietorHostTest::expectKeyed(left, sideChain);
         AudioUnitUninitialize(host.unit());
         host.close();

@@ -7,8 +7,6 @@
 
 #include "QuietorHostSignals.h"
 
-#include <algorithm>
-
 using namespace TarsisAaxHost;
 
 namespace {
@@ -18,19 +16,8 @@ constexpr double kRate = 48000.0;
 std::vector<float> renderKeyed(CAaxInstance& instance)
 {
     const size_t frames = size_t(0.4 * kRate);
-    const std::vector<float> main = QuietorHostTest::mainSignal(kRate, frames);
     const std::vector<float> key = QuietorHostTest::keySignal(kRate, frames);
-    std::vector<float> left(frames);
-    for (size_t at = 0; at < frames; at += 512) {
-        const auto n = long(std::min<size_t>(512, frames - at));
-        for (int c = 0; c < instance.inputChannels(); ++c) {
-            const std::vector<float>& source = c < instance.inputChannels() - 1 ? main : key;
-            instance.input(c).assign(source.begin() + long(at), source.begin() + long(at) + n);
-        }
-        instance.process(int(n));
-        std::copy_n(instance.output(0).begin(), n, left.begin() + long(at));
-    }
-    return left;
+    return instance.renderLeft(QuietorHostTest::mainSignal(kRate, frames), 512, &key);
 }
 
 }   // namespace

@@ -17,21 +17,8 @@ constexpr double kRate = 48000.0;
 std::vector<float> renderKeyed(CVst2Host& host)
 {
     const size_t frames = size_t(0.4 * kRate);
-    const std::vector<float> main = QuietorHostTest::mainSignal(kRate, frames);
     const std::vector<float> key = QuietorHostTest::keySignal(kRate, frames);
-    std::vector<float> left(frames);
-    for (size_t at = 0; at < frames; at += 512) {
-        const auto n = std::min<size_t>(512, frames - at);
-        std::vector<std::vector<float>> in(4);
-        for (size_t c = 0; c < 4; ++c) {
-            const std::vector<float>& source = c < 2 ? main : key;
-            in[c].assign(source.begin() + long(at), source.begin() + long(at + n));
-        }
-        std::vector<std::vector<float>> out(2, std::vector<float>(n));
-        host.process(in, out, VstInt32(n));
-        std::copy(out[0].begin(), out[0].end(), left.begin() + long(at));
-    }
-    return left;
+    return host.render(QuietorHostTest::mainSignal(kRate, frames), 512, &key)[0];
 }
 
 }   // namespace

@@ -17,17 +17,8 @@ constexpr double kRate = 48000.0;
 std::vector<float> renderKeyed(CVst3Plugin& plugin, CParameterChanges* changes)
 {
     const size_t frames = size_t(0.4 * kRate);
-    std::vector<float> mainLeft = QuietorHostTest::mainSignal(kRate, frames), mainRight = mainLeft;
-    std::vector<float> keyLeft = QuietorHostTest::keySignal(kRate, frames), keyRight = keyLeft;
-    std::vector<float> left(frames), right(frames);
-    for (size_t at = 0; at < frames; at += 512) {
-        const auto n = int32(std::min<size_t>(512, frames - at));
-        float* in[2] = {mainLeft.data() + at, mainRight.data() + at};
-        float* side[2] = {keyLeft.data() + at, keyRight.data() + at};
-        float* out[2] = {left.data() + at, right.data() + at};
-        EXPECT_EQ(plugin.processWithSideChain(in, side, out, n, at == 0 ? changes : nullptr), kResultOk);
-    }
-    return left;
+    const std::vector<float> key = QuietorHostTest::keySignal(kRate, frames);
+    return plugin.renderLeft(QuietorHostTest::mainSignal(kRate, frames), 512, changes, &key);
 }
 
 }   // namespace

@@ -45,11 +45,8 @@ TEST(SibiloAUHostTest, KeyedThroughInputElementOne)
         host.setInput(0, {main, main});
         host.setInput(1, {key, key});
         ASSERT_EQ(AudioUnitInitialize(host.unit()), noErr);
-        std::vector<float> left;
-        for (size_t at = 0; at < frames; at += 512) {
-            ASSERT_EQ(host.render(UInt32(std::min<size_t>(512, frames - at))), noErr);
-            left.insert(left.end(), host.mOutput[0].begin(), host.mOutput[0].end());
-        }
+        const std::vector<float> left = host.renderLeft(frames, 512);
+        ASSERT_EQ(left.size(), frames);
         const size_t from = size_t(0.3 * kRate), count = size_t(0.1 * kRate);
         EXPECT_NEAR(TestTones::toDb(TestTones::toneAmplitude(left, 7000.0, kRate, from, count) / 0.05), -12.0,
                     0.15);

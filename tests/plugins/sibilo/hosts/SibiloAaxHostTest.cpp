@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace TarsisAaxHost;
 
 namespace {
@@ -22,18 +20,9 @@ constexpr AAX_CTypeID kChunkID = AAX_FourCC("qAUD");
 double keyedBandDb(CAaxInstance& instance)
 {
     const size_t frames = size_t(0.4 * kRate);
-    const std::vector<float> main = TestTones::tone(7000.0, 0.05, kRate, frames);
     const std::vector<float> key = TestTones::tone(7000.0, 0.5, kRate, frames);
-    std::vector<float> left(frames);
-    for (size_t at = 0; at < frames; at += 512) {
-        const auto n = long(std::min<size_t>(512, frames - at));
-        for (int c = 0; c < instance.inputChannels(); ++c) {
-            const std::vector<float>& source = c < instance.inputChannels() - 1 ? main : key;
-            instance.input(c).assign(source.begin() + long(at), source.begin() + long(at) + n);
-        }
-        instance.process(int(n));
-        std::copy_n(instance.output(0).begin(), n, left.begin() + long(at));
-    }
+    const std::vector<float> left =
+        instance.renderLeft(TestTones::tone(7000.0, 0.05, kRate, frames), 512, &key);
     const size_t from = size_t(0.3 * kRate), count = size_t(0.1 * kRate);
     return TestTones::toDb(TestTones::toneAmplitude(left, 7000.0, kRate, from, count) / 0.05);
 }

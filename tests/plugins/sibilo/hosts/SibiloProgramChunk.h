@@ -6,6 +6,8 @@
 #include "CSettingStore.h"
 #include "SibiloParameters.h"
 
+#include "../../../support/TestTones.h"
+
 #include <cmath>
 #include <vector>
 
@@ -17,8 +19,8 @@ inline std::vector<char> keyedProgramChunk()
 {
     Tarsis::CPropertyManager manager;
     manager.CreateProperty(&Sibilo::gSibiloParams[Sibilo::kSidechain])->setValue(1.0f);
-    manager.CreateProperty(&Sibilo::gSibiloParams[Sibilo::kThreshold])->setValue(std::pow(10.0f, -1.0f));
-    manager.CreateProperty(&Sibilo::gSibiloParams[Sibilo::kRange])->setValue(std::pow(10.0f, -12.0f / 20.0f));
+    manager.CreateProperty(&Sibilo::gSibiloParams[Sibilo::kThreshold])->setValue(TestTones::fromDb(-20.0f));
+    manager.CreateProperty(&Sibilo::gSibiloParams[Sibilo::kRange])->setValue(TestTones::fromDb(-12.0f));
     char* parameters = nullptr;
     const long parametersLength = manager.getChunk(&parameters);
     CSettingStore effect;

@@ -20,20 +20,8 @@ constexpr double kRate = 48000.0;
 double keyedBandDb(CVst2Host& host, double keyAmplitude)
 {
     const size_t frames = size_t(0.4 * kRate);
-    const std::vector<float> main = TestTones::tone(7000.0, 0.05, kRate, frames);
     const std::vector<float> key = TestTones::tone(7000.0, keyAmplitude, kRate, frames);
-    std::vector<float> left(frames);
-    for (size_t at = 0; at < frames; at += 512) {
-        const auto n = std::min<size_t>(512, frames - at);
-        std::vector<std::vector<float>> in(4);
-        for (size_t c = 0; c < 4; ++c) {
-            const std::vector<float>& source = c < 2 ? main : key;
-            in[c].assign(source.begin() + long(at), source.begin() + long(at + n));
-        }
-        std::vector<std::vector<float>> out(2, std::vector<float>(n));
-        host.process(in, out, VstInt32(n));
-        std::copy(out[0].begin(), out[0].end(), left.begin() + long(at));
-    }
+    const std::vector<float> left = host.render(TestTones::tone(7000.0, 0.05, kRate, frames), 512, &key)[0];
     const size_t from = size_t(0.3 * kRate), count = size_t(0.1 * kRate);
     return TestTones::toDb(TestTones::toneAmplitude(left, 7000.0, kRate, from, count) / 0.05);
 }

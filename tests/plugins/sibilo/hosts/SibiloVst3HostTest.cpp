@@ -33,19 +33,9 @@ std::vector<uint8_t> componentState(const std::vector<char>& chunk)
 double keyedBandDb(CVst3Plugin& plugin, bool withSideChainBus)
 {
     const size_t frames = size_t(0.4 * kRate);
-    const std::vector<float> main = TestTones::tone(7000.0, 0.05, kRate, frames);
     const std::vector<float> key = TestTones::tone(7000.0, 0.5, kRate, frames);
-    std::vector<float> mainLeft(main), mainRight(main), keyLeft(key), keyRight(key);
-    std::vector<float> left(frames), right(frames);
-    for (size_t at = 0; at < frames; at += 512) {
-        const auto n = int32(std::min<size_t>(512, frames - at));
-        float* in[2] = {mainLeft.data() + at, mainRight.data() + at};
-        float* side[2] = {keyLeft.data() + at, keyRight.data() + at};
-        float* out[2] = {left.data() + at, right.data() + at};
-        EXPECT_EQ(withSideChainBus ? plugin.processWithSideChain(in, side, out, n)
-                                   : plugin.process(in, out, n),
-                  kResultOk);
-    }
+    const std::vector<float> left = plugin.renderLeft(TestTones::tone(7000.0, 0.05, kRate, frames), 512,
+                                                      nullptr, withSideChainBus ? &key : nullptr);
     const size_t from = size_t(0.3 * kRate), count = size_t(0.1 * kRate);
     return TestTones::toDb(TestTones::toneAmplitude(left, 7000.0, kRate, from, count) / 0.05);
 }
