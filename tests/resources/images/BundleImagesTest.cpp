@@ -57,6 +57,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoHoldwane", shellImages(440)},
         {"QuarvoPlatterine", shellImages(440)},
         {"QuarvoPrismel", shellImages(440)},
+        {"QuarvoPunchform", shellImages(440)},
         {"QuarvoQuietor", shellImages(440)},
         {"QuarvoReactol", shellImages(440)},
         {"QuarvoSemivo", shellImages(440)},
