@@ -90,24 +90,28 @@ float CNPointEnvelope::processBlock(int n)
     if (n < 1) {
         return firstValue;   // an empty block reads without moving on
     }
-    advanceOneSample();
-    if (n == 1 || mCurrent == nullptr) {
-        return firstValue;
-    }
-    // Right at the start of a segment the block reports where it began.
-    const bool atSegmentStart = mCurrent->step >= mPosition;
-    float lastValue = firstValue;
-    for (int k = 1; k < n; ++k) {
-        if (mCurrent == nullptr) {
-            lastValue = getEndLevel();
-            break;
+    // The segment and the position in it stay in registers while the block steps through them.
+    EnvelopeNode* current = mCurrent;
+    double position = mPosition;
+    advanceOneSample(current, position);
+    float result = firstValue;
+    if (n > 1 && current != nullptr) {
+        // Right at the start of a segment the block reports where it began.
+        const bool atSegmentStart = current->step >= position;
+        // Every sample but the last only moves on; the last one is read, then passed.
+        for (int k = 1; k < n - 1 && current != nullptr; ++k) {
+            advanceOneSample(current, position);
         }
-        if (k == n - 1) {
-            lastValue = segmentValue(mCurrent, mPosition);
+        float lastValue = getEndLevel();
+        if (current != nullptr) {
+            lastValue = segmentValue(current, position);
+            advanceOneSample(current, position);
         }
-        advanceOneSample();
+        result = atSegmentStart ? firstValue : lastValue;
     }
-    return atSegmentStart ? firstValue : lastValue;
+    mCurrent = current;
+    mPosition = position;
+    return result;
 }
 
 CNPointEnvelope::ENV_POINT* CNPointEnvelope::addPoint(int i, const ENV_POINT& point)
@@ -414,18 +418,18 @@ float CNPointEnvelope::segmentValue(const EnvelopeNode* node, double position) c
            node->levelChange * get_Exp_ASC(static_cast<float>(position), node->curve);
 }
 
-void CNPointEnvelope::advanceOneSample()
+void CNPointEnvelope::advanceOneSample(EnvelopeNode*& current, double& position)
 {
-    mPosition += mCurrent->step;
-    if (mPosition < 1.0) {
+    position += current->step;
+    if (position < 1.0) {
         return;
     }
-    EnvelopeNode* next = mCurrent->next;
+    EnvelopeNode* next = current->next;
     if (next != nullptr && next->point.timeMs <= 0.0) {
         next = next->next;   // a zero-length segment is passed over
     }
-    mCurrent = next;
-    mPosition -= std::floor(mPosition);
+    current = next;
+    position -= std::floor(position);
 }
 
 void CNPointEnvelope::freeList(EnvelopeNode* first)

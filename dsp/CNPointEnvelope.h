@@ -162,7 +162,8 @@ private:
     void openRing();
     void applyLoopLinks();
     float segmentValue(const EnvelopeNode* node, double position) const;
-    void advanceOneSample();
+    // One sample on from the segment and the position in it.
+    static void advanceOneSample(EnvelopeNode*& current, double& position);
     static void freeList(EnvelopeNode* first);
 
     int mOptionFlags = 0;

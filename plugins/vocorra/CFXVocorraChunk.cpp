@@ -14,7 +14,6 @@ using namespace Tarsis::ChunkBytes;
 namespace {
 
 // Stored names and layouts; saved projects and presets rely on them.
-constexpr const char* kParametersEntry = "PP_DATA";
 constexpr const char* kEnvelopeEntries[CFXVocorra::kNumEnvelopes] = {"Envelope1", "Envelope2"};
 constexpr const char* kActiveDisplayEntry = "ACTIVE_DISPLAY";
 
@@ -72,12 +71,7 @@ void CFXVocorra::writeEnvelope(int e)
 
 void CFXVocorra::getDataChunk(char** out, long& length)
 {
-    mSettingStore.clearChunks();
-    char* parameters = nullptr;
-    const long parametersLength = mPropertyManager.getChunk(&parameters);
-    if (parametersLength > 0) {
-        mSettingStore.addData(kParametersEntry, parameters, parametersLength);
-    }
+    startEffectChunk(mSettingStore);
     for (int e = 0; e < kNumEnvelopes; ++e) {
         writeEnvelope(e);
     }
@@ -119,7 +113,9 @@ void CFXVocorra::readEnvelope(int e, const EnvelopeRecord& record)
         }
         envelope.addPoint(-1, point);
     }
-    envelope.setStartLevel(std::isfinite(record.startLevel) ? record.startLevel : 0.0f, true);
+    // Levels outside the envelope's range would drive the modulation past its ends.
+    const float startLevel = std::isfinite(record.startLevel) ? record.startLevel : 0.0f;
+    envelope.setStartLevel(std::clamp(startLevel, envelope.getLevelMin(), envelope.getLevelMax()), true);
     // The musical length stays when the tempo differs from the one the record was written at; a
     // record without a usable tempo keeps its durations.
     if (std::isfinite(record.tempo) && record.tempo > 0.0f) {

@@ -16,11 +16,49 @@ constexpr float kWetScale = 8.0f;
 constexpr float kBand2Gain = 0.9f;
 // Keeps the high-pass state away from denormal numbers.
 constexpr double kDenormalGuard = 1e-19;
+// From this magnitude on (2^-39) the guard is below half a float step: adding it in double
+// precision and rounding back gives the value itself.
+constexpr float kGuardUnheardFrom = 0x1p-39f;
 constexpr float kReferenceRate = 44100.0f;
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
 
 float fraction(float x)
 {
     return x - std::trunc(x);
+}
+
+// The position within a cycle, 0 .. 1 also for a negative phase: a vowel position outside 0 .. 1
+// would give the bands negative coefficients, and they would ring up without end.
+float cyclePosition(float x)
+{
+    return x - std::floor(x);
+}
+
+// True when band 1, 2 or 3 lies below the magnitude from which the guard cannot change it. A NaN
+// counts as large: the guard leaves it NaN as well.
+bool hasSmallBand(Lanes values)
+{
+    const Lanes magnitude = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(values) & 0x7fffffff);
+    const LaneMask small = magnitude < kGuardUnheardFrom;
+#if defined(__SSE__)
+    return (__builtin_ia32_movmskps(reinterpret_cast<Lanes>(small)) & 7) != 0;
+#else
+    return (small[0] | small[1] | small[2]) != 0;
+#endif
+}
+
+// fraction(x) for x in 0 .. 2: the whole cycle found by a comparison.
+float fractionInCycle(float x)
+{
+    return x - (x >= 1.0f ? 1.0f : 0.0f);
+}
+
+// cyclePosition(x) for x in -1 .. 2.
+float cyclePositionInCycle(float x)
+{
+    return x - ((x >= 1.0f ? 1.0f : 0.0f) + (x >= 2.0f ? 1.0f : 0.0f) - (x < 0.0f ? 1.0f : 0.0f));
 }
 
 }   // namespace
@@ -121,8 +159,13 @@ void CFX_Vocorra::process(float** in, float** out, int frames, double position)
         mLfoPhase[0] = mLfoPhase[1] = 0.0f;
     }
     mLfoPhase[1] = fraction(mLfoPhase[0] + getParameter(kStereoPhase));
-    processChannel(in[0], out[0], 0, frames, dry, wet);
-    processChannel(in[1], out[1], 1, frames, dry, wet);
+    // Both channels in one pass, as processChannel runs each: their recursions overlap.
+    const BlockSettings settings = blockSettings(dry, wet);
+    if (settings.isInCycle()) {
+        runStereo<true>(in[0], in[1], out[0], out[1], frames, settings);
+    } else {
+        runStereo<false>(in[0], in[1], out[0], out[1], frames, settings);
+    }
 
     mCrusher.setParameter(libFXBitcrusher::kMix, wet);
     mCrusher.setParameter(libFXBitcrusher::kRate, getParameter(kCrusherRate));
@@ -145,44 +188,102 @@ void CFX_Vocorra::process(float** in, float** out, int frames, double position)
 void CFX_Vocorra::processChannel(const float* in, float* out, int channel, int frames, float dry, float wet)
 {
     channel &= 1;
-    const float rate = mSampleRate;
-    const float increment = getParameter(kLfoRate) / rate;
-    const float k = (1.5f * getParameter(kFormant) + 0.5f) * kCoefficientPerHz / rate;
-    float phase = std::clamp(mLfoPhase[channel], 0.0f, 1.0f);
-    mLfoPhase[channel] = phase;
-    if (frames <= 0) {
-        return;
-    }
-    const float shift = mVowelShift;
-    const float wetScale = kWetScale * wet;
-    BandState one = mBands[channel][0];
-    BandState two = mBands[channel][1];
-    BandState three = mBands[channel][2];
-    auto step = [](BandState& band, float f, float sample) {
-        band.lowPass = band.lowPass + f * band.bandPass;
-        const float highPass = kDamping * (sample - band.bandPass) - band.lowPass;
-        band.highPass = static_cast<float>(static_cast<double>(highPass) + kDenormalGuard);
-        band.bandPass = band.bandPass + f * band.highPass;
-    };
+    const BlockSettings settings = blockSettings(dry, wet);
+    ChannelRun run = startRun(channel);
     for (int i = 0; i < frames; ++i) {
-        const float p = phase;
-        phase = fraction(p + increment);
-        const float v = std::fabs(2.0f * fraction(p + shift) - 1.0f);
-        const float vSquared = v * v;
-        const float sample = in[i];
-        step(one, (2250.0f - 1400.0f * v) * k, sample);
-        step(two, (2900.0f - 700.0f * v) * k, sample);
-        step(three, (270.0f + 1513.0f * v - 1468.0f * vSquared) * k, sample);
-        const float gainOne = 1.0f - 0.3f * vSquared;
-        const float gainThree = 0.2f - 1.8f * (vSquared - v);
-        out[i] =
-            wetScale * (gainOne * one.bandPass + kBand2Gain * two.bandPass + gainThree * three.bandPass) +
-            dry * sample;
+        out[i] = runSample<false>(run, in[i], settings);
     }
-    mBands[channel][0] = one;
-    mBands[channel][1] = two;
-    mBands[channel][2] = three;
-    mLfoPhase[channel] = phase;
+    storeRun(channel, run);
+}
+
+template <bool kInCycle>
+void CFX_Vocorra::runStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                            int frames, const BlockSettings& settings)
+{
+    ChannelRun left = startRun(0);
+    ChannelRun right = startRun(1);
+    for (int i = 0; i < frames; ++i) {
+        const float l = inLeft[i];
+        const float r = inRight[i];
+        outLeft[i] = runSample<kInCycle>(left, l, settings);
+        outRight[i] = runSample<kInCycle>(right, r, settings);
+    }
+    storeRun(0, left);
+    storeRun(1, right);
+}
+
+CFX_Vocorra::BlockSettings CFX_Vocorra::blockSettings(float dry, float wet) const
+{
+    const float rate = mSampleRate;
+    BlockSettings settings;
+    settings.increment = getParameter(kLfoRate) / rate;
+    settings.k = (1.5f * getParameter(kFormant) + 0.5f) * kCoefficientPerHz / rate;
+    settings.shift = mVowelShift;
+    settings.wetScale = kWetScale * wet;
+    settings.dry = dry;
+    return settings;
+}
+
+CFX_Vocorra::ChannelRun CFX_Vocorra::startRun(int channel)
+{
+    mLfoPhase[channel] = std::clamp(mLfoPhase[channel], 0.0f, 1.0f);
+    const BandState* bands = mBands[channel];
+    ChannelRun run;
+    run.phase = mLfoPhase[channel];
+    run.lowPass = BandLanes{bands[0].lowPass, bands[1].lowPass, bands[2].lowPass, 0.0f};
+    run.bandPass = BandLanes{bands[0].bandPass, bands[1].bandPass, bands[2].bandPass, 0.0f};
+    run.highPass = BandLanes{bands[0].highPass, bands[1].highPass, bands[2].highPass, 0.0f};
+    return run;
+}
+
+void CFX_Vocorra::storeRun(int channel, const ChannelRun& run)
+{
+    mLfoPhase[channel] = run.phase;
+    for (int b = 0; b < 3; ++b) {
+        mBands[channel][b] = {run.lowPass[b], run.bandPass[b], run.highPass[b]};
+    }
+}
+
+template <bool kInCycle>
+inline float CFX_Vocorra::runSample(ChannelRun& run, float sample, const BlockSettings& settings)
+{
+    using DoubleLanes = double __attribute__((vector_size(32)));
+    // Per band: the coefficient is (base + slope v + bend v^2) k, the same sums in the same order
+    // as band by band ((2250 - 1400 v) k, (2900 - 700 v) k, (270 + 1513 v - 1468 v^2) k).
+    static constexpr BandLanes kBase = {2250.0f, 2900.0f, 270.0f, 0.0f};
+    static constexpr BandLanes kSlope = {-1400.0f, -700.0f, 1513.0f, 0.0f};
+    static constexpr BandLanes kBend = {0.0f, 0.0f, -1468.0f, 0.0f};
+
+    // The sample uses the phase before the step.
+    const float p = run.phase;
+    float position;
+    if constexpr (kInCycle) {
+        run.phase = fractionInCycle(p + settings.increment);
+        position = cyclePositionInCycle(p + settings.shift);
+    } else {
+        run.phase = fraction(p + settings.increment);
+        position = cyclePosition(p + settings.shift);
+    }
+    const float v = std::fabs(2.0f * position - 1.0f);
+    const float vSquared = v * v;
+    const BandLanes f = (kBase + kSlope * v + kBend * vSquared) * settings.k;
+
+    run.lowPass = run.lowPass + f * run.bandPass;
+    const BandLanes highPass = kDamping * (sample - run.bandPass) - run.lowPass;
+    // The guard is added in double precision and the sum rounded to float, lane by lane (written as
+    // vector conversions so that the rounding is kept), where it can change a band's value at all.
+    if (__builtin_expect(!hasSmallBand(highPass), 1)) {
+        run.highPass = highPass;
+    } else {
+        run.highPass = __builtin_convertvector(
+            __builtin_convertvector(highPass, DoubleLanes) + kDenormalGuard, BandLanes);
+    }
+    run.bandPass = run.bandPass + f * run.highPass;
+
+    const float gainOne = 1.0f - 0.3f * vSquared;
+    const float gainThree = 0.2f - 1.8f * (vSquared - v);
+    const BandLanes weighted = BandLanes{gainOne, kBand2Gain, gainThree, 0.0f} * run.bandPass;
+    return settings.wetScale * (weighted[0] + weighted[1] + weighted[2]) + settings.dry * sample;
 }
 
 }   // namespace libFX

@@ -70,6 +70,41 @@ private:
         float highPass = 0.0f;
     };
 
+    // Band 1, 2 and 3 side by side in the first three lanes of one vector (the fourth stays 0).
+    using BandLanes = float __attribute__((vector_size(16)));
+    // What one channel carries from sample to sample: its LFO phase and its three bands' states.
+    struct ChannelRun
+    {
+        float phase;
+        BandLanes lowPass, bandPass, highPass;
+    };
+    // The block's settings every sample of both channels reads.
+    struct BlockSettings
+    {
+        float increment;   // LFO cycles per sample
+        float k;           // coefficient per band frequency
+        float shift;
+        float wetScale;
+        float dry;
+
+        bool isInCycle() const
+        {
+            return increment >= 0.0f && increment < 1.0f && shift >= -1.0f && shift <= 1.0f;
+        }
+    };
+
+    BlockSettings blockSettings(float dry, float wet) const;
+    // The channel's run with its phase limited to 0 .. 1 (stored back so).
+    ChannelRun startRun(int channel);
+    void storeRun(int channel, const ChannelRun& run);
+    // One sample of one channel: advances the run and answers the output sample. kInCycle: the
+    // block's LFO step lies in 0 .. 1 and its vowel shift in -1 .. 1, so that the phase and the
+    // vowel position wrap by whole cycles found with comparisons (the same results, quicker).
+    template <bool kInCycle>
+    static float runSample(ChannelRun& run, float sample, const BlockSettings& settings);
+    template <bool kInCycle>
+    void runStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int frames,
+                   const BlockSettings& settings);
     bool isChannelFinite(int channel) const;
     void clearChannel(int channel);
 

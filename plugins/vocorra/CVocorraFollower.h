@@ -55,8 +55,6 @@ public:
     const DSP::Filter::CEQFilter& getFilter() const { return mFilter; }
 
 private:
-    void filterInPlace(float* samples, DSP::Filter::CookbookBiquadState::History& history, int frames);
-
     float mSampleRate = 44100.0f;
     std::atomic<float> mAttackMs{1.0f};
     std::atomic<float> mReleaseMs{1.0f};

@@ -98,7 +98,7 @@ TEST(CFXVocorraChunkTest, RoundTripRestoresEverythingAndPlaysAlike)
     EXPECT_EQ(chunkOf(*target), chunk);
 
     source->reset();
-    const Stereo input = Stereo::of(noise(8820, 21u));
+    const Stereo input = stereoOf(noise(8820, 21u));
     Tarsis::CHostTimeInfo first = transport(true, 100000.0);
     Tarsis::CHostTimeInfo second = first;
     const Stereo expected = play(*source, input, first);
@@ -178,7 +178,22 @@ TEST(CFXVocorraChunkTest, DamagedEnvelopeRecordsLoadWhatTheyHoldOrNothing)
         EXPECT_EQ(durationsOf(*target, 1), std::vector<double>({1000.0}));
         // Whatever was loaded plays.
         Tarsis::CHostTimeInfo time = transport(true);
-        EXPECT_TRUE(allFinite(play(*target, Stereo::of(noise(441)), time).left));
+        EXPECT_TRUE(allFinite(play(*target, stereoOf(noise(441)), time).left));
+    }
+}
+
+TEST(CFXVocorraChunkTest, StartLevelsOutsideTheEnvelopesRangeAreLimited)
+{
+    const std::vector<char> chunk = chunkOf(*makeEffect());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {5.0f, 1.0f}, {-3.0f, 0.0f}, {nan, 0.0f}};
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored);
+        auto target = makeEffect();
+        load(*target, rewritten(chunk, "Envelope2", [stored = stored](std::vector<unsigned char>& bytes) {
+            writeFloat(bytes.data() + 16, stored);
+        }));
+        EXPECT_EQ(target->getEnvelope(1).getStartLevel(), expected);
     }
 }
 

@@ -111,7 +111,7 @@ TEST(CFXVocorraTest, FollowerModulatesOnlyWhileItRuns)
     set(*effect, kFolwr1Attack, 1.0f);
     set(*effect, kFolwr1ToMix, 1.0f);
     set(*effect, kMix, 0.0f);
-    const Stereo loud = Stereo::of(sine(300.0, kEffectRate, 4410, 1.0f));
+    const Stereo loud = stereoOf(tone(300.0, 1.0f, kEffectRate, 4410));
     Tarsis::CHostTimeInfo time = transport(true);
     play(*effect, loud, time);
     EXPECT_GT(effect->getEngine().getParameter(Engine::kMix), 0.9f);
@@ -282,7 +282,7 @@ TEST(CFXVocorraTest, LengthMenusStretchTheEnvelopeAndSetTimeOffsetsRange)
 
 TEST(CFXVocorraTest, BypassCopiesOnlyWhenFreeStanding)
 {
-    const Stereo input = Stereo::of(noise(441));
+    const Stereo input = stereoOf(noise(441));
     auto effect = makeEffect();
     set(*effect, kMix, 1.0f);
     effect->setBypass(true);
@@ -308,7 +308,7 @@ TEST(CFXVocorraTest, LongBlocksArePlayedInPiecesOfTheFollowersBuffer)
         set(*effect, kFolwr1ToFormant, 0.7f);
         set(*effect, kEnv1ToOffset, 0.5f);
     }
-    Stereo input = Stereo::of(noise(1000, 77u));
+    Stereo input = stereoOf(noise(1000, 77u));
     Stereo outWhole(1000), outPieces(1000);
     Tarsis::CHostTimeInfo time = transport(true, 1000.0);
     float* in[2] = {input.left.data(), input.right.data()};
@@ -338,12 +338,12 @@ TEST(CFXVocorraTest, BadRatesAndNonFiniteInputLeaveItPlaying)
     set(*effect, kMix, 1.0f);
     set(*effect, kFolwr1Area, 500.0f);
     set(*effect, kFolwr1ToMix, -0.5f);
-    Stereo damaged = Stereo::of(noise(441));
+    Stereo damaged = stereoOf(noise(441));
     damaged.left[3] = std::numeric_limits<float>::quiet_NaN();
     damaged.right[200] = -std::numeric_limits<float>::infinity();
     Tarsis::CHostTimeInfo time = transport(true);
     play(*effect, damaged, time);
-    const Stereo after = play(*effect, Stereo::of(noise(4410, 8u)), time);
+    const Stereo after = play(*effect, stereoOf(noise(4410, 8u)), time);
     EXPECT_TRUE(allFinite(after.left) && allFinite(after.right));
     EXPECT_GT(absMax(after.left, 2000), 0.01f);
 }

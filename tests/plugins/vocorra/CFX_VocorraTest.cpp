@@ -24,16 +24,11 @@ void setUp(CFX_Vocorra& engine, float rate, float lfoHz, float formant, float mi
     engine.setParameter(CFX_Vocorra::kCrusherRate, robotizeHz);
 }
 
-Stereo render(CFX_Vocorra& engine, Stereo in, int block = 64)
+Stereo render(CFX_Vocorra& engine, const Stereo& in, int block = 64)
 {
-    Stereo out(in.frames());
-    for (size_t at = 0; at < in.frames(); at += size_t(block)) {
-        const int n = int(std::min(size_t(block), in.frames() - at));
-        float* ins[2] = {in.left.data() + at, in.right.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        engine.process(ins, outs, n, double(at));
-    }
-    return out;
+    return TestTones::renderBlocks(
+        [&engine](float** ins, float**, float** outs, int n, float*) { engine.process(ins, outs, n, 0.0); },
+        in, nullptr, block);
 }
 
 // Where a state-variable band with coefficient f peaks: f = 2 sin(pi fc / rate).
@@ -62,7 +57,7 @@ TEST(CFX_VocorraTest, BandsPeakWhereTheirCoefficientsPutThem)
         {0.0f, 1.0f, 0.0f, 0, 1.0f},
         {0.0f, 0.5f, 0.25f, 1, 0.5f},
     };
-    const Stereo input = Stereo::of(noise(1 << 16));
+    const Stereo input = stereoOf(noise(1 << 16));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "shift " << c.shift << " formant " << c.formant << " channel " << c.channel);
@@ -92,7 +87,7 @@ TEST(CFX_VocorraTest, MixZeroPassesTheInputUntouched)
     CFX_Vocorra engine;
     setUp(engine, kRate, 3.0f, 0.8f, 0.0f, 8000.0f);
     engine.setParameter(CFX_Vocorra::kStereoPhase, 0.3f);
-    const Stereo input = Stereo::of(noise(20000));
+    const Stereo input = stereoOf(noise(20000));
     const Stereo out = render(engine, input, 44);
     EXPECT_EQ(out.left, input.left);
     EXPECT_EQ(out.right, input.right);
@@ -113,7 +108,7 @@ TEST(CFX_VocorraTest, RobotizeHoldsEachSampleForTheCrushersPeriod)
         SCOPED_TRACE(testing::Message() << c.robotizeHz << " Hz at " << c.rate);
         CFX_Vocorra engine;
         setUp(engine, c.rate, 1.0f, 0.5f, 1.0f, c.robotizeHz);
-        const Stereo out = render(engine, Stereo::of(noise(44100)), 44);
+        const Stereo out = render(engine, stereoOf(noise(44100)), 44);
         // At mix 1 the output is the held sample up to the rounding of in + (held - in).
         int changes = 0;
         for (size_t i = 1; i < out.left.size(); ++i) {
@@ -182,7 +177,7 @@ TEST(CFX_VocorraTest, EmptyBlocksAndUnknownSlotsChangeNothing)
 {
     CFX_Vocorra engine;
     setUp(engine, kRate, 2.0f, 0.5f, 1.0f, 44100.0f);
-    render(engine, Stereo::of(noise(1000)), 100);
+    render(engine, stereoOf(noise(1000)), 100);
     const float phase = engine.getLfoPhase(0);
     Stereo out(4, 7.0f);
     Stereo in(4, 1.0f);
@@ -213,10 +208,10 @@ TEST(CFX_VocorraTest, NonFiniteInputIsForgottenAfterItsBlock)
         CFX_Vocorra engine, fresh;
         setUp(engine, kRate, 0.0f, 0.7f, 0.8f, 20000.0f);
         setUp(fresh, kRate, 0.0f, 0.7f, 0.8f, 20000.0f);
-        Stereo damaged = Stereo::of(noise(64, 3u));
+        Stereo damaged = stereoOf(noise(64, 3u));
         damaged.left[10] = bad;
         EXPECT_TRUE(allFinite(render(engine, damaged).right));   // the clean channel
-        const Stereo next = Stereo::of(noise(512, 5u));
+        const Stereo next = stereoOf(noise(512, 5u));
         const Stereo played = render(engine, next);
         EXPECT_TRUE(allFinite(played.left));
         EXPECT_EQ(played.left, render(fresh, next).left);
@@ -230,8 +225,60 @@ TEST(CFX_VocorraTest, StaysBoundedAtEveryRateWithTheVowelSweeping)
         CFX_Vocorra engine;
         setUp(engine, rate, 7.0f, 1.0f, 1.0f, 44100.0f);
         engine.setParameter(CFX_Vocorra::kStereoPhase, 0.5f);
-        const Stereo out = render(engine, Stereo::of(noise(size_t(rate) / 2, 9u, 1.0f)));
+        const Stereo out = render(engine, stereoOf(noise(size_t(rate) / 2, 9u, 1.0f)));
         EXPECT_TRUE(allFinite(out.left) && allFinite(out.right));
         EXPECT_LT(absMax(out.left), 20.0f);
+    }
+}
+
+TEST(CFX_VocorraTest, NegativeVowelShiftsWrapWithinTheCycle)
+{
+    // A shift of -0.25 is the shift of 0.75: the vowel position stays within 0 .. 1 and the bands
+    // keep positive coefficients.
+    const Stereo input = stereoOf(noise(4410, 6u));
+    CFX_Vocorra negative, positive;
+    for (CFX_Vocorra* engine : {&negative, &positive}) {
+        setUp(*engine, kRate, 3.0f, 1.0f, 1.0f, 44100.0f);
+    }
+    negative.setVowelShift(-0.25f);
+    positive.setVowelShift(0.75f);
+    const Stereo out = render(negative, input);
+    EXPECT_LT(absMax(out.left), 20.0f);
+    const Stereo expected = render(positive, input);
+    for (size_t i = 0; i < out.size(); ++i) {
+        ASSERT_NEAR(out.left[i], expected.left[i], 1e-3f) << i;
+    }
+}
+
+TEST(CFX_VocorraTest, StereoBlocksPlayEachChannelAsProcessChannelDoes)
+{
+    // process runs both channels in one pass and wraps phases by comparisons; processChannel runs
+    // one channel the general way. Without a stereo phase offset both channels keep one phase, and
+    // with the crusher passing every sample the two ways agree bit for bit, also for signals so
+    // quiet that the bands' denormal guard matters.
+    struct Case
+    {
+        float lfoHz, shift, amplitude;
+    };
+    const Case cases[] = {{2.0f, 0.0f, 0.5f}, {7.0f, 0.6f, 1e-15f}, {0.0f, -1.0f, 0.5f}, {3.0f, 1.0f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.lfoHz << " Hz, shift " << c.shift << ", amplitude " << c.amplitude);
+        CFX_Vocorra stereo, single;
+        for (CFX_Vocorra* engine : {&stereo, &single}) {
+            setUp(*engine, kRate, c.lfoHz, 0.8f, 0.7f, 44100.0f);
+            engine->setVowelShift(c.shift);
+        }
+        Stereo input(4400);
+        input.left = noise(4400, 11u, c.amplitude);
+        input.right = noise(4400, 12u, c.amplitude);
+        const Stereo played = render(stereo, input, 44);
+        Stereo expected(input.size());
+        for (size_t at = 0; at < input.size(); at += 44) {
+            single.processChannel(input.left.data() + at, expected.left.data() + at, 0, 44, 0.3f, 0.7f);
+            single.processChannel(input.right.data() + at, expected.right.data() + at, 1, 44, 0.3f, 0.7f);
+        }
+        EXPECT_EQ(played.left, expected.left);
+        EXPECT_EQ(played.right, expected.right);
     }
 }

@@ -70,7 +70,7 @@ TEST(CVocorraFollowerTest, BoostedFullScaleIsLimitedToOneBeforeSmoothing)
     follower.setReleaseMs(200.0f);
     follower.setAreaHz(100.0f);
     follower.setBoost(3.9810719f);
-    const std::vector<float> full = sine(440.0, 44100.0, 8820, 1.0f);
+    const std::vector<float> full = tone(440.0, 1.0f, 44100.0, 8820);
     const std::vector<float> level = levels(follower, full);
     EXPECT_LE(absMax(level), 1.0f);
     EXPECT_GT(level.back(), 0.95f);
@@ -101,7 +101,7 @@ TEST(CVocorraFollowerTest, AreaAbove100HzListensThroughTheBandPass)
         follower.setAttackMs(1.0f);
         follower.setReleaseMs(200.0f);
         follower.setAreaHz(c.areaHz);
-        const std::vector<float> level = levels(follower, sine(c.toneHz, 44100.0, 22050, 0.5f));
+        const std::vector<float> level = levels(follower, tone(c.toneHz, 0.5f, 44100.0, 22050));
         const float settled = *std::max_element(level.begin() + 11025, level.end());
         EXPECT_GE(settled, c.minLevel);
         EXPECT_LE(settled, c.maxLevel);
@@ -114,11 +114,11 @@ TEST(CVocorraFollowerTest, NonFiniteInputNeverReachesTheLevel)
     follower.setAttackMs(1.0f);
     follower.setReleaseMs(10.0f);
     follower.setAreaHz(800.0f);
-    std::vector<float> damaged = sine(800.0, 44100.0, 440);
+    std::vector<float> damaged = tone(800.0, 0.5, 44100.0, 440);
     damaged[5] = std::numeric_limits<float>::quiet_NaN();
     damaged[100] = std::numeric_limits<float>::infinity();
     EXPECT_TRUE(allFinite(levels(follower, damaged)));
-    const std::vector<float> level = levels(follower, sine(800.0, 44100.0, 8820));
+    const std::vector<float> level = levels(follower, tone(800.0, 0.5, 44100.0, 8820));
     EXPECT_TRUE(allFinite(level));
     EXPECT_GT(level.back(), 0.4f);   // the band-pass plays again
 }

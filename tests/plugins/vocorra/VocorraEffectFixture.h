@@ -53,10 +53,10 @@ inline void holdEnvelopeAt(Vocorra::CFXVocorra& effect, int envelope, float leve
 // Plays in the effect's sub-blocks from the time given, which advances.
 inline Stereo play(Vocorra::CFXVocorra& effect, Stereo in, Tarsis::CHostTimeInfo& time)
 {
-    Stereo out(in.frames());
+    Stereo out(in.size());
     const auto block = size_t(effect.getDesiredBlockSize());
-    for (size_t at = 0; at < in.frames(); at += block) {
-        const auto n = std::min(block, in.frames() - at);
+    for (size_t at = 0; at < in.size(); at += block) {
+        const auto n = std::min(block, in.size() - at);
         float* ins[2] = {in.left.data() + at, in.right.data() + at};
         float* outs[2] = {out.left.data() + at, out.right.data() + at};
         effect.process(ins, outs, time, long(n));

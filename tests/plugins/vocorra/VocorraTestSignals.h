@@ -1,7 +1,8 @@
-// Shared by the Vocorra tests: stereo buffers, the engine's transfer function measured on noise,
-// and the effect played in its sub-blocks.
+// Shared by the Vocorra tests: noise, the transfer function measured on it and its peaks, checks
+// of played samples.
 #pragma once
 
+#include "../../support/TestTones.h"
 #include "CoreFFTSetup.h"
 #include "ippcore.h"
 #include "ipps.h"
@@ -14,27 +15,15 @@
 
 namespace VocorraTest {
 
-struct Stereo
-{
-    std::vector<float> left, right;
+using TestTones::Stereo;
+using TestTones::tone;
 
-    explicit Stereo(size_t frames = 0, float value = 0.0f) : left(frames, value), right(frames, value) {}
-    static Stereo of(const std::vector<float>& mono)
-    {
-        Stereo stereo;
-        stereo.left = stereo.right = mono;
-        return stereo;
-    }
-    size_t frames() const { return left.size(); }
-};
-
-inline std::vector<float> sine(double hz, double rate, size_t frames, float amplitude = 0.5f)
+// The same signal on both channels.
+inline Stereo stereoOf(const std::vector<float>& mono)
 {
-    std::vector<float> s(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        s[i] = amplitude * float(std::sin(2.0 * M_PI * hz * double(i) / rate));
-    }
-    return s;
+    Stereo stereo;
+    stereo.left = stereo.right = mono;
+    return stereo;
 }
 
 inline bool allFinite(const std::vector<float>& samples)
