@@ -46,6 +46,14 @@ std::vector<ExpectedImage> shellImages(int backgroundHeight)
     };
 }
 
+// The shell's images and more of an editor's own.
+std::vector<ExpectedImage> shellImagesAnd(int backgroundHeight, std::initializer_list<ExpectedImage> own)
+{
+    std::vector<ExpectedImage> images = shellImages(backgroundHeight);
+    images.insert(images.end(), own);
+    return images;
+}
+
 // Each bundle's editor: the shell's images and the editor's own. A new bundle adds its row.
 std::map<std::string, std::vector<ExpectedImage>> expectedImages()
 {
@@ -58,7 +66,8 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoPlatterine", shellImages(440)},
         {"QuarvoPrismel", shellImages(440)},
         {"QuarvoPunchform", shellImages(440)},
-        {"QuarvoQuietor", shellImages(440)},
+        {"QuarvoQuietor",
+         shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}, {"DialFilmstrip.png", 26, 26, 128}})},
         {"QuarvoReactol", shellImages(440)},
         {"QuarvoSemivo", shellImages(440)},
         {"QuarvoSibilo", shellImages(440)},
