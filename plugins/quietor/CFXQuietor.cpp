@@ -2,6 +2,7 @@
 #include "CFXQuietor.h"
 
 #include "BufferMath.h"
+#include "CFXQuietorEditor.h"
 
 #include <algorithm>
 
@@ -26,6 +27,10 @@ CFXQuietor::CFXQuietor()
 
 CFXQuietor::~CFXQuietor()
 {
+    // The editor's views listen to the parameters: they go first.
+    if (CFXQuietorEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -46,7 +51,28 @@ void CFXQuietor::process(float** in, float** sideChain, float** out, Tarsis::CHo
         [&](float** pieceIn, float** pieceSide, float** pieceOut, int n, int offset) {
             mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + offset, time.playing,
                             hasTrace ? mGainTrace.getChannel(0) : nullptr);
+            feedEditor(pieceIn, pieceSide, n);
         });
+}
+
+void CFXQuietor::feedEditor(float** in, float** sideChain, int frames)
+{
+    CFXQuietorEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor == nullptr || !editor->isEditorOpen() || mGainTrace.getChannelCount() < 1) {
+        return;
+    }
+    // The scope shows what the detector hears: the side chain while the gate listens to it.
+    const bool keyed =
+        mEngine.isSideChainOn() && sideChain != nullptr && sideChain[0] != nullptr && sideChain[1] != nullptr;
+    editor->copyBuffer(keyed ? sideChain : in, mGainTrace.getChannel(0), frames);
+}
+
+Meruv::CFXGenericEditor* CFXQuietor::getEditor()
+{
+    if (mEditor.load() == nullptr) {
+        mEditor.store(new CFXQuietorEditor(this), std::memory_order_release);
+    }
+    return mEditor.load();
 }
 
 void CFXQuietor::setSampleRate(float rate)
@@ -132,6 +158,10 @@ void CFXQuietor::setDataChunk(char* data, long length)
                                                &converter);
     }
     mPropertyManager.endSetProgram();
+    // An existing editor shows the loaded settings; a chunk never creates one.
+    if (CFXQuietorEditor* editor = mEditor.load()) {
+        editor->postDirty();
+    }
 }
 
 }   // namespace Quietor

@@ -8,7 +8,11 @@
 #include "QuietorParameters.h"
 #include "libFXQuietor.h"
 
+#include <atomic>
+
 namespace Quietor {
+
+class CFXQuietorEditor;
 
 // Owns the engine and the eight parameters of gQuietorParams, whose IDs equal the engine's
 // parameter indexes. The side chain reaches the engine through the side-chain process; the engine
@@ -21,7 +25,7 @@ namespace Quietor {
 //
 // Threads: process on the audio thread; parameterChanged on the thread that set the parameter;
 // chunks, de-click and default settings on the main thread; rate and block size while the host does
-// not process.
+// not process. The editor, once made, gets each processed piece while it is open.
 class CFXQuietor : public CInsertFX, public Tarsis::ParameterChangeListener
 {
 public:
@@ -47,7 +51,8 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A chunk that cannot be read changes nothing.
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made by the first call and kept for the effect's life.
+    Meruv::CFXGenericEditor* getEditor() override;
     // On: a free-standing effect resets and the engine passes its input; a hosted one leaves bypass
     // to the plug-in class, which fades to the dry route and resets the effect when it is heard again.
     void setBypass(bool bypass) override;
@@ -66,7 +71,11 @@ public:
     Tarsis::CNChannelBuffer& getGainTraceBuffer() { return mGainTrace; }
 
 private:
+    // Audio thread: one processed piece to the open editor's scope.
+    void feedEditor(float** in, float** sideChain, int frames);
+
     libFX::libFXQuietor mEngine;
+    std::atomic<CFXQuietorEditor*> mEditor{nullptr};
     float mModValues[kNumParams] = {};
     CSettingStore mSettingStore;
     Tarsis::CNChannelBuffer mGainTrace;
