@@ -10,7 +10,6 @@
 #include <cmath>
 #include <type_traits>
 
-
 namespace libFX {
 
 namespace {
@@ -184,7 +183,8 @@ SIBILO_BAND_CLONES void CDetectionBandPass::process(float* const* io, int n)
     {
         constexpr bool kChecked = decltype(isChecked)::value;
         auto runs = [&](int depth) { return !kChecked || (i - depth >= 0 && i - depth < n); };
-        auto lanes = [&](int depth) __attribute__((always_inline)) {
+        auto lanes = [&](int depth) __attribute__((always_inline))
+        {
             return QuadMask{runs(depth) ? -1LL : 0LL, runs(depth) ? -1LL : 0LL, runs(depth + 1) ? -1LL : 0LL,
                             runs(depth + 1) ? -1LL : 0LL};
         };

@@ -2,6 +2,7 @@
 #include "CFXSibilo.h"
 
 #include "BufferMath.h"
+#include "CFXSibiloEditor.h"
 
 #include <algorithm>
 
@@ -36,6 +37,10 @@ CFXSibilo::CFXSibilo()
 
 CFXSibilo::~CFXSibilo()
 {
+    // The editor's views listen to the parameters: they go first.
+    if (CFXSibiloEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -66,7 +71,26 @@ void CFXSibilo::process(float** in, float** sideChain, float** out, Tarsis::CHos
             mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + offset,
                             hasDisplayBuffers ? mGainTrace.getChannel(0) : nullptr,
                             hasDisplayBuffers ? mDetection.getChannels() : nullptr);
+            if (hasDisplayBuffers) {
+                feedEditor(pieceIn, pieceOut, n);
+            }
         });
+}
+
+void CFXSibilo::feedEditor(float** in, float** out, int frames)
+{
+    CFXSibiloEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor != nullptr && editor->isEditorOpen()) {
+        editor->copyBuffer(in, out, mDetection.getChannels(), mGainTrace.getChannel(0), frames);
+    }
+}
+
+Meruv::CFXGenericEditor* CFXSibilo::getEditor()
+{
+    if (mEditor.load() == nullptr) {
+        mEditor.store(new CFXSibiloEditor(this), std::memory_order_release);
+    }
+    return mEditor.load();
 }
 
 void CFXSibilo::setSampleRate(float rate)
@@ -174,6 +198,10 @@ void CFXSibilo::setDataChunk(char* data, long length)
                                                &converter);
     }
     mPropertyManager.endSetProgram();
+    // An existing editor shows the loaded settings; a chunk never creates one.
+    if (CFXSibiloEditor* editor = mEditor.load()) {
+        editor->postDirty();
+    }
 }
 
 }   // namespace Sibilo

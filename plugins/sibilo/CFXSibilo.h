@@ -8,7 +8,11 @@
 #include "SibiloParameters.h"
 #include "libFXSibilo.h"
 
+#include <atomic>
+
 namespace Sibilo {
+
+class CFXSibiloEditor;
 
 // Owns the engine and the ten parameters of gSibiloParams, whose IDs equal the engine's parameter
 // indexes. It keeps Low at or below High (moving one past the other sets it back to the other's
@@ -47,7 +51,8 @@ public:
     // A chunk that cannot be read changes nothing. Low and High are checked against each other only
     // once both stored values are in place.
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made by the first call and kept for the effect's life.
+    Meruv::CFXGenericEditor* getEditor() override;
     // On: a free-standing effect resets and the engine passes its input; a hosted one leaves bypass
     // to the plug-in class, which fades to the dry route and resets the effect when it is heard again.
     void setBypass(bool bypass) override;
@@ -73,7 +78,11 @@ public:
 private:
     void allocateDisplayBuffers(long frames);
 
+    // Audio thread: one processed piece to the open editor's displays.
+    void feedEditor(float** in, float** out, int frames);
+
     libFX::libFXSibilo mEngine;
+    std::atomic<CFXSibiloEditor*> mEditor{nullptr};
     float mModValues[kNumParams] = {};
     CSettingStore mSettingStore;
     Tarsis::CNChannelBuffer mGainTrace;

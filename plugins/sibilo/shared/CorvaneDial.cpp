@@ -2,8 +2,12 @@
 #include "CorvaneDial.h"
 
 #include "CBitmap.h"
+#include "CFontDesc.h"
 #include "CViewContainer.h"
+#include "DisplayColors.h"
 #include "Meruv_AnimKnob.h"
+#include "Meruv_BeatTimeEdit.h"
+#include "Meruv_TextEdit.h"
 #include "ParameterProperty.h"
 
 namespace CorvaneDial {
@@ -32,6 +36,24 @@ Meruv::CView* add(Meruv::CViewContainer* container, Meruv::CBitmap* filmstrip, i
     if (created != nullptr)
         container->addView(created);
     return created;
+}
+
+Meruv::CView* addValueBox(Meruv::CViewContainer* container, int x, int y,
+                          Tarsis::ParameterProperty* parameter, bool beatTime)
+{
+    if (container == nullptr || parameter == nullptr)
+        return nullptr;
+    const Meruv::CRect size(x, y, x + 60, y + 14);
+    Meruv::Meruv_TextEdit* box = beatTime ? new Meruv::Meruv_BeatTimeEdit(size, nullptr, 0, "", parameter)
+                                          : new Meruv::Meruv_TextEdit(size, 0, "", nullptr, 0, parameter);
+    box->setFont(Meruv::kNormalFont, 12);
+    box->setFontColor(kDisplayTextColor);
+    box->setRenderDigits(true);
+    box->setTransparency(true);
+    box->setTextTransparency(true);
+    box->setEditFontSize(12);
+    container->addView(box);
+    return box;
 }
 
 }   // namespace CorvaneDial

@@ -23,3 +23,13 @@ Meruv::CView* add(Meruv::CViewContainer* container, Meruv::CBitmap* filmstrip, i
                   Tarsis::ParameterProperty* parameter, bool snap);
 
 }   // namespace CorvaneDial
+
+namespace CorvaneDial {
+
+// The 60 x 14 value box the shell's dials carry, at (x, y) on the parameter: a note-length box
+// when beatTime, else a text box; added to the container. Null (nothing added) for a null
+// container or parameter. Main thread.
+Meruv::CView* addValueBox(Meruv::CViewContainer* container, int x, int y,
+                          Tarsis::ParameterProperty* parameter, bool beatTime);
+
+}   // namespace CorvaneDial
