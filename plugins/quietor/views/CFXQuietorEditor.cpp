@@ -6,6 +6,7 @@
 #include "CFXQuietor.h"
 #include "CQuietorDisplay.h"
 #include "CorvaneDial.h"
+#include "EditorImages.h"
 #include "Meruv_ActionButton.h"
 #include "ZoomDial.h"
 
@@ -20,37 +21,30 @@ CBitmap* gCorvaneDial = nullptr;
 
 namespace {
 
-struct SharedImage
-{
-    CBitmap** global;
-    const char* name;
-};
-
-const SharedImage kImages[] = {
+const EditorImages::Image kImages[] = {
     {&gOnOffButton, "OnOff_Button.png"},
     {&gCorvaneDial, "DialFilmstrip.png"},
 };
 
-constexpr int32_t fourCC(const char (&code)[5])
-{
-    return int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
-                   uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3])));
-}
-
 // The scope's zoom: a view setting of the editor, outside the effect's parameters.
-const Tarsis::ParameterPropertySetup kZoomSetup = {
-    "ZOOM", "Zoom Scope",        "Zoom",        0.0f, 1.0f, 0.65f, 0.65f, false,
-    -10.0f, Tarsis::kUnitNumber, fourCC("ZOOM")};
+const Tarsis::ParameterPropertySetup kZoomSetup = {"ZOOM",
+                                                   "Zoom Scope",
+                                                   "Zoom",
+                                                   0.0f,
+                                                   1.0f,
+                                                   0.65f,
+                                                   0.65f,
+                                                   false,
+                                                   -10.0f,
+                                                   Tarsis::kUnitNumber,
+                                                   EditorImages::fourCharacterId("ZOOM")};
 
 }   // namespace
 
 CFXQuietorEditor::CFXQuietorEditor(CFXQuietor* effect) : CFXGenericEditor(effect), mQuietor(effect)
 {
     setMouseEnabled(true);
-    openResources();
-    for (const SharedImage& image : kImages)
-        takeGlobalBitmap(image.global, image.name);
-    closeResources();
+    EditorImages::take(kImages);
     prepareControls();
 }
 
@@ -58,8 +52,7 @@ CFXQuietorEditor::~CFXQuietorEditor()
 {
     mZoom.ForgetListener(this);
     removeAll(true);
-    for (const SharedImage& image : kImages)
-        releaseGlobalBitmap(image.global);
+    EditorImages::release(kImages);
 }
 
 bool CFXQuietorEditor::isTypeOf(const char* name) const

@@ -7,6 +7,7 @@
 #include "CProcessingDisplay.h"
 #include "CorvaneDial.h"
 #include "DisplayColors.h"
+#include "EditorImages.h"
 #include "Meruv_ActionButton.h"
 #include "Meruv_AnimKnob.h"
 #include "ZoomDial.h"
@@ -23,31 +24,35 @@ CBitmap* gMiniDial = nullptr;
 
 namespace {
 
-struct SharedImage
-{
-    CBitmap** global;
-    const char* name;
-};
-
-const SharedImage kImages[] = {
+const EditorImages::Image kImages[] = {
     {&gOnOffButton, "OnOff_Button.png"},
     {&gCorvaneDial, "DialFilmstrip.png"},
     {&gMiniDial, "MiniDial.png"},
 };
 
-constexpr int32_t fourCC(const char (&code)[5])
-{
-    return int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
-                   uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3])));
-}
-
 // The scope's zooms: view settings of the editor, outside the effect's parameters.
-const Tarsis::ParameterPropertySetup kZoomXSetup = {
-    "ZM_X", "Zoom Scope X",      "Zoom X",      0.0f, 1.0f, 0.85f, 0.85f, false,
-    -10.0f, Tarsis::kUnitNumber, fourCC("ZM_X")};
-const Tarsis::ParameterPropertySetup kZoomYSetup = {
-    "ZM_Y", "Zoom Scope Y",      "Zoom Y",      0.0f, 1.0f, 0.0f, 0.0f, false,
-    100.0f, Tarsis::kUnitNumber, fourCC("ZM_Y")};
+const Tarsis::ParameterPropertySetup kZoomXSetup = {"ZM_X",
+                                                    "Zoom Scope X",
+                                                    "Zoom X",
+                                                    0.0f,
+                                                    1.0f,
+                                                    0.85f,
+                                                    0.85f,
+                                                    false,
+                                                    -10.0f,
+                                                    Tarsis::kUnitNumber,
+                                                    EditorImages::fourCharacterId("ZM_X")};
+const Tarsis::ParameterPropertySetup kZoomYSetup = {"ZM_Y",
+                                                    "Zoom Scope Y",
+                                                    "Zoom Y",
+                                                    0.0f,
+                                                    1.0f,
+                                                    0.0f,
+                                                    0.0f,
+                                                    false,
+                                                    100.0f,
+                                                    Tarsis::kUnitNumber,
+                                                    EditorImages::fourCharacterId("ZM_Y")};
 
 }   // namespace
 
@@ -58,10 +63,7 @@ CFXSibiloEditor::CFXSibiloEditor(CFXSibilo* effect) : CFXGenericEditor(effect), 
     // zoom 1 until a zoom knob moves.
     mZoomX.setup(&kZoomXSetup);
     mZoomY.setup(&kZoomYSetup);
-    openResources();
-    for (const SharedImage& image : kImages)
-        takeGlobalBitmap(image.global, image.name);
-    closeResources();
+    EditorImages::take(kImages);
     prepareControls();
 }
 
@@ -70,8 +72,7 @@ CFXSibiloEditor::~CFXSibiloEditor()
     mZoomX.ForgetListener(this);
     mZoomY.ForgetListener(this);
     removeAll(true);
-    for (const SharedImage& image : kImages)
-        releaseGlobalBitmap(image.global);
+    EditorImages::release(kImages);
 }
 
 bool CFXSibiloEditor::isTypeOf(const char* name) const
