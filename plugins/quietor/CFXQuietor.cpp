@@ -51,14 +51,16 @@ void CFXQuietor::process(float** in, float** sideChain, float** out, Tarsis::CHo
         [&](float** pieceIn, float** pieceSide, float** pieceOut, int n, int offset) {
             mEngine.process(pieceIn, pieceSide, pieceOut, n, time.samplePosition + offset, time.playing,
                             hasTrace ? mGainTrace.getChannel(0) : nullptr);
-            feedEditor(pieceIn, pieceSide, n);
+            if (hasTrace) {
+                feedEditor(pieceIn, pieceSide, n);
+            }
         });
 }
 
 void CFXQuietor::feedEditor(float** in, float** sideChain, int frames)
 {
     CFXQuietorEditor* editor = mEditor.load(std::memory_order_acquire);
-    if (editor == nullptr || !editor->isEditorOpen() || mGainTrace.getChannelCount() < 1) {
+    if (editor == nullptr || !editor->isEditorOpen()) {
         return;
     }
     // The scope shows what the detector hears: the side chain while the gate listens to it.
