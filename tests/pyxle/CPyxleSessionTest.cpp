@@ -2,6 +2,7 @@
 // bad replies, the download to the desktop and stopping while the workers run.
 #include "CPyxleSession.h"
 
+#include "CScriptedDialogPresenter.h"
 #include "SessionTestSupport.h"
 
 #include <fstream>
@@ -255,4 +256,37 @@ TEST_F(SessionTest, ClosingStopsARunningCheckOrDownloadPromptly)
     EXPECT_LT(elapsedMs(start), 1000);
     EXPECT_EQ(listener.finished + listener.failed, 0);
     EXPECT_EQ(desktopEntries(), 0);
+}
+
+TEST_F(SessionTest, AnotherListenerGetsAModalQuestion)
+{
+    checkReply = offer("/dl/Setup.dmg");
+    struct Case
+    {
+        const char* press;
+        bool downloads;
+    };
+    const Case cases[] = {{"Ok", true}, {"Cancel", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        std::filesystem::remove_all(home.configHome());
+        MacOS::CScriptedDialogPresenter dialogs;
+        dialogs.pressNext(c.press);
+        auto session = makeSession();
+        CRecordingListener modal(false);
+        ASSERT_TRUE(stepUntil(*session, &modal, [&] { return session->autoUpdateDone(); }));
+        ASSERT_EQ(dialogs.getShownAlerts().size(), 1u);
+        EXPECT_EQ(dialogs.getShownAlerts()[0].message, "Update Available");
+        EXPECT_EQ(dialogs.getShownAlerts()[0].informativeText,
+                  "A update for Quarvo Bexel2 is available, should it be downloaded to your desktop?");
+        EXPECT_EQ(modal.offers, 0);
+        if (c.downloads) {
+            ASSERT_TRUE(stepUntil(*session, &modal, [&] { return modal.finished == 1; }));
+        } else {
+            // Declined: asked again only after 22 hours.
+            EXPECT_EQ(lastUpdateCheck(), std::to_string(gSecondsSince1970.load()));
+        }
+    }
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(desktopEntries(), 1);
 }
