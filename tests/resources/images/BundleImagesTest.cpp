@@ -61,6 +61,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoCentrix", shellImages(440)},
         {"QuarvoChopline", shellImages(440)},
         {"QuarvoCurvex", shellImages(440)},
+        {"QuarvoGrizzle", shellImages(440)},
         {"QuarvoHallora", shellImages(440)},
         {"QuarvoHoldwane", shellImages(440)},
         {"QuarvoPlatterine", shellImages(440)},
