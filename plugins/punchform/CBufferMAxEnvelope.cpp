@@ -65,16 +65,15 @@ void CBufferMAxEnvelope::finishSegment(const float* segment, float* previousTail
     // The next segment's windows reach back into this one: from each position to its end. Four
     // positions at a time: their maxima among themselves, then with everything after them.
     using Lanes = float __attribute__((vector_size(16)));
-    using Picks = int __attribute__((vector_size(16)));
     float running = 0.0f;
     int j = length;
     while (j >= 4) {
         j -= 4;
         Lanes v;
         std::memcpy(&v, segment + j, sizeof(v));
-        Lanes shifted = __builtin_shuffle(v, Picks{1, 2, 3, 3});
+        Lanes shifted = __builtin_shufflevector(v, v, 1, 2, 3, 3);
         v = v > shifted ? v : shifted;
-        shifted = __builtin_shuffle(v, Picks{2, 3, 3, 3});
+        shifted = __builtin_shufflevector(v, v, 2, 3, 3, 3);
         v = v > shifted ? v : shifted;
         const Lanes after = {running, running, running, running};
         v = v > after ? v : after;
