@@ -1,39 +1,29 @@
-// The backend's X error handler, chained to the one installed before it.
+// Our connections' X errors, kept on the connection itself.
 #include "X11Errors.h"
 
-#include <X11/Xlib.h>
-
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <mutex>
-#include <vector>
+
+// Xlib last: Xlibint.h defines min and max as macros.
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 
 namespace Meruv {
 namespace X11 {
 namespace {
 
-std::mutex gMutex;
-std::vector<Display*> gConnections;
-XErrorHandler gPreviousHandler = nullptr;
-bool gInstalled = false;
 std::atomic<int> gErrorCount{0};
 
-int handleError(Display* display, XErrorEvent* error)
+// Xlib asks a connection's own wire-to-error hook before the process-wide handler; answering False
+// drops the error there. So the host's handler is never replaced, and nothing of this module is
+// left behind in the host once our connections are closed and the bundle is unloaded.
+Bool dropError(Display* display, XErrorEvent* error, xError* /*wire*/)
 {
-    bool ours = false;
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        ours = std::find(gConnections.begin(), gConnections.end(), display) != gConnections.end();
-    }
-    if (ours || gPreviousHandler == nullptr) {
-        ++gErrorCount;
-        char text[128] = "";
-        XGetErrorText(display, error->error_code, text, sizeof(text));
-        std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
-        return 0;
-    }
-    return gPreviousHandler(display, error);
+    ++gErrorCount;
+    char text[128] = "";
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
+    return False;
 }
 
 }   // namespace
@@ -42,18 +32,14 @@ void registerConnection(Display* display)
 {
     if (display == nullptr)
         return;
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gInstalled) {
-        gPreviousHandler = XSetErrorHandler(&handleError);
-        gInstalled = true;
-    }
-    gConnections.push_back(display);
+    // Code 0 is not an error; 1 to 255 cover the core errors and every extension's.
+    for (int code = 1; code < 256; ++code)
+        XESetWireToError(display, code, &dropError);
 }
 
-void unregisterConnection(Display* display)
+void unregisterConnection(Display* /*display*/)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gConnections.erase(std::remove(gConnections.begin(), gConnections.end(), display), gConnections.end());
+    // The hooks go with the connection when it is closed.
 }
 
 int errorCount()
