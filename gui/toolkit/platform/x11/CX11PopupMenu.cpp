@@ -164,8 +164,8 @@ void CX11PopupMenu::openLevel(const CX11MenuModel& model, int screenX, int scree
     attributes.colormap = mWindow->visual().colormap;
     attributes.border_pixel = 0;
     attributes.background_pixel = 0;
-    attributes.event_mask =
-        ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | StructureNotifyMask;
     level->window = XCreateWindow(
         display, RootWindow(display, screen), level->x, level->y, unsigned(level->layout.width),
         unsigned(level->layout.height), 0, mWindow->visual().depth, InputOutput,
@@ -292,16 +292,35 @@ CX11PopupMenu::Choice CX11PopupMenu::run(CX11Window& window, const CX11MenuModel
         top = originY + int(anchor.top) - int(first.rows[size_t(currentIndex)].top);
     openLevel(model, originX + int(anchor.left), top, int(anchor.width()), currentIndex);
 
-    // Take pointer and keyboard; the window must be viewable first.
+    // Take pointer and keyboard; the window must be viewable first. Without both (another client
+    // holds a grab) the menu could neither see its clicks nor be dismissed: it closes at once.
     XSync(display, False);
     const unsigned pointerMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (XGrabPointer(display, mLevels[0]->window, True, pointerMask, GrabModeAsync, GrabModeAsync, None,
-                         None, CurrentTime) == GrabSuccess)
-            break;
-        window.waitForEvents(5);
+    bool pointerGrabbed = false;
+    bool keyboardGrabbed = false;
+    for (int attempt = 0; attempt < 50 && !(pointerGrabbed && keyboardGrabbed); ++attempt) {
+        if (attempt > 0)
+            window.waitForEvents(5);
+        if (!pointerGrabbed)
+            pointerGrabbed = XGrabPointer(display, mLevels[0]->window, True, pointerMask, GrabModeAsync,
+                                          GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        if (!keyboardGrabbed)
+            keyboardGrabbed = XGrabKeyboard(display, mLevels[0]->window, True, GrabModeAsync, GrabModeAsync,
+                                            CurrentTime) == GrabSuccess;
     }
-    XGrabKeyboard(display, mLevels[0]->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const auto finish = [&] {
+        if (keyboardGrabbed)
+            XUngrabKeyboard(display, CurrentTime);
+        if (pointerGrabbed)
+            XUngrabPointer(display, CurrentTime);
+        closeLevelsFrom(0);
+        XFlush(display);
+        mWindow = nullptr;
+    };
+    if (!pointerGrabbed || !keyboardGrabbed) {
+        finish();
+        return choice;
+    }
     const Time openedAt = serverTime(display, mLevels[0]->window);
     bool pressedInside = false;
     bool done = false;
@@ -329,12 +348,31 @@ CX11PopupMenu::Choice CX11PopupMenu::run(CX11Window& window, const CX11MenuModel
                   level.y + int(level.layout.rows[size_t(row)].top) - kPadding, 0, -1);
     };
 
+    const auto isOurs = [&](Window target) {
+        if (target == window.window())
+            return true;
+        for (const auto& level : mLevels)
+            if (level->window == target)
+                return true;
+        return false;
+    };
     while (!done) {
+        // Never blocks for long inside Xlib: waits on the connection with a time-out.
+        if (XPending(display) == 0) {
+            window.waitForEvents(50);
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
         if (window.showIfExposed(event))
             continue;
         switch (event.type) {
+        case DestroyNotify:
+        case UnmapNotify:
+            // A menu window (or the editor's) destroyed or hidden by someone else ends the menu.
+            if (isOurs(event.xany.window))
+                done = true;
+            break;
         case Expose:
             for (auto& level : mLevels)
                 if (level->window == event.xexpose.window && event.xexpose.count == 0)
@@ -413,11 +451,7 @@ CX11PopupMenu::Choice CX11PopupMenu::run(CX11Window& window, const CX11MenuModel
         }
     }
 
-    XUngrabKeyboard(display, CurrentTime);
-    XUngrabPointer(display, CurrentTime);
-    closeLevelsFrom(0);
-    XFlush(display);
-    mWindow = nullptr;
+    finish();
     return choice;
 }
 

@@ -6,7 +6,10 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "CX11Window.h"
 #include "X11MenuFixture.h"
@@ -125,6 +128,78 @@ TEST_F(CX11PopupMenuTest, KeyboardAndDismissal)
         {{"mousemove", "--window", Drive::windowId(mWindow.window()), "60", "30"}, {"click", "1"}}, true, 4);
     EXPECT_EQ(choice.menu, &mModel);
     EXPECT_EQ(choice.index, 4);
+}
+
+// Another client holds the pointer or the keyboard: the menu cannot take it, so it closes at once
+// and chooses nothing instead of waiting for clicks it will never see.
+TEST_F(CX11PopupMenuTest, AMenuThatCannotGrabClosesAtOnce)
+{
+    for (const bool pointer : {true, false}) {
+        SCOPED_TRACE(pointer ? "pointer held" : "keyboard held");
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        const Window root = DefaultRootWindow(other);
+        if (pointer)
+            ASSERT_EQ(XGrabPointer(other, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                                   None, CurrentTime),
+                      GrabSuccess);
+        else
+            ASSERT_EQ(XGrabKeyboard(other, root, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                      GrabSuccess);
+        XSync(other, False);
+
+        const auto start = std::chrono::steady_clock::now();
+        CX11PopupMenu menu;
+        const CX11PopupMenu::Choice choice = menu.run(mWindow, mModel, mAnchor, false, 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(choice.menu, nullptr);
+        EXPECT_TRUE(menu.openWindows().empty());
+        EXPECT_LT(took, std::chrono::seconds(2));
+        XCloseDisplay(other);
+    }
+}
+
+// Someone else destroys or unmaps the menu's window while it runs: the loop ends.
+TEST_F(CX11PopupMenuTest, AMenuWindowTakenAwayFromOutsideEndsTheMenu)
+{
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "unmapped");
+        std::atomic<bool> finished{false};
+        std::thread outsider([&] {
+            Display* other = XOpenDisplay(nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            // The menu was raised last: it is the topmost child of the root.
+            Window rootReturn = 0;
+            Window parentReturn = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            XQueryTree(other, DefaultRootWindow(other), &rootReturn, &parentReturn, &children, &count);
+            if (count > 0) {
+                if (destroy)
+                    XDestroyWindow(other, children[count - 1]);
+                else
+                    XUnmapWindow(other, children[count - 1]);
+            }
+            if (children != nullptr)
+                XFree(children);
+            XSync(other, False);
+            // Never leave the test hanging if the menu misses it.
+            for (int wait = 0; wait < 40 && !finished; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!finished)
+                Drive::xdotool({"key", "Escape"});
+            XCloseDisplay(other);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        CX11PopupMenu menu;
+        const CX11PopupMenu::Choice choice = menu.run(mWindow, mModel, mAnchor, false, 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        finished = true;
+        outsider.join();
+        EXPECT_EQ(choice.menu, nullptr);
+        EXPECT_TRUE(menu.openWindows().empty());
+        EXPECT_LT(took, std::chrono::milliseconds(1500));
+    }
 }
 
 }   // namespace
