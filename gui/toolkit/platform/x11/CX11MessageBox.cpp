@@ -10,6 +10,7 @@
 
 #include "CFontDesc.h"
 #include "CX11Surface.h"
+#include "CX11Window.h"
 #include "X11Blit.h"
 #include "X11Errors.h"
 
@@ -81,6 +82,42 @@ void draw(CX11Surface& surface, const CX11MessageBox::Layout& layout, int focuse
     }
 }
 
+// The top-level window that holds window: the highest ancestor a window manager marked as a
+// client (WM_STATE), else the child of the root. 0 when window is 0 or unknown.
+Window topLevelOf(Display* display, Window window)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", True);
+    Window topLevel = 0;
+    Window client = 0;
+    while (window != 0) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+            return client != 0 ? client : topLevel;
+        if (children != nullptr)
+            XFree(children);
+        if (window == root)
+            break;
+        if (wmState != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format,
+                                   &items, &after, &data) == Success &&
+                type != None)
+                client = window;
+            if (data != nullptr)
+                XFree(data);
+        }
+        topLevel = window;
+        window = parent;
+    }
+    return client != 0 ? client : topLevel;
+}
 }   // namespace
 
 std::vector<std::string> CX11MessageBox::wrap(const std::string& text, double width,
@@ -194,6 +231,9 @@ int CX11MessageBox::runAlert(const MacOS::AlertRequest& request)
     const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(display, window, windowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&dialogType), 1);
+    // Kept above the host's window, which looks frozen while the dialog waits.
+    if (const Window owner = topLevelOf(display, Window(CX11Window::dialogOwner())))
+        XSetTransientForHint(display, window, owner);
     GC gc = XCreateGC(display, window, 0, nullptr);
     XMapRaised(display, window);
 

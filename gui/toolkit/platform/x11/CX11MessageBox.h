@@ -13,6 +13,7 @@ namespace Meruv {
 namespace X11 {
 
 // runAlert opens its own connection to the X server, shows a dialog window centred on the screen
+// (a dialog transient for the host window of the editor opened last, so it stays above it)
 // and runs a nested event loop until a button is pressed: a click on a button, Return for the
 // default (first) button, Escape for a button titled "Cancel", space for the button with the
 // keyboard focus (Tab, Left and Right move it). Closing the window answers "Cancel" when there is

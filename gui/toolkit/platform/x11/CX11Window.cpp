@@ -6,6 +6,8 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "IOSBitmap.h"
 #include "X11Errors.h"
@@ -17,6 +19,10 @@ namespace {
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                             StructureNotifyMask | FocusChangeMask;
+
+// The windows open now, oldest first.
+std::mutex gOpenWindowsMutex;
+std::vector<const CX11Window*> gOpenWindows;
 
 }   // namespace
 
@@ -66,13 +72,30 @@ bool CX11Window::open(unsigned long parent, int x, int y, int width, int height,
         return false;
     }
     mLastError = "";
+    {
+        std::lock_guard<std::mutex> lock(gOpenWindowsMutex);
+        gOpenWindows.push_back(this);
+    }
     return true;
+}
+
+unsigned long CX11Window::dialogOwner()
+{
+    std::lock_guard<std::mutex> lock(gOpenWindowsMutex);
+    if (gOpenWindows.empty())
+        return 0;
+    const CX11Window* latest = gOpenWindows.back();
+    return latest->mParent != 0 ? latest->mParent : latest->mWindow;
 }
 
 void CX11Window::close()
 {
     if (mDisplay == nullptr || !isUiThread())
         return;
+    {
+        std::lock_guard<std::mutex> lock(gOpenWindowsMutex);
+        gOpenWindows.erase(std::remove(gOpenWindows.begin(), gOpenWindows.end(), this), gOpenWindows.end());
+    }
     mHandlers.clear();
     if (mCursor != 0)
         XFreeCursor(mDisplay, mCursor);

@@ -73,6 +73,9 @@ public:
     void removeEventHandler(unsigned long window);
 
     bool isUiThread() const { return std::this_thread::get_id() == mUiThread; }
+    // The window a dialog should stay above: the host's window of the editor window opened last
+    // and still open (the editor window itself when it is a top-level window); 0 when none is open.
+    static unsigned long dialogOwner();
     _XDisplay* display() const { return mDisplay; }
     unsigned long window() const { return mWindow; }
     _XGC* gc() const { return mGc; }

@@ -9,7 +9,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "CX11Window.h"
 #include "X11TestSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace Meruv::X11 {
 namespace {
@@ -120,6 +124,38 @@ TEST_F(CX11MessageBoxTest, ClosingTheWindowAnswersCancel)
         XFlush(display);
     });
     EXPECT_EQ(answer, 2);
+}
+
+// With an editor open in a host's window, the dialog is a dialog transient for that host window, so
+// a window manager keeps it above the host instead of letting it hide behind.
+TEST_F(CX11MessageBoxTest, TheDialogStaysAboveTheHostWindow)
+{
+    Drive::CHostWindow host(400, 300);
+    CX11Window editor;
+    ASSERT_TRUE(editor.open(host.window(), 0, 0, 200, 100));
+    Window owner = 0;
+    std::string type;
+    const int answer = showAndAnswer(mRequest, [&](Display* display, Window window) {
+        XGetTransientForHint(display, window, &owner);
+        Atom actual = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 1,
+                               False, XA_ATOM, &actual, &format, &items, &after, &data) == Success &&
+            items == 1) {
+            char* name = XGetAtomName(display, *reinterpret_cast<Atom*>(data));
+            type = name;
+            XFree(name);
+        }
+        if (data != nullptr)
+            XFree(data);
+        Drive::xdotool({"key", "Return"});
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(owner, host.window());
+    EXPECT_EQ(type, "_NET_WM_WINDOW_TYPE_DIALOG");
 }
 
 }   // namespace
