@@ -153,6 +153,14 @@ void* CX11Frame::getSystemWindow() const
     return reinterpret_cast<void*>(mWindow.window());
 }
 
+bool CX11Frame::wantsKeys() const
+{
+    if (mTextField != nullptr)
+        return true;
+    const CView* focus = mFrame != nullptr ? mFrame->getFocusView() : nullptr;
+    return focus != nullptr && focus->wantsFocus();
+}
+
 CPoint CX11Frame::toPlugin(double x, double y) const
 {
     CPoint point(x, y);

@@ -56,6 +56,7 @@ private:
     void onWheel(double x, double y, int32_t axis, float distance, int64_t buttons) override;
     int64_t onKeyDown(TranslatedKey& key) override;
     int64_t onKeyUp(TranslatedKey& key) override;
+    bool wantsKeys() const override;
 
     CPoint toPlugin(double x, double y) const;
 

@@ -88,10 +88,10 @@ CX11TextField::~CX11TextField()
     if (mOwner != nullptr)
         mOwner->textFieldClosed(this);
     if (mWindow != nullptr && mFieldWindow != 0 && mWindow->isOpen() && mWindow->isUiThread()) {
+        // The keys go back to the host (the field's window still counts as ours here).
+        mWindow->returnFocusToHost();
         mWindow->removeEventHandler(mFieldWindow);
         XDestroyWindow(mWindow->display(), mFieldWindow);
-        // The keys go back to the editor.
-        XSetInputFocus(mWindow->display(), mWindow->window(), RevertToParent, CurrentTime);
         XFlush(mWindow->display());
     }
 }

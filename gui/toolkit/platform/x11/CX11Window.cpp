@@ -79,6 +79,25 @@ bool CX11Window::open(unsigned long parent, int x, int y, int width, int height,
     return true;
 }
 
+void CX11Window::returnFocusToHost()
+{
+    if (mDisplay == nullptr || !isUiThread() || mParent == 0)
+        return;
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(mDisplay, &focus, &revertTo);
+    if (focus == mWindow || isNestedWindow(focus))
+        XSetInputFocus(mDisplay, Window(mParent), RevertToParent, CurrentTime);
+}
+
+bool CX11Window::isNestedWindow(unsigned long window) const
+{
+    for (const Handler& handler : mHandlers)
+        if (handler.window == window)
+            return true;
+    return false;
+}
+
 unsigned long CX11Window::dialogOwner()
 {
     std::lock_guard<std::mutex> lock(gOpenWindowsMutex);
@@ -300,8 +319,6 @@ void CX11Window::dispatch(XEvent& event)
         break;
     case ButtonPress: {
         const XButtonEvent& button = event.xbutton;
-        // Hosts do not give embedded windows the focus; a click takes it so keys arrive.
-        XSetInputFocus(mDisplay, mWindow, RevertToParent, button.time);
         int32_t axis = 0;
         float distance = 0.0f;
         if (wheelOfButton(button.button, axis, distance)) {
@@ -317,6 +334,14 @@ void CX11Window::dispatch(XEvent& event)
             buttons |= 0x400;
         if (mListener != nullptr)
             mListener->onMouseDown(button.x, button.y, buttons);
+        // Hosts do not give embedded windows the focus: a click on a control that takes keys takes
+        // it; any other click gives it back. The wheel never moves it. (The click may have closed us.)
+        if (mDisplay != nullptr) {
+            if (mListener != nullptr && mListener->wantsKeys())
+                XSetInputFocus(mDisplay, mWindow, RevertToParent, button.time);
+            else
+                returnFocusToHost();
+        }
         break;
     }
     case ButtonRelease: {

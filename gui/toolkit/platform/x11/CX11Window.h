@@ -69,6 +69,9 @@ public:
     // whether the event was one.
     bool showIfExposed(union _XEvent& event);
 
+    // Gives the keyboard back to the host's window when this window or a nested one holds it.
+    void returnFocusToHost();
+    bool isNestedWindow(unsigned long window) const;
     void addEventHandler(unsigned long window, IX11EventHandler* handler);
     void removeEventHandler(unsigned long window);
 

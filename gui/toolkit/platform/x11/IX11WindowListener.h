@@ -29,6 +29,9 @@ public:
     virtual int64_t onKeyUp(TranslatedKey& key) = 0;
     // The window changed size (by the host or the window manager).
     virtual void onResized(int, int) {}
+    // Whether a control that takes keys has the focus now (asked after a click): only then does
+    // the window take the keyboard from the host.
+    virtual bool wantsKeys() const { return false; }
 };
 
 // A window of ours nested in the editor window (the text field's overlay) that takes its own

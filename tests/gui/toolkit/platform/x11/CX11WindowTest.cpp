@@ -115,6 +115,8 @@ public:
     void clear() { mEvents.clear(); }
 
     int64_t keyAnswer = 1;
+    bool takesKeys = true;   // as if a control that takes keys had the focus
+    bool wantsKeys() const override { return takesKeys; }
 
 private:
     void add(const Recorded& event) { mEvents.push_back(event); }
@@ -390,6 +392,43 @@ TEST_F(CX11WindowTest, KeysTheEditorDoesNotUseGoToTheHostWindow)
     Drive::pumpFor(mWindow, 100);
     XSync(mHost, False);
     EXPECT_EQ(hostKeys(), std::vector<KeySym>{XK_space});
+}
+
+// The keyboard stays with the host unless a click lands on a control that takes keys; the wheel
+// never takes it, and a click elsewhere gives it back.
+TEST_F(CX11WindowTest, OnlyAClickOnAControlThatTakesKeysTakesTheKeyboard)
+{
+    XSetInputFocus(mHost, mHostWindow, RevertToParent, CurrentTime);
+    XSync(mHost, False);
+    const auto focus = [&] {
+        Drive::pumpFor(mWindow, 80);
+        XSync(mHost, False);
+        Window window = 0;
+        int revertTo = 0;
+        XGetInputFocus(mHost, &window, &revertTo);
+        return window;
+    };
+    const std::string id = Drive::windowId(mWindow.window());
+    ASSERT_TRUE(Drive::xdotool({"mousemove", "--window", id, "20", "30"}));
+    struct Step
+    {
+        const char* button;
+        bool takesKeys;
+        bool editorHasKeys;
+    };
+    const Step steps[] = {
+        {"4", true, false},  {"5", true, false}, {"6", true, false}, {"7", true, false},   // wheel
+        {"1", false, false},                                                               // no keys wanted
+        {"1", true, true},   {"5", true, true},   // taken; wheel keeps it
+        {"3", false, false},                      // given back
+        {"2", true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string("button ") + step.button + (step.takesKeys ? " on a key control" : ""));
+        mListener.takesKeys = step.takesKeys;
+        ASSERT_TRUE(Drive::xdotool({"click", step.button}));
+        EXPECT_EQ(focus(), step.editorHasKeys ? mWindow.window() : mHostWindow);
+    }
 }
 
 TEST_F(CX11WindowTest, OtherThreadsDoNotTouchXlib)
