@@ -35,8 +35,15 @@ std::string utf8Of(int64_t codeUnit)
     } else if (c < 0x800) {
         out += char(0xc0 | (c >> 6));
         out += char(0x80 | (c & 0x3f));
-    } else {
+    } else if (c < 0x10000) {
+        if (c >= 0xd800 && c <= 0xdfff)
+            return out;   // a lone surrogate is no character
         out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    } else if (c <= 0x10ffff) {
+        out += char(0xf0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3f));
         out += char(0x80 | ((c >> 6) & 0x3f));
         out += char(0x80 | (c & 0x3f));
     }
@@ -137,6 +144,9 @@ void CX11TextField::placeOverControl()
 double CX11TextField::textLeft(double textWidth) const
 {
     const double width = mSurface.width();
+    // Text wider than the field starts at the inset and scrolls sideways with the caret.
+    if (textWidth > width - 2.0 * kInset)
+        return kInset - mScroll;
     switch (mCallback != nullptr ? mCallback->textEditGetHoriTxtAlign() : kLeftText) {
     case kCenterText:
         return std::max(kInset, (width - textWidth) / 2.0);
@@ -158,6 +168,7 @@ void CX11TextField::redraw()
     context.clear(back);
     context.setFont(kNormalFont, double(mCallback->textEditGetEditFontSize()) + 1.0, 0);
     const double textWidth = context.getStringWidth(mText.c_str());
+    scrollToCaret(textWidth, context.getStringWidth(mText.substr(0, mCaret).c_str()));
     const double left = textLeft(textWidth);
     const size_t from = std::min(mSelectionStart, mCaret);
     const size_t to = std::max(mSelectionStart, mCaret);
@@ -181,6 +192,21 @@ void CX11TextField::redraw()
               mWindow->visual().depth, pixels.getPixelPtr(), pixels.getWidth(), pixels.getHeight(),
               pixels.getBytesPerRow(), 0, 0, int(pixels.getWidth()), int(pixels.getHeight()), 0, 0);
     XFlush(mWindow->display());
+}
+
+void CX11TextField::scrollToCaret(double textWidth, double caretOffset)
+{
+    const double visible = mSurface.width() - 2.0 * kInset;
+    if (textWidth <= visible) {
+        mScroll = 0.0;
+        return;
+    }
+    // The caret stays inside the field, and no more than the text's end is scrolled in.
+    if (caretOffset - mScroll > visible)
+        mScroll = caretOffset - visible;
+    if (caretOffset - mScroll < 0.0)
+        mScroll = caretOffset;
+    mScroll = std::clamp(mScroll, 0.0, textWidth - visible + 1.0);
 }
 
 void CX11TextField::deleteSelection()

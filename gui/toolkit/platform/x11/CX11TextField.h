@@ -21,7 +21,8 @@ class CX11Window;
 // pixels through convertPluginToWorld) that takes the keyboard focus. It starts with the callback's
 // text, all of it selected, in the callback's colours, font size + 1 and alignment. Typing replaces
 // the selection or inserts at the caret (at most 254 bytes of UTF-8); Backspace, Delete, Left,
-// Right, Home, End and Ctrl+A edit as usual; Return commits (textEditLooseFocus(true)) and Escape
+// Right, Home, End and Ctrl+A edit as usual; text wider than the field scrolls sideways so the
+// caret stays in view; Return commits (textEditLooseFocus(true)) and Escape
 // cancels (textEditLooseFocus(false)); the callback then deletes the field. Any other key goes to
 // the callback's textEditOnKeyDown. UI thread.
 class CX11TextField : public IOSTextEdit, private IX11EventHandler
@@ -61,6 +62,7 @@ private:
     void insert(const std::string& utf8);
     size_t caretAt(double x);
     double textLeft(double textWidth) const;
+    void scrollToCaret(double textWidth, double caretOffset);
 
     CX11Frame* mOwner;
     CX11Window* mWindow;
@@ -72,6 +74,7 @@ private:
     std::string mText;
     size_t mCaret = 0;
     size_t mSelectionStart = 0;
+    double mScroll = 0.0;   // how far text wider than the field is moved left
     char mBuffer[256] = {};
 };
 

@@ -90,5 +90,32 @@ TEST(CX11TextFieldEditTest, TextStaysWithin254BytesAndOnCharacterBoundaries)
     EXPECT_FALSE(field.applyKey(0, kVirtualKeyUp, 0));
 }
 
+// Typed code points become UTF-8 of the right length; what is no character inserts nothing.
+TEST(CX11TextFieldEditTest, CodePointsAboveTheBasicPlaneTakeFourBytes)
+{
+    struct Case
+    {
+        int64_t codePoint;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0x41, "A"},
+        {0xe9, "\xc3\xa9"},
+        {0x20ac, "\xe2\x82\xac"},
+        {0x1f600, "\xf0\x9f\x98\x80"},
+        {0x10ffff, "\xf4\x8f\xbf\xbf"},
+        {0xd800, ""},
+        {0x110000, ""},
+    };
+    for (const Case& c : cases) {
+        CX11Window closed;
+        CTextEditCallbackStub callback;
+        callback.text = "";
+        CX11TextField field(nullptr, closed, &callback, nullptr);
+        field.applyKey(c.codePoint, 0, 0);
+        EXPECT_EQ(field.text(), c.expected) << std::hex << c.codePoint;
+    }
+}
+
 }   // namespace
 }   // namespace Meruv::X11

@@ -109,5 +109,38 @@ TEST_F(CX11TextFieldTest, AFieldOpenWhenTheEditorClosesIsHarmless)
     mField = nullptr;
 }
 
+// Text longer than the field scrolls: the caret stays visible at the end and after Home.
+TEST_F(CX11TextFieldTest, LongTextScrollsSoTheCaretStaysVisible)
+{
+    open();
+    CX11Window& window = mPlatform->getWindow();
+    ASSERT_TRUE(Drive::xdotool({"type", "--delay", "5", "A rather long preset name that never fits"}));
+    Drive::pumpFor(window, 150);
+    ASSERT_NE(mField, nullptr);
+    ASSERT_EQ(mField->text(), "A rather long preset name that never fits");
+    // The caret: a column of the font colour from 4 pixels below the field's top to 4 above its
+    // bottom, which no glyph of this size fills.
+    const CRect field = mCallback.rect;
+    const auto caretColumn = [&]() {
+        for (int x = int(field.left); x < int(field.right); ++x) {
+            bool full = true;
+            for (int y = int(field.top) + 4; y < int(field.bottom) - 4 && full; ++y)
+                full = Drive::readPixel(window.display(), window.window(), x, y) == 0x000000u;
+            if (full)
+                return x - int(field.left);
+        }
+        return -1;
+    };
+    const int atEnd = caretColumn();
+    EXPECT_GT(atEnd, int(field.width()) / 2);
+    ASSERT_TRUE(Drive::xdotool({"key", "Home"}));
+    Drive::pumpFor(window, 150);
+    const int atStart = caretColumn();
+    EXPECT_GE(atStart, 0);
+    EXPECT_LT(atStart, 8);
+    ASSERT_TRUE(Drive::xdotool({"key", "Escape"}));
+    ASSERT_TRUE(pumpUntilClosed());
+}
+
 }   // namespace
 }   // namespace Meruv::X11
