@@ -1,6 +1,7 @@
 // The canvas: binding, clip box, clearing, colours, master alpha, blend modes, gradients, filters.
 #include "wuRzAGG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,17 +10,8 @@
 
 namespace {
 
-// Coordinates beyond this are far outside any buffer the canvas binds; clamping keeps the integer
-// conversions below defined.
-constexpr double kCoordinateLimit = 1.0e6;
-
-double clampCoordinate(double v)
-{
-    if (!(v > -kCoordinateLimit)) {
-        return -kCoordinateLimit;
-    }
-    return v < kCoordinateLimit ? v : kCoordinateLimit;
-}
+using wuRzAGGGeometry::clampCoordinate;
+using wuRzAGGGeometry::kCoordinateLimit;
 
 // Low 8 bits of trunc(value); a value outside the 64-bit range (never passed) gives 0.
 agg::int8u lowByteOfTrunc(double value)
@@ -286,6 +278,12 @@ void wuRzAGG::buildGradientMatrix(double x1, double y1, double x2, double y2)
 
 void wuRzAGG::lineWidth(double width)
 {
+    // A width that is not finite strokes nothing; a huge one is held at the coordinate bound, which
+    // already covers any buffer.
+    if (!std::isfinite(width)) {
+        width = 0.0;
+    }
+    width = std::min(width, kCoordinateLimit);
     mLineWidth = width;
     mAgg->stroke.width(width);
 }

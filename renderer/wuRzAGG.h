@@ -232,4 +232,5 @@ private:
     ImageFilter mImageFilter = NoFilter;
     int mImageResample = 0;   // resampling stays off
     double mLineWidth = 1.0;
+    bool mPathBroken = false;   // a point of the current path was not finite
 };

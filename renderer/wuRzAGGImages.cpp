@@ -101,7 +101,8 @@ void wuRzAGG::transformImage(const Image& img, int imgX1, int imgY1, int imgX2, 
     agg::span_interpolator_linear<> interpolator(matrix);
 
     agg.rasterizer.reset();
-    agg.rasterizer.add_path(agg.fillPath);
+    auto placed = wuRzAGGGeometry::clamped(agg.fillPath);
+    agg.rasterizer.add_path(placed);
     if (isCompositing()) {
         wuRzAGGRenderer::renderImage(*this, img, agg.baseCompPre, interpolator);
     } else {

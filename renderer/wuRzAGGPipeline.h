@@ -1,6 +1,9 @@
 // Every AGG object of the canvas, kept out of the public header. Private to the renderer.
 #pragma once
 
+#include <cmath>
+#include <initializer_list>
+
 #include "agg_conv_curve.h"
 #include "agg_conv_stroke.h"
 #include "agg_conv_transform.h"
@@ -73,3 +76,57 @@ struct wuRzAGG::Pipeline
     FontCache fontCache{fontEngine, 32};
     agg::scanline_bin monoScanline;
 };
+
+// Every coordinate that reaches AGG is finite and within kCoordinateLimit: AGG turns coordinates
+// into ints scaled by 256 and flattens curves by recursive subdivision, so a larger value overflows
+// and a NaN makes the subdivision run to its depth limit on every curve.
+namespace wuRzAGGGeometry {
+
+// Far outside any buffer the canvas binds, and the clip box's bound.
+constexpr double kCoordinateLimit = 1.0e6;
+
+// NaN goes to the lower bound.
+inline double clampCoordinate(double v)
+{
+    if (!(v > -kCoordinateLimit)) {
+        return -kCoordinateLimit;
+    }
+    return v < kCoordinateLimit ? v : kCoordinateLimit;
+}
+
+inline bool allFinite(std::initializer_list<double> values)
+{
+    for (const double v : values) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A vertex source with each vertex held within the bound (after the canvas transform).
+template <class Source> class ClampedVertices
+{
+public:
+    explicit ClampedVertices(Source& source) : mSource(source) {}
+    void rewind(unsigned pathId) { mSource.rewind(pathId); }
+    unsigned vertex(double* x, double* y)
+    {
+        const unsigned command = mSource.vertex(x, y);
+        if (agg::is_vertex(command)) {
+            *x = clampCoordinate(*x);
+            *y = clampCoordinate(*y);
+        }
+        return command;
+    }
+
+private:
+    Source& mSource;
+};
+
+template <class Source> ClampedVertices<Source> clamped(Source& source)
+{
+    return ClampedVertices<Source>(source);
+}
+
+}   // namespace wuRzAGGGeometry

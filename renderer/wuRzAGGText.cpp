@@ -98,6 +98,15 @@ void wuRzAGG::text(double x, double y, const char* text, bool roundOff, double d
     if (text == nullptr || *text == 0 || mBuffer == nullptr || !agg.fontEngine.has_face()) {
         return;
     }
+    // Text at a position that is not finite is not drawn; a huge one is held at the coordinate
+    // bound, outside any buffer (the glyph adaptors add it to ints).
+    if (!wuRzAGGGeometry::allFinite({x, y, ddx, ddy})) {
+        return;
+    }
+    x = wuRzAGGGeometry::clampCoordinate(x);
+    y = wuRzAGGGeometry::clampCoordinate(y);
+    ddx = wuRzAGGGeometry::clampCoordinate(ddx);
+    ddy = wuRzAGGGeometry::clampCoordinate(ddy);
     bool outline = mFontCacheType == VectorFontCache;
     bool lcd = mFontCacheType == LcdFontCache;
 
@@ -132,8 +141,8 @@ void wuRzAGG::text(double x, double y, const char* text, bool roundOff, double d
         startX = std::trunc(startX);
         startY = std::trunc(startY);
     }
-    startX += ddx;
-    startY += ddy;
+    startX = wuRzAGGGeometry::clampCoordinate(startX + ddx);
+    startY = wuRzAGGGeometry::clampCoordinate(startY + ddy);
 
     // Only outline glyphs turn; they rotate about the anchor point.
     agg::trans_affine glyphMatrix;
@@ -144,6 +153,8 @@ void wuRzAGG::text(double x, double y, const char* text, bool roundOff, double d
     }
     if (!outline) {
         agg.transform.transform(&startX, &startY);
+        startX = wuRzAGGGeometry::clampCoordinate(startX);
+        startY = wuRzAGGGeometry::clampCoordinate(startY);
         if (lcd) {
             startX *= 3.0;   // sub-pixel columns
         }
@@ -184,7 +195,7 @@ void wuRzAGG::text(double x, double y, const char* text, bool roundOff, double d
         case agg::glyph_data_outline: {
             agg::conv_transform<Pipeline::FontCache::path_adaptor_type> placed(agg.fontCache.path_adaptor(),
                                                                                glyphMatrix);
-            agg.path.remove_all();
+            resetPath();
             agg.path.concat_path(placed);
             drawPath(FillAndStroke);
             break;
