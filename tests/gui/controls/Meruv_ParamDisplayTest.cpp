@@ -213,10 +213,12 @@ TEST_F(ParamDisplayTest, ChangesOnAnotherThreadWaitForTheIdleTick)
     EXPECT_FALSE(display->isDirty());
     EXPECT_FALSE(inkRows().empty());
 
-    // A change posted before the parameter was detached renders nothing afterwards.
+    // A change posted before the parameter was detached renders nothing afterwards, although
+    // rendering it would change the text.
     std::thread again([this] { gain.setValue_Normalized(0.0f); });
     again.join();
     const std::string last = display->getText();
+    ASSERT_NE(rendered(&gain, true), last);
     display->setAttachedProperty(nullptr);
     frame->idle();
     EXPECT_EQ(display->getText(), last);
