@@ -41,9 +41,11 @@ void CDrawContext::drawString(const char* utf8, const CRect& rect, bool useFontC
 
     CRect savedClip;
     getClipRect(savedClip);
-    // The renderer's clip includes its bottom row; the rectangle's bottom edge lies outside it.
+    // The renderer's clip box includes its right column and bottom row, which lie outside the
+    // rectangle (and outside what a redraw of it repaints): glyphs keep off both.
     CRect textClip(rect);
     textClip.bound(savedClip);
+    textClip.right -= 1.0;
     textClip.bottom -= 1.0;
     setClipRect(textClip);
 

@@ -87,11 +87,10 @@ void CScrollingLabel::draw(Meruv::CDrawContext* context)
         return;
     }
 
-    // Two copies one block apart, kept inside the label. The renderer's clip includes its right
-    // column, which lies outside the label (and outside what the frame repaints under it).
+    // Two copies one block apart, kept inside the label.
     CRect keptClip;
     context->getClipRect(keptClip);
-    CRect clip(mSize.left, mSize.top, mSize.right - 1.0, mSize.bottom);
+    CRect clip(mSize);
     context->setClipRect(clip.bound(keptClip));
     const double block = double(mTextWidth) + kGapPixels;
     const double right = mSize.right - double(mOffset);

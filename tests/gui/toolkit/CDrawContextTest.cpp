@@ -347,16 +347,19 @@ TEST_F(CDrawContextTest, SingleLineTextIsAlignedAndClipped)
     }
     EXPECT_EQ(mContext->getAbsoluteClipRect(), CRect(0, 0, 1000, 1000));
 
-    // The rectangle's bottom row is left out, and the current clip narrows it further (glyphs are
-    // clipped by the renderer's clip box, which includes its right column).
-    mContext->clear();
-    mContext->setClipRect(CRect(0, 0, 40, 1000));
-    mContext->drawString("Hgjpq", CRect(10, 10, 210, 22), true, kLeftText);
-    const CRect clipped = ink(CRect(0, 0, 300, 100));
-    EXPECT_FALSE(clipped.isEmpty());
-    EXPECT_LE(clipped.right, 41.0);
-    EXPECT_LE(clipped.bottom, 22.0);
-    EXPECT_EQ(mContext->getAbsoluteClipRect(), CRect(0, 0, 40, 1000));
+    // The rectangle's bottom row is left out, and the current clip narrows it further: no glyph
+    // reaches the column right of the clip or of the rectangle (a redraw there would leave a trail).
+    for (const bool byClip : {true, false}) {
+        SCOPED_TRACE(byClip ? "clip" : "rectangle");
+        mContext->clear();
+        mContext->setClipRect(byClip ? CRect(0, 0, 40, 1000) : CRect(0, 0, 1000, 1000));
+        mContext->drawString("Hgjpq HHHH", CRect(10, 10, byClip ? 210 : 40, 22), true, kLeftText);
+        const CRect clipped = ink(CRect(0, 0, 300, 100));
+        EXPECT_FALSE(clipped.isEmpty());
+        EXPECT_EQ(clipped.right, 40.0);   // the last inked column is 39
+        EXPECT_LE(clipped.bottom, 22.0);
+    }
+    EXPECT_EQ(mContext->getAbsoluteClipRect(), CRect(0, 0, 1000, 1000));
 }
 
 TEST_F(CDrawContextTest, TextThatCannotShowDrawsNothing)
