@@ -12,8 +12,6 @@
 #include "ThreadFunctions.h"
 #include "thread_t.h"
 
-#include <httplib.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -64,13 +62,7 @@ CPyxleSession::CPyxleSession(int updateAction)
 
 CPyxleSession::~CPyxleSession()
 {
-    {
-        std::lock_guard<std::mutex> lock(mCheckLock);
-        mClosing = true;
-        if (mActiveCheck) {
-            mActiveCheck->stop();
-        }
-    }
+    mCheck.stop();
     mDownloader.shutDown();
     if (mCheckThread) {
         mCheckThread->join();
@@ -257,57 +249,23 @@ void CPyxleSession::writeLastUpdateCheck()
 void CPyxleSession::runCheck(ServerSettings server)
 {
     blockBrokenPipeSignal();
-    httplib::SSLClient client(server.host, server.port);
-    client.enable_server_certificate_verification(true);
-    if (!server.caFile.empty()) {
-        client.set_ca_cert_path(server.caFile);
-    }
-    const auto toSeconds = [](int ms, time_t& seconds, time_t& microseconds) {
-        seconds = ms / 1000;
-        microseconds = (ms % 1000) * 1000;
-    };
-    time_t seconds = 0, microseconds = 0;
-    toSeconds(server.connectTimeoutMs, seconds, microseconds);
-    client.set_connection_timeout(seconds, microseconds);
-    toSeconds(server.ioTimeoutMs, seconds, microseconds);
-    client.set_read_timeout(seconds, microseconds);
-    client.set_write_timeout(seconds, microseconds);
-    client.set_follow_location(false);
-    {
-        std::lock_guard<std::mutex> lock(mCheckLock);
-        if (mClosing) {
-            mUpdateState.store(-1, std::memory_order_release);
-            return;
-        }
-        mActiveCheck = &client;
-    }
+    Core::HTTP::GetRequest request;
+    request.host = server.host;
+    request.port = server.port;
+    request.path = requestPath(server.platform);
+    request.headers = {{"Accept", "*/*"}, {"User-Agent", kUserAgent}};
+    request.caFile = server.caFile;
+    request.connectTimeoutMs = server.connectTimeoutMs;
+    request.ioTimeoutMs = server.ioTimeoutMs;
+    request.maxBodyBytes = kMaxReplyBytes;
     countConnectionAttempt();
-    int status = 0;
-    bool tooLong = false;
-    std::string body;
-    const httplib::Headers headers = {{"Accept", "*/*"}, {"User-Agent", kUserAgent}};
-    const httplib::Result result = client.Get(
-        requestPath(server.platform), headers,
-        [&](const httplib::Response& response) {
-            status = response.status;
-            return status == 200;
-        },
-        [&](const char* data, size_t length) {
-            tooLong = body.size() + length > kMaxReplyBytes;
-            if (!tooLong) {
-                body.append(data, length);
-            }
-            return !tooLong;
-        });
-    {
-        std::lock_guard<std::mutex> lock(mCheckLock);
-        mActiveCheck = nullptr;
-    }
-    if (!result || status != 200 || tooLong || body.empty()) {
+    Core::HTTP::GetResponse response;
+    if (!mCheck.run(request, response) || response.status != 200 || response.body.empty()) {
         mUpdateState.store(-1, std::memory_order_release);
         return;
     }
 
+    const std::string& body = response.body;
     CResultParser parser(body.c_str(), int(body.size()));
     mProductPage = parser.getValueForKey_string("PRODUCT_PAGE");
     const std::string cacheFile = cacheFilePath();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CSimpleHTTPDownloader.h"
+#include "CoreHTTPLib.h"
 #include "CriticalSection.h"
 #include "IPyxleSessionListener.h"
 #include "PyxleSettings.h"
@@ -9,14 +10,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace Core::Threads {
 class thread_t;
-}
-namespace httplib {
-class SSLClient;
 }
 
 namespace Pyxle {
@@ -109,11 +106,7 @@ private:
     CSimpleHTTPDownloader mDownloader;
     IPyxleSessionListener* mDownloadListener = nullptr;   // guarded by mLock
     Core::Threads::CriticalSection mLock;
-
-    // The running check's client, so that the destructor can cut its connection.
-    std::mutex mCheckLock;
-    httplib::SSLClient* mActiveCheck = nullptr;
-    bool mClosing = false;
+    Core::HTTP::CHTTPSGet mCheck;   // the destructor cuts a running check's connection
 };
 
 }   // namespace Pyxle
