@@ -170,6 +170,11 @@ void wuRzAGG::alignPoint(double& x, double& y) const
     mAgg->transform.inverse_transform(&x, &y);
 }
 
+void wuRzAGG::translate(double dx, double dy)
+{
+    mAgg->transform *= agg::trans_affine_translation(dx, dy);
+}
+
 void wuRzAGG::blendMode(BlendMode mode)
 {
     mBlendMode = mode;

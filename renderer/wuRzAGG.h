@@ -160,6 +160,9 @@ public:
     void imageFilter(ImageFilter filter);
     int imageResample() const { return mImageResample; }
 
+    // Multiplies the canvas transform by a translation: later paths and shapes move by (dx, dy).
+    void translate(double dx, double dy);
+
     // Paths and shapes; coordinates in user units, angles in radians.
     void resetPath();
     void moveTo(double x, double y);

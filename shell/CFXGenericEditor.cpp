@@ -146,29 +146,8 @@ void CFXGenericEditor::createDial(CView** knobOut, CView** boxOut, int x, int y,
         return;
     }
     if (gNormalDial) {
-        const double width = gNormalDial->getWidth();
-        const double frameHeight = gNormalDial->getHeight() / kNormalDialFrames;
         Meruv_AnimKnob::CInfo knob;
-        knob.setRect(CRect(std::min<double>(x, x + width), std::min<double>(y, y + frameHeight),
-                           std::max<double>(x, x + width), std::max<double>(y, y + frameHeight)));
-        knob.mAttachedProperty = parameter;
-        knob.mBitmap = gNormalDial;
-        knob.mFrameCount = kNormalDialFrames;
-        knob.mFrameHeight = frameHeight;
-        knob.mSnapOn = useSnap;
-        knob.mSnapPoint = 0.5f;
-        knob.mSnapSize = 0.1f;
-        knob.mZoomFactor = 10.0f;
-        knob.mCircular = true;
-        knob.mHitRadius = 0.0f;   // half the knob's width
-        knob.mSmoothing = true;
-        if (parameter->getUnitType() == Tarsis::kUnitInteger) {
-            knob.mStepped = true;
-            knob.mSteps = 1 + int(parameter->getMax()) - int(parameter->getMin());
-        } else {
-            knob.mStepped = false;
-            knob.mSteps = 10;
-        }
+        fillKnobInfo(knob, x, y, parameter, gNormalDial, kNormalDialFrames, useSnap);
         CView* created = knob.createObject();
         addView(created);
         if (knobOut) {
@@ -177,18 +156,79 @@ void CFXGenericEditor::createDial(CView** knobOut, CView** boxOut, int x, int y,
     }
 
     const CRect boxRect(valueX, valueY, valueX + kValueBoxWidth, valueY + kValueBoxHeight);
-    Meruv_TextEdit* box = beatTime ? new Meruv_BeatTimeEdit(boxRect, nullptr, 0, "", parameter)
-                                   : new Meruv_TextEdit(boxRect, 0, "", nullptr, 0, parameter);
+    Meruv_TextEdit* box = nullptr;
+    if (beatTime) {
+        box = new Meruv_BeatTimeEdit(boxRect, nullptr, 0, "", parameter);
+        styleValueBox(box);
+    } else {
+        box = newValueBox(boxRect, 0, parameter);
+    }
+    addView(box);
+    if (boxOut) {
+        *boxOut = box;
+    }
+}
+
+void CFXGenericEditor::createBIGDial(int x, int y, int valueX, int valueY,
+                                     Tarsis::ParameterProperty* parameter, bool useSnap)
+{
+    if (!parameter) {
+        return;
+    }
+    if (gBigDial) {
+        Meruv_AnimKnob::CInfo knob;
+        fillKnobInfo(knob, x, y, parameter, gBigDial, kBigDialFrames, useSnap);
+        knob.mTag = kBigDialTag;
+        knob.mHitRadius = kBigDialHitRadius;
+        addView(knob.createObject());
+    }
+    addView(newValueBox(CRect(valueX, valueY, valueX + kValueBoxWidth, valueY + kValueBoxHeight),
+                        kBigDialBoxTag, parameter));
+}
+
+void CFXGenericEditor::fillKnobInfo(Meruv_AnimKnob::CInfo& knob, int x, int y,
+                                    Tarsis::ParameterProperty* parameter, CBitmap* bitmap, int frameCount,
+                                    bool useSnap)
+{
+    const double width = bitmap ? bitmap->getWidth() : 0.0;
+    const double frameHeight = bitmap && frameCount > 0 ? bitmap->getHeight() / frameCount : 0.0;
+    knob.setRect(CRect(x, y, x + width, y + frameHeight));
+    knob.mAttachedProperty = parameter;
+    knob.mBitmap = bitmap;
+    knob.mFrameCount = frameCount;
+    knob.mFrameHeight = frameHeight;
+    knob.mSnapOn = useSnap;
+    knob.mSnapPoint = 0.5f;
+    knob.mSnapSize = 0.1f;
+    knob.mZoomFactor = 10.0f;
+    knob.mCircular = true;
+    knob.mHitRadius = 0.0f;   // half the knob's width
+    knob.mSmoothing = true;
+    if (parameter && parameter->getUnitType() == Tarsis::kUnitInteger) {
+        knob.mStepped = true;
+        knob.mSteps = 1 + int(parameter->getMax()) - int(parameter->getMin());
+    } else {
+        knob.mStepped = false;
+        knob.mSteps = 10;
+    }
+}
+
+Meruv_TextEdit* CFXGenericEditor::newValueBox(const CRect& rect, long tag,
+                                              Tarsis::ParameterProperty* parameter)
+{
+    Meruv_TextEdit* box = new Meruv_TextEdit(rect, tag, "", nullptr, 0, parameter);
+    styleValueBox(box);
+    return box;
+}
+
+void CFXGenericEditor::styleValueBox(Meruv_TextEdit* box)
+{
     box->setFont(kNormalFont, 12);
     box->setFontColor(kDisplayTextColor);
     box->setRenderDigits(true);
     box->setTransparency(true);
     box->setTextTransparency(true);
     box->setEditFontSize(12);
-    addView(box);
-    if (boxOut) {
-        *boxOut = box;
-    }
 }
 
 }   // namespace Meruv

@@ -3,6 +3,7 @@
 
 #include "CSingleFXPresetInterface.h"
 #include "CViewContainer.h"
+#include "Meruv_AnimKnob.h"
 #include "ParameterProperty.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@ class CInsertFX;
 namespace Meruv {
 
 class CBitmap;
+class Meruv_TextEdit;
 
 // The shared knob filmstrips: "NormalDial.png" (65 frames, the knobs of createDial) and
 // "BigDial.png" (128 frames, for large knobs an editor places itself). Loaded by the first editor
@@ -38,6 +40,9 @@ public:
     static constexpr int kBigDialFrames = 128;
     static constexpr int kValueBoxWidth = 60;
     static constexpr int kValueBoxHeight = 14;
+    static constexpr long kBigDialTag = 110;
+    static constexpr long kBigDialBoxTag = 109;
+    static constexpr float kBigDialHitRadius = 60.0f;
 
     // Transparent and empty; opens the bundle's archive for the shared filmstrips.
     explicit CFXGenericEditor(CInsertFX* effect);
@@ -75,6 +80,20 @@ public:
     void createDial(CView** knob, CView** box, int x, int y, int valueX, int valueY,
                     Tarsis::ParameterProperty* parameter, bool useSnap, bool beatTime);
 
+    // A knob of the big filmstrip with its top-left at (x, y), and a 60 x 14 value box at (valueX,
+    // valueY), both on the parameter; nothing for a null parameter. Snapping to the middle on demand.
+    void createBIGDial(int x, int y, int valueX, int valueY, Tarsis::ParameterProperty* parameter,
+                       bool useSnap);
+    // The knob settings of the factories above for a filmstrip of frameCount frames with its
+    // top-left at (x, y): snap point 0.5 (dead zone 0.1, on with useSnap), zoom 10, circular,
+    // smoothed, stepped with one step per entry for list parameters (unit type 13). An editor that
+    // makes a knob of its own class starts from these.
+    static void fillKnobInfo(Meruv_AnimKnob::CInfo& knob, int x, int y, Tarsis::ParameterProperty* parameter,
+                             CBitmap* bitmap, int frameCount, bool useSnap);
+    // The value box of the factories: normal font at 12 points in the display text colour, digits
+    // shown, transparent. Not added to the view.
+    static Meruv_TextEdit* newValueBox(const CRect& rect, long tag, Tarsis::ParameterProperty* parameter);
+
     // The current preset name store (128 bytes with the terminating zero).
     char* getPresetName();
     // Copies the name into the store (cut to 127 characters), then tells the name property's
@@ -99,6 +118,9 @@ public:
     CInsertFX* getEffect() const { return mEffect; }
     const char* getEffectName() const { return mEffectName; }
     Tarsis::ParameterProperty* getNameProperty() { return &mNameProperty; }
+
+    // Gives a value box the factories' look.
+    static void styleValueBox(Meruv_TextEdit* box);
 
 protected:
     CInsertFX* mEffect;

@@ -16,6 +16,9 @@ struct CColor
     uint8_t alpha;
 
     bool operator==(const CColor&) const = default;
+
+    // The colour as it looks over black, opaque (see convertCColorNoAlpha below).
+    constexpr CColor getColorNoAlpha() const;
 };
 
 // Grey is 127, not 128; the transparent colour is white with alpha 0.
@@ -37,6 +40,11 @@ constexpr CColor convertCColorNoAlpha(const CColor& color)
     const float factor = float(color.alpha) / 255.0f;
     return CColor{uint8_t(float(color.red) * factor), uint8_t(float(color.green) * factor),
                   uint8_t(float(color.blue) * factor), 255};
+}
+
+constexpr CColor CColor::getColorNoAlpha() const
+{
+    return convertCColorNoAlpha(*this);
 }
 
 }   // namespace Meruv

@@ -3,6 +3,8 @@
 
 namespace Meruv {
 
+struct CRect;
+
 // x grows to the right, y downwards. A plain value.
 struct CPoint
 {
@@ -20,6 +22,8 @@ struct CPoint
         y += dy;
         return *this;
     }
+    // Moves the point into the rectangle, edges included (defined with CRect).
+    CPoint& clip(const CRect& rect);
     CPoint& operator+=(const CPoint& other) { return offset(other.x, other.y); }
     CPoint& operator-=(const CPoint& other) { return offset(-other.x, -other.y); }
     CPoint operator+(const CPoint& other) const { return CPoint(x + other.x, y + other.y); }

@@ -52,4 +52,11 @@ struct CRect
     CRect& bounce(const CRect& other);
 };
 
+inline CPoint& CPoint::clip(const CRect& rect)
+{
+    x = x < rect.left ? rect.left : (x > rect.right ? rect.right : x);
+    y = y < rect.top ? rect.top : (y > rect.bottom ? rect.bottom : y);
+    return *this;
+}
+
 }   // namespace Meruv

@@ -106,6 +106,7 @@ public:
 
     void getCurrentPostion(bool& active, int& tick, float& phase) const;
     bool isStartPending() const { return mStartCountdown > 0; }
+    bool isEnabled() const { return mEnabled; }
     double getSingleTickSampleLen() const { return mTickLength; }
 
     static const char* const* getSpeedLabels() { return gQZSpeedLabels; }

@@ -2,6 +2,7 @@
 // pattern. The effect chunk is in CFXChoplineChunk.cpp.
 #include "CFXChopline.h"
 
+#include "CFXChoplineEditor.h"
 #include "CFileDataStream.h"
 #include "ContentLocation.h"
 
@@ -54,6 +55,9 @@ CFXChopline::CFXChopline()
 
 CFXChopline::~CFXChopline()
 {
+    if (CFXChoplineEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -69,12 +73,32 @@ void CFXChopline::process(float** in, float** out, Tarsis::CHostTimeInfo& time, 
     }
     if (mEngine) {
         mEngine->process(in, out, int(std::min<long>(frames, 1L << 30)), time);
-        return;
-    }
-    for (int c = 0; c < 2; ++c) {
-        if (in[c] != out[c]) {
-            std::memmove(out[c], in[c], sizeof(float) * size_t(frames));
+    } else {
+        for (int c = 0; c < 2; ++c) {
+            if (in[c] != out[c]) {
+                std::memmove(out[c], in[c], sizeof(float) * size_t(frames));
+            }
         }
+    }
+    CFXChoplineEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor && editor->isEditorOpen()) {
+        editor->notifyProcessedSamples(frames);
+    }
+}
+
+Meruv::CFXGenericEditor* CFXChopline::getEditor()
+{
+    if (!mEditor.load()) {
+        mEditor.store(new CFXChoplineEditor(this), std::memory_order_release);
+    }
+    return mEditor.load();
+}
+
+void CFXChopline::updateEditorDisplay()
+{
+    if (CFXChoplineEditor* editor = mEditor.load()) {
+        editor->updateDisplay();
+        editor->setDirty(true);
     }
 }
 
@@ -178,6 +202,7 @@ void CFXChopline::loadDefaultSettings()
     if (!loadDefaultPatternFile()) {
         loadFallbackPattern();
     }
+    updateEditorDisplay();
 }
 
 bool CFXChopline::loadDefaultPatternFile()

@@ -8,7 +8,11 @@
 #include "ParameterChangeListener.h"
 #include "libFXChopline.h"
 
+#include <atomic>
+
 namespace Chopline {
+
+class CFXChoplineEditor;
 
 // Owns the DSP wrapper and the eleven parameters of gChoplineParams. Offset's range is half the
 // pattern length either way (Length 15: -7..7); each change of that range is told to the host
@@ -49,8 +53,8 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A blob that holds no readable entry changes nothing.
     void setDataChunk(char* data, long length) override;
-    // The editor view comes with the Chopline editor; until then hosts show their own controls.
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made on the first call and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Chopline"; }
@@ -86,7 +90,11 @@ private:
     void tieOffsetToLength();
     void setParameterValue(int row, float value);
 
+    // Tells an editor view that exists that the pattern changed (main thread; never makes one).
+    void updateEditorDisplay();
+
     libFX::libFXChopline* mEngine = nullptr;
+    std::atomic<CFXChoplineEditor*> mEditor{nullptr};   // read by process on the audio thread
     float mModulation[kNumParams] = {};   // per-row modulation amounts; nothing here changes them
     CSettingStore mSettingStore;          // the chunk handed out by getDataChunk
     Tarsis::ParameterProperty* mOffsetParameter = nullptr;

@@ -206,6 +206,7 @@ bool CFXChopline::applyChunk(char* data, long length)
     }
     setChoplinePreset(&store);
     mPropertyManager.endSetProgram();
+    updateEditorDisplay();
     return true;
 }
 

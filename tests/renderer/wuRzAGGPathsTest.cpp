@@ -242,3 +242,23 @@ TEST(wuRzAGGPathsTest, StraightColoursBlendByAlphaTimesCoverage)
     EXPECT_NEAR(buffer.at(2, 0).r, 128, 1);
     EXPECT_EQ(buffer.at(3, 0).r, 0);
 }
+
+TEST(wuRzAGGPathsTest, TranslateMovesLaterShapesAndUndoesWithTheOpposite)
+{
+    const Pixel red{0, 0, 255, 255};
+    Scene s;
+    s.canvas.fillColor(255, 0, 0, 255);
+    s.canvas.noLine();
+    s.canvas.translate(8, 4);
+    square(s.canvas, 1, 1, 5, 5);
+    s.canvas.drawPath(wuRzAGG::FillOnly);
+    EXPECT_EQ(s.buffer.at(3, 3), kBlack);
+    EXPECT_EQ(s.buffer.at(11, 7), red);
+    // Two translations add up; the opposite one takes both back.
+    s.canvas.translate(2, 2);
+    s.canvas.translate(-10, -6);
+    square(s.canvas, 14, 14, 18, 18);
+    s.canvas.drawPath(wuRzAGG::FillOnly);
+    EXPECT_EQ(s.buffer.at(16, 16), red);
+    EXPECT_EQ(s.buffer.at(19, 19), kBlack);
+}

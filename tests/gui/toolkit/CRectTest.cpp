@@ -114,6 +114,24 @@ TEST(CRectTest, ContainmentAndEmptiness)
     EXPECT_DOUBLE_EQ(CRect(2, 4, 12, 8).height(), 4.0);
 }
 
+TEST(CPointTest, ClipMovesThePointIntoTheRectangleEdgesIncluded)
+{
+    struct Case
+    {
+        CPoint in;
+        CPoint out;
+    };
+    const CRect box(10, 20, 30, 40);
+    const Case cases[] = {
+        {{15, 25}, {15, 25}}, {{5, 25}, {10, 25}},  {{35, 25}, {30, 25}}, {{15, 10}, {15, 20}},
+        {{15, 50}, {15, 40}}, {{-1, 99}, {10, 40}}, {{30, 40}, {30, 40}},
+    };
+    for (const Case& c : cases) {
+        CPoint point = c.in;
+        EXPECT_EQ(point.clip(box), c.out);
+    }
+}
+
 TEST(CColorTest, NamedColoursAndConversions)
 {
     EXPECT_EQ(kTransparentCColor, (CColor{255, 255, 255, 0}));
@@ -132,8 +150,12 @@ TEST(CColorTest, NamedColoursAndConversions)
         {{200, 100, 50, 255}, {200, 100, 50, 255}},
         {{255, 255, 255, 1}, {1, 1, 1, 255}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(convertCColorNoAlpha(c.in), c.out);
+        EXPECT_EQ(c.in.getColorNoAlpha(), c.out);
+    }
+    // The display text colour over black.
+    EXPECT_EQ((CColor{250, 200, 60, 225}).getColorNoAlpha(), (CColor{220, 176, 52, 255}));
 
     const agg::rgba8 agg = aggColorFromCColor(CColor{1, 2, 3, 4});
     EXPECT_EQ(agg.r, 1);

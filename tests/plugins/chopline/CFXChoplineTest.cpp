@@ -123,7 +123,10 @@ TEST_F(CFXChoplineTest, ANewInstanceWithoutADefaultFilePlaysTheBuiltInPattern)
     EXPECT_STREQ(text, "1/16");
     param(*effect, kMode).getStringFromValue(1.0f, text, 0);
     EXPECT_STREQ(text, "Stereo");
-    EXPECT_EQ(effect->getEditor(), nullptr);
+    // The editor view is made when first asked for and kept.
+    Meruv::CFXGenericEditor* editor = effect->getEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(effect->getEditor(), editor);
 }
 
 TEST_F(CFXChoplineTest, LengthNarrowsOffsetAndTellsTheHost)
