@@ -155,15 +155,7 @@ void CFXGenericEditor::createDial(CView** knobOut, CView** boxOut, int x, int y,
         }
     }
 
-    const CRect boxRect(valueX, valueY, valueX + kValueBoxWidth, valueY + kValueBoxHeight);
-    Meruv_TextEdit* box = nullptr;
-    if (beatTime) {
-        box = new Meruv_BeatTimeEdit(boxRect, nullptr, 0, "", parameter);
-        styleValueBox(box);
-    } else {
-        box = newValueBox(boxRect, 0, parameter);
-    }
-    addView(box);
+    Meruv_TextEdit* box = addValueBox(valueX, valueY, parameter, beatTime);
     if (boxOut) {
         *boxOut = box;
     }
@@ -211,6 +203,21 @@ void CFXGenericEditor::fillKnobInfo(Meruv_AnimKnob::CInfo& knob, int x, int y,
         knob.mStepped = false;
         knob.mSteps = 10;
     }
+}
+
+Meruv_TextEdit* CFXGenericEditor::addValueBox(int x, int y, Tarsis::ParameterProperty* parameter,
+                                              bool beatTime)
+{
+    const CRect rect(x, y, x + kValueBoxWidth, y + kValueBoxHeight);
+    Meruv_TextEdit* box = nullptr;
+    if (beatTime) {
+        box = new Meruv_BeatTimeEdit(rect, nullptr, 0, "", parameter);
+        styleValueBox(box);
+    } else {
+        box = newValueBox(rect, 0, parameter);
+    }
+    addView(box);
+    return box;
 }
 
 Meruv_TextEdit* CFXGenericEditor::newValueBox(const CRect& rect, long tag,

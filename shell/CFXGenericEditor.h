@@ -121,6 +121,9 @@ public:
 
     // Gives a value box the factories' look.
     static void styleValueBox(Meruv_TextEdit* box);
+    // The factories' 60 x 14 value box at (x, y) on the parameter, added to the view; with beatTime
+    // it has the menu of note lengths.
+    Meruv_TextEdit* addValueBox(int x, int y, Tarsis::ParameterProperty* parameter, bool beatTime);
 
 protected:
     CInsertFX* mEffect;

@@ -1,6 +1,8 @@
 // Semivo effect: construction, parameters into the engine, the chunk and stored-ID conversion.
 #include "CFXSemivo.h"
 
+#include "CFXSemivoEditor.h"
+
 #include <algorithm>
 
 namespace Semivo {
@@ -26,8 +28,20 @@ CFXSemivo::CFXSemivo()
     loadDefaultSettings();
 }
 
+Meruv::CFXGenericEditor* CFXSemivo::getEditor()
+{
+    if (!mEditor) {
+        mEditor = new CFXSemivoEditor(this);
+    }
+    return mEditor;
+}
+
 CFXSemivo::~CFXSemivo()
 {
+    if (mEditor) {
+        mEditor->forget();
+        mEditor = nullptr;
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);

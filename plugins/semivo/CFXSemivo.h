@@ -9,6 +9,8 @@
 
 namespace Semivo {
 
+class CFXSemivoEditor;
+
 // Owns the engine (a fixed latency of 200 ms) and the seven parameters of gSemivoParams, whose IDs
 // equal the engine's parameter indexes. The anti-alias switch is no parameter: it travels in the
 // chunk as "ANTI_ALIAS" and is kept across preset loads.
@@ -43,7 +45,8 @@ public:
     // does not hold returns to its default and a stored "ANTI_ALIAS" of exactly 1 switches
     // anti-aliasing on, any other stored value off; a preset load keeps the switch.
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made on the first call and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Semivo"; }
@@ -66,6 +69,7 @@ private:
     float mModValues[kNumParams] = {};
     CSettingStore mSettingStore;
     libFX::libFXSemivo mEngine{kLatencyMs};
+    CFXSemivoEditor* mEditor = nullptr;
 };
 
 }   // namespace Semivo

@@ -59,7 +59,9 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
 {
     return {
         {"QuarvoCentrix", shellImages(440)},
-        {"QuarvoChopline", shellImages(440)},
+        {"QuarvoChopline", shellImagesAnd(440, {{"DialFilmstrip.png", 26, 26, 128},
+                                                {"HorizDip.png", 16, 22, 2},
+                                                {"OnOff_Button.png", 32, 29, 2}})},
         {"QuarvoCurvex", shellImages(440)},
         {"QuarvoGrizzle", shellImages(440)},
         {"QuarvoHallora", shellImages(440)},
@@ -70,7 +72,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoQuietor",
          shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}, {"DialFilmstrip.png", 26, 26, 128}})},
         {"QuarvoReactol", shellImages(440)},
-        {"QuarvoSemivo", shellImages(440)},
+        {"QuarvoSemivo", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}})},
         {"QuarvoSibilo", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2},
                                               {"DialFilmstrip.png", 26, 26, 128},
                                               {"MiniDial.png", 15, 15, 65}})},
