@@ -2,6 +2,8 @@
 // Time Offset's range, and the default envelopes. Processing and the chunk have files of their own.
 #include "CFXVocorra.h"
 
+#include "CFXVocorraEditor.h"
+
 #include "VocorraSyncTimes.h"
 
 #include <algorithm>
@@ -77,8 +79,19 @@ CFXVocorra::CFXVocorra()
     loadDefaultSettings();
 }
 
+Meruv::CFXGenericEditor* CFXVocorra::getEditor()
+{
+    if (!mEditor.load()) {
+        mEditor.store(new CFXVocorraEditor(this), std::memory_order_release);
+    }
+    return mEditor.load();
+}
+
 CFXVocorra::~CFXVocorra()
 {
+    if (CFXVocorraEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive this effect's members (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -296,6 +309,9 @@ void CFXVocorra::loadDefaultSettings()
     // The envelopes first: a default preset that stores envelopes replaces them.
     loadDefaultEnvelopes();
     CInsertFX::loadDefaultSettings();
+    if (CFXVocorraEditor* editor = mEditor.load()) {
+        editor->presetLoadDone();
+    }
 }
 
 void CFXVocorra::loadDefaultEnvelopes()

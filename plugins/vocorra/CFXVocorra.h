@@ -14,6 +14,8 @@
 
 namespace Vocorra {
 
+class CFXVocorraEditor;
+
 // Owns the engine, both envelopes, the follower and the 29 parameters of gVocorraParams. Once per
 // block (44 frames) the envelopes and the follower give three levels; each modulation row scales
 // one of them, and the sums (limited to -1 .. 1) move Mix, Formant, Offset and Robotize from
@@ -79,8 +81,8 @@ public:
     // A blob that holds no readable entry changes nothing; damaged envelope records leave their
     // envelope as it was.
     void setDataChunk(char* data, long length) override;
-    // The editor view comes with the Vocorra editor; until then hosts show their own controls.
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made on the first call and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     // Both envelopes back to their start, the engine's filters cleared; the LFO phases stay.
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
@@ -156,6 +158,7 @@ private:
     std::atomic<bool> mPlaying{true};
     CVocorraFollower mFollower;
     int mActiveDisplay = 0;
+    std::atomic<CFXVocorraEditor*> mEditor{nullptr};   // read by process on the audio thread
 };
 
 }   // namespace Vocorra

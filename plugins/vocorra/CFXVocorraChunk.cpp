@@ -2,6 +2,8 @@
 // blob; and the conversion of stored parameter IDs.
 #include "CFXVocorra.h"
 
+#include "CFXVocorraEditor.h"
+
 #include "ChunkBytes.h"
 
 #include <algorithm>
@@ -166,6 +168,9 @@ void CFXVocorra::setDataChunk(char* data, long length)
     mActiveDisplay = mSettingStore.getInt32(kActiveDisplayEntry);
     mPropertyManager.endSetProgram();
     mSettingStore.clearChunks();
+    if (CFXVocorraEditor* editor = mEditor.load()) {
+        editor->presetLoadDone();
+    }
 }
 
 }   // namespace Vocorra

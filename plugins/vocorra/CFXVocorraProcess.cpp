@@ -1,6 +1,8 @@
 // Vocorra effect: one block, with the envelopes, the follower and the modulation sums.
 #include "CFXVocorra.h"
 
+#include "CFXVocorraEditor.h"
+
 #include "BufferMath.h"
 #include "VocorraSyncTimes.h"
 
@@ -40,6 +42,10 @@ void CFXVocorra::process(float** in, float** out, Tarsis::CHostTimeInfo& time, l
         pieceTime.advance(n, getSampleRate());
         done += n;
     }
+    CFXVocorraEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor && editor->isEditorOpen()) {
+        editor->notifyProcessedSamples(frames);
+    }
 }
 
 void CFXVocorra::processPiece(float** in, float** out, const Tarsis::CHostTimeInfo& time, int frames)
@@ -71,6 +77,12 @@ void CFXVocorra::processPiece(float** in, float** out, const Tarsis::CHostTimeIn
         envelope1 = mEnvelopes[0].processBlock(frames);
         envelope2 = mEnvelopes[1].processBlock(frames);
         follower = mFollower.process(in[0], in[1], frames);
+        CFXVocorraEditor* editor = mEditor.load(std::memory_order_acquire);
+        Tarsis::CNChannelBuffer& shown = mFollower.getBuffer();
+        if (editor && editor->isEditorOpen() && shown.getChannelCount() >= 3) {
+            float* inputs[2] = {shown.getChannel(0), shown.getChannel(1)};
+            editor->copyEnvelopeFollowerData(inputs, shown.getChannel(2), frames);
+        }
     }
     applyModulation(envelope1, envelope2, follower);
     mEngine.process(in, out, frames, time.samplePosition);

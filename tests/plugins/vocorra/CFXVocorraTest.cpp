@@ -12,10 +12,12 @@ using namespace Vocorra;
 using namespace VocorraTest;
 using Engine = libFX::CFX_Vocorra;
 
-TEST(CFXVocorraTest, StartsWithoutEditorWithRampEnvelopesAndTheLfoAtRest)
+TEST(CFXVocorraTest, StartsWithRampEnvelopesAndTheLfoAtRestAndMakesItsEditorOnRequest)
 {
     auto effect = makeEffect();
-    EXPECT_EQ(effect->getEditor(), nullptr);
+    Meruv::CFXGenericEditor* editor = effect->getEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(effect->getEditor(), editor);
     EXPECT_EQ(effect->getParameterCount(), 29);
     EXPECT_STREQ(effect->getEffectName(), "Vocorra");
     EXPECT_EQ(effect->getDesiredBlockSize(), 44);
