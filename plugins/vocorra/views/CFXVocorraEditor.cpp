@@ -2,6 +2,7 @@
 // audio thread.
 #include "CFXVocorraEditor.h"
 
+#include "CAllInOneRenderer.h"
 #include "CBitmap.h"
 #include "CCircDial.h"
 #include "CDisplayOptionMenu.h"
@@ -12,6 +13,7 @@
 #include "CVocorraButton.h"
 #include "CVocorraDisplaySwitch.h"
 #include "CVocorraEnvelopeDisplay.h"
+#include "CVocorraEnvelopeFollowerDisplay.h"
 #include "DisplayColors.h"
 #include "Meruv_ActionButton.h"
 #include "Meruv_AnimKnob.h"
@@ -217,6 +219,9 @@ void CFXVocorraEditor::createEnvelopeFollower(CViewContainer* page, const CRect&
         return;
     }
     const double step = std::trunc(area.width() / 6.0);
+    mFollowerDisplay = new CVocorraEnvelopeFollowerDisplay(
+        CRect(area.left + step, area.top + 5.0, area.right - 2.0, area.bottom - 25.0));
+    page->addView(mFollowerDisplay);
     for (int k = 0; k < 5; ++k) {
         const double left = area.left + k * step;
         page->addView(new CCircDial(CRect(left, kRowTop, left + step - 5.0, kRowTop + kRowHeight),
@@ -387,7 +392,10 @@ void CFXVocorraEditor::applySync()
 void CFXVocorraEditor::applyZoom()
 {
     const float zoom = mZoomProperty.getCurrentValue();
-    mFollowerVisibleMs = (1.0f - zoom) * 7400.0f + 100.0f;
+    const float visibleMs = (1.0f - zoom) * 7400.0f + 100.0f;
+    if (mFollowerDisplay) {
+        mFollowerDisplay->setVisibleTime(visibleMs);
+    }
 }
 
 // Audio thread hand-over
@@ -407,8 +415,12 @@ void CFXVocorraEditor::notifyProcessedSamples(long)
     }
 }
 
-void CFXVocorraEditor::copyEnvelopeFollowerData(float**, float*, int)
-{}
+void CFXVocorraEditor::copyEnvelopeFollowerData(float** inputs, float* level, int frames)
+{
+    if (mFollowerDisplay) {
+        mFollowerDisplay->copyFollowerData(inputs, level, frames);
+    }
+}
 
 void CFXVocorraEditor::onIdle()
 {

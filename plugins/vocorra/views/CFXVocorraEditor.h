@@ -22,6 +22,7 @@ class CDisplayOptionMenu;
 class CFXVocorraDial;
 class CVocorraDisplaySwitch;
 class CVocorraEnvelopeDisplay;
+class CVocorraEnvelopeFollowerDisplay;
 
 // The shared on/off image of the Vocorra editors of the process (the Sync button).
 extern Meruv::CBitmap* gOnOffButton;
@@ -80,8 +81,7 @@ public:
 
     CVocorraEnvelopeDisplay* getEnvelopeDisplay(int envelope) const;
     CDisplayOptionMenu* getLengthMenu(int envelope) const;
-    // The time the follower's picture shows, from the zoom.
-    float getFollowerVisibleTime() const { return mFollowerVisibleMs; }
+    CVocorraEnvelopeFollowerDisplay* getFollowerDisplay() const { return mFollowerDisplay; }
     CVocorraDisplaySwitch* getPageSwitch() const { return mPageSwitch; }
     Meruv::CViewContainer* getPage(int page) const;
     Meruv::Meruv_AnimKnob* getSpeedKnob() const { return mSpeedKnob; }
@@ -101,7 +101,7 @@ private:
     CVocorraEnvelopeDisplay* mEnvelopeDisplays[2] = {};
     CDisplayOptionMenu* mLengthMenus[2] = {};
     CVocorraDisplaySwitch* mPageSwitch = nullptr;
-    float mFollowerVisibleMs = 15000.0f;
+    CVocorraEnvelopeFollowerDisplay* mFollowerDisplay = nullptr;
     int mActivePage = 0;
     Meruv::Meruv_AnimKnob* mSpeedKnob = nullptr;
     Meruv::Meruv_TextEdit* mSpeedBox = nullptr;

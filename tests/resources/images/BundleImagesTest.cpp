@@ -79,7 +79,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoSpreadmix", shellImages(440)},
         {"QuarvoSweepling", shellImages(440)},
         {"QuarvoVelumbra", shellImages(440)},
-        {"QuarvoVocorra", withImages(shellImages(440), {{"OnOff_Button.png", 32, 29, 2}})},
+        {"QuarvoVocorra", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}})},
         {"TarsisShellTest", shellImages(440)},
     };
 }

@@ -1,20 +1,37 @@
 // The Semivo editor inside the editor shell, opened through the VST 3 test host in a real X11
 // window under Xvfb: its knobs and the whole-steps button, and a screenshot kept in the build folder.
-#include "EditorWindowFixture.h"
+#include "../../../support/Vst3EditorWindow.h"
 
-using namespace EditorWindowTest;
+#include <tuple>
 
-TEST_F(EditorWindowFixture, SemivoEditorShowsItsKnobsAndButton)
+namespace {
+
+class SemivoEditorDisplayTest : public Vst3EditorWindow::CEditorWindowTest
 {
-    open("Qsmv");
-    for (const auto& [x, y, size] :
+protected:
+    int litPixels(int left, int top, int right, int bottom, int threshold)
+    {
+        return countPixels(left, top, right, bottom, [threshold](const Vst3EditorWindow::Rgb& p) {
+            return p.red + p.green + p.blue > threshold;
+        });
+    }
+};
+
+TEST_F(SemivoEditorDisplayTest, ShowsItsKnobsAndButton)
+{
+    const TarsisTestHost::ViewRect size = open(TARSIS_SEMIVO_BUNDLE, TARSIS_SEMIVO_LIBRARY, "Qsmv");
+    ASSERT_EQ(size.right - size.left, 700);
+    ASSERT_NE(editorWindow(), 0u);
+    for (const auto& [x, y, side] :
          {std::tuple{178, 116, 42}, std::tuple{168, 243, 42}, std::tuple{478, 116, 42},
           std::tuple{488, 243, 42}, std::tuple{279, 142, 112}, std::tuple{184, 161, 32}}) {
         SCOPED_TRACE(x);
-        EXPECT_GT(litPixels(x, y, x + size, y + size, 3 * 60), 10);
+        EXPECT_GT(litPixels(x, y, x + side, y + side, 3 * 60), 10);
     }
     // The value boxes under and beside the knobs.
-    EXPECT_GT(litPixels(319, 267, 379, 281), 5);
-    EXPECT_GT(litPixels(216, 168, 276, 182), 5);
-    saveScreenshot("semivo-editor-vst3.png");
+    EXPECT_GT(litPixels(319, 267, 379, 281, 3 * 90), 5);
+    EXPECT_GT(litPixels(216, 168, 276, 182, 3 * 90), 5);
+    saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/semivo-editor-vst3.png");
 }
+
+}   // namespace

@@ -2,6 +2,7 @@
 // the envelope displays' musical length, grid snapping and protected points, the length menus,
 // Play, zoom and the follower display's grid, with synthetic events and pixels.
 #include "CFXVocorraEditor.h"
+#include "CAllInOneRenderer.h"
 #include "CBitmap.h"
 #include "CDisplayOptionMenu.h"
 #include "CFrame.h"
@@ -11,6 +12,7 @@
 #include "CVocorraButton.h"
 #include "CVocorraDisplaySwitch.h"
 #include "CVocorraEnvelopeDisplay.h"
+#include "CVocorraEnvelopeFollowerDisplay.h"
 #include "Meruv_AnimKnob.h"
 #include "Meruv_TextEdit.h"
 #include "VocorraEffectFixture.h"
@@ -262,11 +264,64 @@ TEST_F(VocorraEditorTest, DraggedPointsSnapToSixteenthsButNotToTheStart)
     }
 }
 
-TEST_F(VocorraEditorTest, ZoomSetsTheFollowersVisibleTime)
+TEST_F(VocorraEditorTest, ZoomSetsTheFollowersTimeAndTheGridFollows)
 {
-    EXPECT_FLOAT_EQ(editor->getFollowerVisibleTime(), (1.0f - 0.65f) * 7400.0f + 100.0f);
+    CVocorraEnvelopeFollowerDisplay* follower = editor->getFollowerDisplay();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_FLOAT_EQ(follower->getVisibleTime(), (1.0f - 0.65f) * 7400.0f + 100.0f);
     editor->getZoomProperty()->setValue(1.0f);
-    EXPECT_FLOAT_EQ(editor->getFollowerVisibleTime(), 100.0f);
+    EXPECT_FLOAT_EQ(follower->getVisibleTime(), 100.0f);
     editor->getZoomProperty()->setValue(0.0f);
-    EXPECT_FLOAT_EQ(editor->getFollowerVisibleTime(), 7500.0f);
+    EXPECT_FLOAT_EQ(follower->getVisibleTime(), 7500.0f);
+    EXPECT_EQ(follower->getTraceRect().width(), 346.0);
+
+    struct Case
+    {
+        float visibleMs;
+        float stepMs;
+        int spacing;
+        float fade;
+    };
+    for (const Case& c : {Case{7500.0f, 1000.0f, 46, 0.84f}, Case{100.0f, 12.0f, 41, 0.64f},
+                          Case{15000.0f, 2000.0f, 46, 0.84f}}) {
+        SCOPED_TRACE(c.visibleMs);
+        const auto step = CVocorraEnvelopeFollowerDisplay::gridStep(c.visibleMs, 346.0);
+        EXPECT_FLOAT_EQ(step.stepMs, c.stepMs);
+        EXPECT_EQ(step.spacing, c.spacing);
+        EXPECT_NEAR(step.fade, c.fade, 1e-6);
+    }
+
+    // On pixels: at 7500 ms the even lines (2000, 4000, 6000 ms) stand at full strength.
+    editor->setActiveDisplay(2);
+    frame->idle();
+    const CRect page = editor->getPage(2)->getViewSize();
+    const CRect trace = follower->getTraceRect();
+    const double y = page.top + trace.top + 20.0;
+    for (int ms : {2000, 4000, 6000}) {
+        SCOPED_TRACE(ms);
+        const int x = int(std::floor(page.left + trace.left + std::trunc(346.0 * ms / 7500.0)));
+        const Meruv::CColor line = window->windowPixel(x, int(y));
+        const Meruv::CColor beside = window->windowPixel(x + 10, int(y));
+        EXPECT_GT(line.red + line.green + line.blue, beside.red + beside.green + beside.blue + 20);
+    }
+}
+
+TEST_F(VocorraEditorTest, FollowerDataReachesItsPicture)
+{
+    editor->setActiveDisplay(2);
+    frame->idle();
+    set(*effect, kFolwr1Boost, 4.0f);
+    Tarsis::CHostTimeInfo time = transport(true);
+    for (int block = 0; block < 40; ++block) {
+        play(*effect, stereoOf(tone(440.0, 0.8, kEffectRate, 4410)), time);
+        frame->idle();
+    }
+    const auto* renderer = editor->getFollowerDisplay()->getRenderer();
+    ASSERT_GT(renderer->getNumRenderPoints(), 0);
+    const float* levels = renderer->getDrawnMaxima(Meruv::CAllInOneRenderer::kTrace1);
+    float highest = 0.0f;
+    for (long i = 0; i < renderer->getNumRenderPoints(); ++i) {
+        highest = std::max(highest, levels[i]);
+    }
+    EXPECT_GT(highest, 0.3f);
 }
