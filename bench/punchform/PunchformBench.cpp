@@ -3,6 +3,7 @@
 // every 125 ms over quiet noise, so the attack envelope is open nearly all the time. The "realtime"
 // counter is how many seconds of audio one second of processing handles (goal: at least 400 at
 // 512-sample blocks).
+#include "../support/InstanceBench.h"
 #include "CFXPunchform.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int kRate = 48000;
+// The effect looks for its default preset in a home folder of the benchmark's own.
+const bool gHomeIsPrivate = InstanceBench::usePrivateHome("punchform-bench");
 
 void PunchformOneSecond(benchmark::State& state)
 {

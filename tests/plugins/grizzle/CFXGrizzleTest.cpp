@@ -2,6 +2,7 @@
 // stored IDs and damaged chunks.
 #include "CFXGrizzle.h"
 #include "../../support/DamagedChunks.h"
+#include "../../support/EffectChunks.h"
 #include "CBrimoral_TarsisPlugin.h"
 #include "CSettingStore.h"
 #include "GrizzleTestSupport.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace Grizzle;
+using EffectChunks::load;
 using GrizzleTest::Stereo;
 
 namespace {
@@ -42,25 +44,6 @@ Stereo render(CFXGrizzle& effect, const Stereo& in)
         in, nullptr, 512);
 }
 
-std::vector<char> chunkOf(CFXGrizzle& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
-
-void load(CFXGrizzle& effect, std::vector<char> bytes, bool asPreset = false)
-{
-    if (asPreset) {
-        effect.beginSetPreset();
-    }
-    effect.setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
-    if (asPreset) {
-        effect.endSetPreset();
-    }
-}
-
 std::vector<float> values(CFXGrizzle& effect)
 {
     std::vector<float> v;
@@ -70,23 +53,14 @@ std::vector<float> values(CFXGrizzle& effect)
     return v;
 }
 
-// An effect chunk whose parameter entry holds only the given rows, under the given stored IDs.
-std::vector<char> chunkWith(const std::vector<std::pair<const char*, std::pair<int, float>>>& rows)
+// A stored row of the table under another ID.
+std::pair<Tarsis::ParameterPropertySetup, float> row(int id, float value, const char* storedID = nullptr)
 {
-    Tarsis::CPropertyManager manager;
-    for (const auto& [storedID, rowValue] : rows) {
-        Tarsis::ParameterPropertySetup row = gGrizzleParams[rowValue.first];
-        row.id = storedID;
-        manager.CreateProperty(&row)->setValue(rowValue.second);
+    Tarsis::ParameterPropertySetup setup = gGrizzleParams[id];
+    if (storedID != nullptr) {
+        setup.id = storedID;
     }
-    char* parameters = nullptr;
-    const long parametersLength = manager.getChunk(&parameters);
-    CSettingStore store;
-    store.addData("PP_DATA", parameters, parametersLength);
-    char* blob = nullptr;
-    long length = 0;
-    store.getSettings(&blob, length);
-    return std::vector<char>(blob, blob + length);
+    return {setup, value};
 }
 
 }   // namespace
@@ -168,12 +142,12 @@ TEST(CFXGrizzleTest, ChunksRoundTripToIdenticalSound)
     param(*source, kEQ1Gain).setValue(7.5f);
     param(*source, kEQ2Freq).setValue(7777.0f);
     param(*source, kEQ2Gain).setValue(-11.0f);
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
 
     auto copy = makeEffect();
     load(*copy, chunk);
     EXPECT_EQ(values(*copy), values(*source));
-    EXPECT_EQ(chunkOf(*copy), chunk);
+    EXPECT_EQ(EffectChunks::of(*copy), chunk);
     const Stereo in = GrizzleTest::noise(8192, 0.2f, 4u);
     const Stereo a = render(*source, in), b = render(*copy, in);
     EXPECT_EQ(a.left, b.left);
@@ -182,13 +156,10 @@ TEST(CFXGrizzleTest, ChunksRoundTripToIdenticalSound)
 
 TEST(CFXGrizzleTest, AHostChunkDefaultsWhatItLacksAndAPresetKeepsIt)
 {
-    CSettingStore empty;
-    empty.addInt32("SOMETHING_ELSE", 1);
-    char* blob = nullptr;
-    long length = 0;
-    empty.getSettings(&blob, length);
-    const std::vector<char> withoutParameters(blob, blob + length);
-    const std::vector<char> onlyFuzz = chunkWith({{"Fuzz", {kFuzz, 250.0f}}});
+    CSettingStore other;
+    other.addInt32("SOMETHING_ELSE", 1);
+    const std::vector<char> withoutParameters = EffectChunks::blobOf(other);
+    const std::vector<char> onlyFuzz = EffectChunks::withParameters({row(kFuzz, 250.0f)});
 
     struct Case
     {
@@ -218,8 +189,8 @@ TEST(CFXGrizzleTest, AHostChunkDefaultsWhatItLacksAndAPresetKeepsIt)
 TEST(CFXGrizzleTest, StoredIDsOfTheSlotFormReachTheirParameters)
 {
     auto effect = makeEffect();
-    load(*effect,
-         chunkWith({{"#FX#kPad1FX0_EQ2Gain", {kEQ2Gain, -5.0f}}, {"#FX#kPad1FX0_Mix", {kMix, 0.25f}}}));
+    load(*effect, EffectChunks::withParameters(
+                      {row(kEQ2Gain, -5.0f, "#FX#kPad1FX0_EQ2Gain"), row(kMix, 0.25f, "#FX#kPad1FX0_Mix")}));
     EXPECT_EQ(param(*effect, kEQ2Gain).getCurrentValue(), -5.0f);
     EXPECT_EQ(param(*effect, kMix).getCurrentValue(), 0.25f);
     EXPECT_EQ(param(*effect, kFuzz).getCurrentValue(), 0.0f);
@@ -229,7 +200,7 @@ TEST(CFXGrizzleTest, DamagedChunksChangeNothing)
 {
     auto source = makeEffect();
     param(*source, kFuzz).setValue(444.0f);
-    const std::vector<char> good = chunkOf(*source);
+    const std::vector<char> good = EffectChunks::of(*source);
     auto damaged = DamagedChunks::of(good);
     damaged.push_back({"cut short at the end", std::vector<char>(good.begin(), good.end() - 9)});
     for (const auto& [what, bytes] : damaged) {
@@ -249,10 +220,7 @@ TEST(CFXGrizzleTest, APresetKeepsTheShellsSettingsAndAHostChunkRestoresThem)
     CBrimoral_TarsisPlugin source(nullptr);
     source.getParameterProperty("_kInputGain")->setValue(0.8f);
     source.getEffect()->getParameterProperty(kFuzz)->setValue(77.0f);
-    char* data = nullptr;
-    long length = 0;
-    source.getEffect()->getDataChunk(&data, length);
-    const std::vector<char> chunk(data, data + length);
+    const std::vector<char> chunk = EffectChunks::of(*source.getEffect());
 
     for (bool asPreset : {true, false}) {
         SCOPED_TRACE(asPreset ? "preset" : "host chunk");

@@ -1,6 +1,7 @@
 // The Punchform effect: linked boosts, exclusive solos, the chunk with its link entries (host state
 // against preset), stored IDs and damaged chunks.
 #include "CFXPunchform.h"
+#include "../../support/EffectChunks.h"
 #include "CBrimoral_TarsisPlugin.h"
 #include "CSettingStore.h"
 #include "PunchformEngineFixture.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace Punchform;
+using EffectChunks::load;
 using PunchformTest::Stereo;
 
 namespace {
@@ -48,25 +50,6 @@ Stereo render(CFXPunchform& effect)
             effect.process(ins, outs, time, n);
         },
         in, nullptr, 512);
-}
-
-std::vector<char> chunkOf(CFXPunchform& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
-
-void load(CFXPunchform& effect, std::vector<char> bytes, bool asPreset = false)
-{
-    if (asPreset) {
-        effect.beginSetPreset();
-    }
-    effect.setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
-    if (asPreset) {
-        effect.endSetPreset();
-    }
 }
 
 std::vector<float> values(CFXPunchform& effect)
@@ -169,7 +152,7 @@ TEST(CFXPunchformTest, ChunksRoundTripWithTheirLinks)
     source->getLinkPP(kLinkSustainBoost)->setValue(1.0f);
     param(*source, kB2SusBoost).setValue(0.45f);
     source->reset();
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
 
     // The entries as stored.
     CSettingStore store;
@@ -184,7 +167,7 @@ TEST(CFXPunchformTest, ChunksRoundTripWithTheirLinks)
     copy->reset();
     EXPECT_EQ(values(*copy), values(*source));
     EXPECT_EQ(param(*copy, kB1SusBoost).getCurrentValue(), 0.45f);
-    EXPECT_EQ(chunkOf(*copy), chunk);
+    EXPECT_EQ(EffectChunks::of(*copy), chunk);
     const Stereo a = render(*source), b = render(*copy);
     EXPECT_EQ(a.left, b.left);
     EXPECT_EQ(a.right, b.right);
@@ -195,7 +178,7 @@ TEST(CFXPunchformTest, ALinkStillOnNeverCopiesOverStoredBoosts)
     auto source = makeEffect();
     param(*source, kB1AttackBoost).setValue(0.3f);
     param(*source, kB2AttackBoost).setValue(-0.7f);
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
 
     auto effect = makeEffect();
     effect->getLinkPP(kLinkAttackBoost)->setValue(1.0f);
@@ -216,10 +199,7 @@ TEST(CFXPunchformTest, ALinkStillOnNeverCopiesOverStoredBoosts)
     CSettingStore linked;
     linked.addData("PP_DATA", parameters, parametersLength);
     linked.addInt32("LINK_ATTACK_BOOST", 1);
-    char* blob = nullptr;
-    long length = 0;
-    linked.getSettings(&blob, length);
-    load(*effect, std::vector<char>(blob, blob + length));
+    load(*effect, EffectChunks::blobOf(linked));
     EXPECT_EQ(effect->getLinkPP(kLinkAttackBoost)->getCurrentValue(), 1.0f);
     EXPECT_EQ(param(*effect, kB2AttackBoost).getCurrentValue(), 0.3f);
 }
@@ -232,10 +212,7 @@ TEST(CFXPunchformTest, AChunkWithoutAnEntryKeepsWhatItDoesNotName)
     // Only a link entry: parameters return to their defaults, the other link stays as it is.
     CSettingStore store;
     store.addInt32("LINK_ATTACK_BOOST", 1);
-    char* blob = nullptr;
-    long length = 0;
-    store.getSettings(&blob, length);
-    load(*effect, std::vector<char>(blob, blob + length));
+    load(*effect, EffectChunks::blobOf(store));
     EXPECT_EQ(param(*effect, kB1Sense).getCurrentValue(), 0.75f);
     EXPECT_EQ(effect->getLinkPP(kLinkAttackBoost)->getCurrentValue(), 1.0f);
     EXPECT_EQ(effect->getLinkPP(kLinkSustainBoost)->getCurrentValue(), 1.0f);
@@ -245,7 +222,7 @@ TEST(CFXPunchformTest, DamagedChunksChangeNothing)
 {
     auto source = makeEffect();
     param(*source, kB1AttackBoost).setValue(0.9f);
-    const std::vector<char> good = chunkOf(*source);
+    const std::vector<char> good = EffectChunks::of(*source);
 
     std::vector<char> flipped = good;
     for (size_t i = 60; i < flipped.size(); i += 7) {
@@ -272,18 +249,9 @@ TEST(CFXPunchformTest, DamagedChunksChangeNothing)
 TEST(CFXPunchformTest, StoredIDsOfTheSlotFormReachTheirParameters)
 {
     auto effect = makeEffect();
-    Tarsis::CPropertyManager manager;
     Tarsis::ParameterPropertySetup row = gPunchformParams[kB1Sense];
     row.id = "#FX#kPad1FX0_B1Sense";
-    manager.CreateProperty(&row)->setValue(0.25f);
-    char* parameters = nullptr;
-    const long parametersLength = manager.getChunk(&parameters);
-    CSettingStore store;
-    store.addData("PP_DATA", parameters, parametersLength);
-    char* blob = nullptr;
-    long length = 0;
-    store.getSettings(&blob, length);
-    load(*effect, std::vector<char>(blob, blob + length));
+    load(*effect, EffectChunks::withParameters({{row, 0.25f}}));
     EXPECT_EQ(param(*effect, kB1Sense).getCurrentValue(), 0.25f);
 }
 
@@ -300,7 +268,7 @@ TEST(CFXPunchformTest, APresetKeepsTheShellsSettings)
 
     auto presetSource = makeEffect();
     param(*presetSource, kB2AttackBoost).setValue(-0.4f);
-    const std::vector<char> preset = chunkOf(*presetSource);
+    const std::vector<char> preset = EffectChunks::of(*presetSource);
 
     inputGain->setValue(0.5f);
     limiter->setValue(0.0f);
