@@ -4,6 +4,8 @@
 // in CFXFEQ1Modulation.cpp and the chunk in CFXFEQ1Chunk.cpp.
 #include "CFXFEQ1.h"
 
+#include "CFXGenericEditor.h"
+
 #include "AutoLock.h"
 #include "PrismelValueTexts.h"
 #include "SampleRateConverterDelay.h"
@@ -62,6 +64,9 @@ CFXFEQ1::~CFXFEQ1()
     // The parameters outlive the effect's members (they belong to the base): never notify again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
+    }
+    if (Meruv::CFXGenericEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
     }
 }
 

@@ -166,8 +166,8 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A blob that cannot be unpacked changes nothing.
     void setDataChunk(char* data, long length) override;
-    // The editor comes later: none yet.
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made at the first call and kept for the effect's life.
+    Meruv::CFXGenericEditor* getEditor() override;
     // Any thread: the signal memory is cleared at the start of the next block.
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
@@ -233,6 +233,9 @@ public:
     libFX::libFXFFTEffect* getEngine() const { return mSlot.get(); }
     // Set by each tempo change; the editor's idle tick takes it and tells its views.
     bool takeBPMChanged() { return mBPMChanged.exchange(false); }
+    // Set by each chunk load (on whichever thread the host reads it); the editor's idle tick takes
+    // it and has its views read the new state.
+    bool takeStateLoaded() { return mStateLoaded.exchange(false); }
 
     // Free-standing use and tests: the envelope length in quarter notes of a speed row's value
     // (one bar for an index outside the list).
@@ -313,6 +316,9 @@ private:
     libFX::libFXToolSampleRateConverter mConverter{2};
     std::atomic<int> mLatencySamples{kAlignmentSamples};
     std::atomic<bool> mBPMChanged{false};
+    std::atomic<bool> mStateLoaded{false};
+    // Made on the main thread; the audio thread feeds it while it is open.
+    std::atomic<Meruv::CFXGenericEditor*> mEditor{nullptr};
     std::atomic<bool> mResetPending{false};
 
     // Engine changes, seen by the audio thread: the new engine's input fades in and what the old

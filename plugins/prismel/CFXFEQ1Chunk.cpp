@@ -231,6 +231,7 @@ void CFXFEQ1::setDataChunk(char* data, long length)
         mEditState.morphMixActive = 1;
     }
     onLFOSpeedChanged();
+    mStateLoaded = true;
 }
 
 void CFXFEQ1::readEnvelope(int e, const unsigned char* data, long length)

@@ -1,6 +1,8 @@
 // CFXFEQ1: one host block through the converter, the modulation, the pre-delay and the STFT engine.
 #include "CFXFEQ1.h"
 
+#include "CFXGenericEditor.h"
+
 #include "AutoLock.h"
 #include "CoreVectorHelpers.h"
 
@@ -51,6 +53,10 @@ void CFXFEQ1::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long
         processPiece(pieceIn, pieceOut, piece, n);
         piece.advance(n, getSampleRate());
         done += n;
+    }
+    Meruv::CFXGenericEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor != nullptr && editor->isEditorOpen()) {
+        editor->notifyProcessedSamples(frames);
     }
 }
 

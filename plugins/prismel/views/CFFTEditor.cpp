@@ -93,6 +93,7 @@ CFFTEditView* CFFTEditor::getEQView(int filter) const
 void CFFTEditor::setFFTSize(int)
 {
     const int n = mEffect != nullptr ? mEffect->getFFTSize() : kSizeWithoutEffect;
+    mShownFFTSize = n;
     if (mBackground != nullptr) {
         mBackground->setFFTSize(n);
     }

@@ -64,6 +64,8 @@ public:
     void refreshFilterViews(int filter);
 
     int getPage() const { return mPage; }
+    // The FFT size the views were last set to.
+    int getShownFFTSize() const { return mShownFFTSize; }
     const Meruv::CRect& getDisplayRect() const { return mDisplayRect; }
     CZoomScrollView* getScrollView() const { return mScrollView; }
     CFFTBackgroundDraw* getSpectrumView() const { return mBackground; }
@@ -80,6 +82,7 @@ private:
     Meruv::CRect mDisplayRect;
     CDisplayTopMenu* mTopMenu = nullptr;
     int mPage = 0;
+    int mShownFFTSize = 0;
 };
 
 }   // namespace Prismel

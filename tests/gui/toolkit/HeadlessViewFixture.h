@@ -7,6 +7,7 @@
 #include "CHeadlessPlatform.h"
 #include "CMenuItem.h"
 #include "COptionMenu.h"
+#include "ParameterProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,38 @@
 
 namespace EditorViewTest {
 
-// Keeps the last readout text, as the editor wrapper's readout line would show it.
+// Keeps the last readout text, as the editor wrapper's readout line would show it, and logs the
+// host edit gestures it passes on ("begin 16", "perform 16", "end 16" by numeric parameter ID).
 class CReadoutFrame : public Meruv::CFrame
 {
 public:
     CReadoutFrame(const Meruv::CRect& size, void* platform) : Meruv::CFrame(size, platform, nullptr) {}
     void setDataReadOutText(const char* text) override { readout = text; }
+    void beginEdit(Tarsis::ParameterProperty* parameter) override
+    {
+        log("begin", parameter);
+        Meruv::CFrame::beginEdit(parameter);
+    }
+    void performEdit(Tarsis::ParameterProperty* parameter) override
+    {
+        log("perform", parameter);
+        Meruv::CFrame::performEdit(parameter);
+    }
+    void endEdit(Tarsis::ParameterProperty* parameter) override
+    {
+        log("end", parameter);
+        Meruv::CFrame::endEdit(parameter);
+    }
     std::string readout;
+    std::vector<std::string> edits;
+
+private:
+    void log(const char* what, Tarsis::ParameterProperty* parameter)
+    {
+        edits.push_back(
+            std::string(what) + " " +
+            (parameter != nullptr ? std::to_string(parameter->getNumericID()) : std::string("-")));
+    }
 };
 
 // A black frame of the given size on the headless backend. A fixture that owns what its views

@@ -1,0 +1,135 @@
+// The Prismel editor's own images: the main selector bar with its glow, and the three small toggle
+// buttons beside the morph pad (record, morph LFO power, morph mix). The knobs use the shared
+// "DialFilmstrip.png" at the bundle's own frame size.
+#include "ImageDrawing.h"
+#include "ImagePalette.h"
+#include "ImageRecipes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ImageGenerator {
+
+namespace {
+
+// The bar: six items of 39 x 16 at (5 + 40k, 5) in each 250 x 25 frame; frame f shows item f lit.
+constexpr int kBarItems = 6;
+constexpr double kItemLeft = 5.0;
+constexpr double kItemPitch = 40.0;
+constexpr double kItemTop = 5.0;
+constexpr double kItemWidth = 39.0;
+constexpr double kItemHeight = 16.0;
+const char* const kBarLabels[kBarItems] = {"FFT 1", "FFT 2", "FFT 3", "FFT 4", "ENV", "LFO"};
+
+Box itemBox(int item, double top)
+{
+    const double left = kItemLeft + kItemPitch * item;
+    return {left, top + kItemTop, left + kItemWidth, top + kItemTop + kItemHeight};
+}
+
+void drawButtonbarDisplay(CImageCanvas& canvas)
+{
+    for (int frame = 0; frame < canvas.frameCount(); ++frame) {
+        const double top = canvas.beginFrame(frame);
+        for (int item = 0; item < kBarItems; ++item) {
+            const bool lit = item == frame;
+            drawButtonFace(canvas, itemBox(item, top), kBarLabels[item], 9.0, lit, lit, Palette::kAmber);
+        }
+    }
+    canvas.clipAll();
+}
+
+// A soft amber glow over the upper 12 pixels of each item, added to the bar by the editor with the
+// filter's morph weight as alpha: the brightest pixel is half opaque.
+void drawButtonbarOverlay(CImageCanvas& canvas)
+{
+    wuRzAGG& agg = canvas.agg();
+    canvas.beginFrame(0);
+    agg.noLine();
+    for (int item = 0; item < kBarItems; ++item) {
+        const Box cell{kItemLeft + kItemPitch * item, kItemTop, kItemLeft + kItemPitch * item + 38.0,
+                       kItemTop + 12.0};
+        for (int ring = 0; ring < 6; ++ring) {
+            const double inset = ring * 1.5;
+            agg.fillColor(Colour(250, 200, 60, 14 + ring * 4));
+            agg.roundedRect(cell.left + inset, cell.top + inset * 0.5, cell.right - inset,
+                            cell.bottom - inset * 0.5, 4.0);
+        }
+    }
+    canvas.clipAll();
+}
+
+// The small buttons take presses in 39 x 12 at (3, 7) of their 46 x 26 frame.
+Box smallFace(const CImageCanvas& canvas, double top)
+{
+    const double w = canvas.frameWidth();
+    const double h = canvas.frameHeight();
+    return {std::round(3.0 / 46.0 * w), top + std::round(7.0 / 26.0 * h), std::round(42.0 / 46.0 * w),
+            top + std::round(19.0 / 26.0 * h)};
+}
+
+// A face in each frame and a symbol on it: dim on the off frame, lit on the on frame.
+template <class Symbol> void drawSymbolButton(CImageCanvas& canvas, Colour litColour, Symbol symbol)
+{
+    for (int frame = 0; frame < 2; ++frame) {
+        const double top = canvas.beginFrame(frame);
+        const Box face = smallFace(canvas, top);
+        const bool on = frame == 1;
+        drawButtonFace(canvas, face, "", 9.0, on, on, litColour);
+        symbol(canvas.agg(), face, on ? litColour : Palette::kTintDim);
+    }
+    canvas.clipAll();
+}
+
+void drawButtonRecord(CImageCanvas& canvas)
+{
+    drawSymbolButton(canvas, Palette::kBypassRed, [](wuRzAGG& agg, const Box& face, Colour colour) {
+        const double r = face.height() * 0.28;
+        agg.noLine();
+        agg.fillColor(colour);
+        agg.ellipse(face.centreX(), face.centreY(), r, r);
+    });
+}
+
+void drawButtonOnOffSymbol(CImageCanvas& canvas)
+{
+    drawSymbolButton(canvas, Palette::kAmber, [](wuRzAGG& agg, const Box& face, Colour colour) {
+        const double r = face.height() * 0.3;
+        const double cx = face.centreX();
+        const double cy = face.centreY() + 0.5;
+        agg.noFill();
+        agg.lineColor(colour);
+        agg.lineWidth(1.2);
+        agg.arc(cx, cy, r, r, -std::numbers::pi * 0.5 + 0.6, std::numbers::pi * 2.0 - 1.2);
+        agg.line(cx, cy - r - 1.0, cx, cy - 0.5);
+    });
+}
+
+void drawButtonXYController(CImageCanvas& canvas)
+{
+    drawSymbolButton(canvas, Palette::kAmber, [](wuRzAGG& agg, const Box& face, Colour colour) {
+        const double half = face.height() * 0.3;
+        const double cx = std::floor(face.centreX()) + 0.5;
+        const double cy = std::floor(face.centreY()) + 0.5;
+        agg.noFill();
+        agg.lineColor(colour);
+        agg.lineWidth(1.0);
+        agg.rectangle(cx - half - 1.0, cy - half, cx + half + 1.0, cy + half);
+        agg.line(cx, cy - half, cx, cy + half);
+        agg.line(cx - half - 1.0, cy, cx + half + 1.0, cy);
+        agg.noLine();
+        agg.fillColor(colour);
+        agg.ellipse(cx + half * 0.5, cy - half * 0.5, 1.3, 1.3);
+    });
+}
+
+const CImageRecipe kButtonbarDisplay("ButtonbarDisplay.png", 250, 25, 6, drawButtonbarDisplay);
+const CImageRecipe kButtonbarDisplayOverlay("ButtonbarDisplayOverlay.png", 250, 25, 1, drawButtonbarOverlay);
+const CImageRecipe kButtonRecord("ButtonRecord.png", 46, 26, 2, drawButtonRecord);
+const CImageRecipe kButtonOnOffSymbol("ButtonOnOffSymbol.png", 46, 26, 2, drawButtonOnOffSymbol);
+const CImageRecipe kButtonXYController("ButtonXYController.png", 46, 26, 2, drawButtonXYController);
+
+}   // namespace
+
+}   // namespace ImageGenerator
