@@ -210,7 +210,7 @@ int64_t CEnvelopeDisplay::onMouseDown(const CPoint& where, int64_t buttons)
     const CPoint at = mFrame->getLastMousePosition();
     auto* menu = new COptionMenu(CRect(at.x, at.y, at.x, at.y), nullptr, 0);
     menu->addEntry("Copy");
-    menu->addEntry("Paste", -1, CEnvelopeHelper::m_clipboard.valid ? 0 : CMenuItem::kDisabled);
+    menu->addEntry("Paste", -1, CEnvelopeHelper::m_clipboard.valid ? 0L : long(CMenuItem::kDisabled));
     menu->addSeparator();
     menu->addEntry("Invert");
     menu->addEntry("Reverse");

@@ -177,6 +177,7 @@ CLFODisplayDial::CLFODisplayDial(const CRect& size, Tarsis::ParameterProperty* p
     mLabelRect = CRect(size.left + 29.0, size.top + 5.0, size.right, middle);
     mValueRect = CRect(size.left + 29.0, middle, size.right, size.bottom - 5.0);
     std::snprintf(mLabel, sizeof mLabel, "%s", label);
+    setHitRadius(int(size.width() / 2.0));
     setAttachedProperty(parameter);
     renderValueText();
 }
@@ -186,7 +187,7 @@ void CLFODisplayDial::renderValueText()
     if (Tarsis::ParameterProperty* parameter = getAttachedProperty()) {
         char text[256];
         Tarsis::renderPropertyText(parameter, text, true, true, false);
-        std::snprintf(mValueText, sizeof mValueText, "%s", text);
+        std::snprintf(mValueText, sizeof mValueText, "%.63s", text);
     }
 }
 
@@ -428,9 +429,9 @@ int64_t CLFODisplaySyncButton::onMouseDown(const CPoint&, int64_t buttons)
 CLFODisplayButtonWithNotify::CLFODisplayButtonWithNotify(const CRect& size, CFXFEQ1* effect, int lfo,
                                                          int modifier, const char* text)
     : CLFODisplayButton(size, nullptr, 0, text), mEffect(effect), mModifier(effect->getSyncModifier(lfo)),
-      mValue(modifier)
+      mOwnModifier(modifier)
 {
-    setValue(mModifier->load() == mValue ? 1.0f : 0.0f);
+    setValue(mModifier->load() == mOwnModifier ? 1.0f : 0.0f);
 }
 
 int64_t CLFODisplayButtonWithNotify::notify(CBaseObject* sender, const char* message)
@@ -443,19 +444,19 @@ int64_t CLFODisplayButtonWithNotify::notify(CBaseObject* sender, const char* mes
 
 void CLFODisplayButtonWithNotify::draw(CDrawContext* context)
 {
-    mState = mModifier->load() == mValue;
-    mValue = mState ? 1.0f : 0.0f;
+    mState = mModifier->load() == mOwnModifier;
+    CControl::setValue(mState ? 1.0f : 0.0f);
     drawRoundLabelButton(context, buttonRect(), mText, mState, false, getMouseEnabled());
     setDirty(false);
 }
 
 int64_t CLFODisplayButtonWithNotify::onMouseDown(const CPoint& where, int64_t buttons)
 {
-    const bool before = mModifier->load() == mValue;
+    const bool before = mModifier->load() == mOwnModifier;
     mState = before;
     const int64_t answer = Meruv_ActionButton::onMouseDown(where, buttons);
     if (mState && !before) {
-        mModifier->store(mValue);
+        mModifier->store(mOwnModifier);
     } else if (!mState) {
         mModifier->store(0);
     }

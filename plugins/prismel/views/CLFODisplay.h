@@ -146,11 +146,12 @@ public:
     int64_t notify(Meruv::CBaseObject* sender, const char* message) override;
     void draw(Meruv::CDrawContext* context) override;
     int64_t onMouseDown(const Meruv::CPoint& where, int64_t buttons) override;
+    const char* getClassName() const override { return "CLFODisplayButtonWithNotify"; }
 
 private:
     CFXFEQ1* mEffect;
     std::atomic<int32_t>* mModifier;
-    int mValue;
+    int mOwnModifier;   // 1 triplet, 2 dotted
 };
 
 // Four toggles that link the LFO to the filters.

@@ -25,6 +25,8 @@ class CReadoutFrame : public Meruv::CFrame
 public:
     CReadoutFrame(const Meruv::CRect& size, void* platform) : Meruv::CFrame(size, platform, nullptr) {}
     void setDataReadOutText(const char* text) override { readout = text; }
+    // The host tempo the editor would report (none, -1, unless a test sets one).
+    float getEffectTempo() const override { return tempo; }
     void beginEdit(Tarsis::ParameterProperty* parameter) override
     {
         log("begin", parameter);
@@ -42,6 +44,7 @@ public:
     }
     std::string readout;
     std::vector<std::string> edits;
+    float tempo = -1.0f;
 
 private:
     void log(const char* what, Tarsis::ParameterProperty* parameter)

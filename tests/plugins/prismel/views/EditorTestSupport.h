@@ -18,6 +18,7 @@ protected:
           effect(PrismelTest::makeEffect())
     {
         editor = static_cast<Prismel::CFXFEQ1Editor*>(effect->getEditor());
+        frame->tempo = 120.0f;
         editor->remember();   // the frame's reference; the effect keeps its own
         editor->setViewSize(Meruv::CRect(0, 0, 700, 440));
         frame->addView(editor);
