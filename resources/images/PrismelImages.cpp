@@ -60,21 +60,22 @@ void drawButtonbarOverlay(CImageCanvas& canvas)
     canvas.clipAll();
 }
 
-// The small buttons take presses in 39 x 12 at (3, 7) of their 46 x 26 frame.
-Box smallFace(const CImageCanvas& canvas, double top)
+// The small buttons take presses in 39 x 12 at (3, 7) of their 46 x 26 frame (left to right of 46).
+Box smallFace(const CImageCanvas& canvas, double top, double left, double right)
 {
     const double w = canvas.frameWidth();
     const double h = canvas.frameHeight();
-    return {std::round(3.0 / 46.0 * w), top + std::round(7.0 / 26.0 * h), std::round(42.0 / 46.0 * w),
+    return {std::round(left / 46.0 * w), top + std::round(7.0 / 26.0 * h), std::round(right / 46.0 * w),
             top + std::round(19.0 / 26.0 * h)};
 }
 
 // A face in each frame and a symbol on it: dim on the off frame, lit on the on frame.
-template <class Symbol> void drawSymbolButton(CImageCanvas& canvas, Colour litColour, Symbol symbol)
+template <class Symbol>
+void drawSymbolButton(CImageCanvas& canvas, Colour litColour, double left, double right, Symbol symbol)
 {
     for (int frame = 0; frame < 2; ++frame) {
         const double top = canvas.beginFrame(frame);
-        const Box face = smallFace(canvas, top);
+        const Box face = smallFace(canvas, top, left, right);
         const bool on = frame == 1;
         drawButtonFace(canvas, face, "", 9.0, on, on, litColour);
         symbol(canvas.agg(), face, on ? litColour : Palette::kTintDim);
@@ -84,17 +85,18 @@ template <class Symbol> void drawSymbolButton(CImageCanvas& canvas, Colour litCo
 
 void drawButtonRecord(CImageCanvas& canvas)
 {
-    drawSymbolButton(canvas, Palette::kBypassRed, [](wuRzAGG& agg, const Box& face, Colour colour) {
-        const double r = face.height() * 0.28;
-        agg.noLine();
-        agg.fillColor(colour);
-        agg.ellipse(face.centreX(), face.centreY(), r, r);
-    });
+    drawSymbolButton(canvas, Palette::kBypassRed, 3.0, 42.0,
+                     [](wuRzAGG& agg, const Box& face, Colour colour) {
+                         const double r = face.height() * 0.28;
+                         agg.noLine();
+                         agg.fillColor(colour);
+                         agg.ellipse(face.centreX(), face.centreY(), r, r);
+                     });
 }
 
 void drawButtonOnOffSymbol(CImageCanvas& canvas)
 {
-    drawSymbolButton(canvas, Palette::kAmber, [](wuRzAGG& agg, const Box& face, Colour colour) {
+    drawSymbolButton(canvas, Palette::kAmber, 3.0, 42.0, [](wuRzAGG& agg, const Box& face, Colour colour) {
         const double r = face.height() * 0.3;
         const double cx = face.centreX();
         const double cy = face.centreY() + 0.5;
@@ -106,9 +108,10 @@ void drawButtonOnOffSymbol(CImageCanvas& canvas)
     });
 }
 
+// The morph-mix button sits just left of the main bar: its face is narrower.
 void drawButtonXYController(CImageCanvas& canvas)
 {
-    drawSymbolButton(canvas, Palette::kAmber, [](wuRzAGG& agg, const Box& face, Colour colour) {
+    drawSymbolButton(canvas, Palette::kAmber, 3.0, 31.0, [](wuRzAGG& agg, const Box& face, Colour colour) {
         const double half = face.height() * 0.3;
         const double cx = std::floor(face.centreX()) + 0.5;
         const double cy = std::floor(face.centreY()) + 0.5;

@@ -14,6 +14,7 @@
 #include "CFrame.h"
 #include "CLFODisplay.h"
 #include "COptionMenu.h"
+#include "CTextLabel.h"
 #include "DisplayColors.h"
 #include "Meruv_AnimKnob.h"
 #include "PrismelSyncTimes.h"
@@ -51,6 +52,19 @@ CRect box(double left, double top, double width, double height)
 {
     return CRect(left, top, left + width, top + height);
 }
+
+// The captions of the knobs under the display, which the shared background does not carry.
+struct caption_t
+{
+    double left, top, width;
+    const char* text;
+    CHoriTxtAlign align;
+};
+constexpr caption_t kCaptions[] = {
+    {158, 399, 60, "HP", kCenterText},    {233, 399, 60, "LP", kCenterText},
+    {308, 399, 60, "Sweep", kCenterText}, {205, 372, 48, "Slope", kCenterText},
+    {372, 349, 50, "Offset", kRightText}, {372, 385, 50, "Rotate", kRightText},
+};
 
 bool inside(const CRect& rect, const CPoint& point)
 {
@@ -257,6 +271,15 @@ void CFXFEQ1Editor::prepareControls()
         createDial(&controls[4], &controls[5], 317, 332, 308, 384,
                    effect->getParameterProperty(row + kFilterSweep), false, false);
         controls[6] = __create_small_dial(215, 343, effect->getParameterProperty(row + kFilterSlope));
+    }
+    for (const caption_t& caption : kCaptions) {
+        auto* label = new CTextLabel(box(caption.left, caption.top, caption.width, 12), caption.text);
+        label->setFont(kNormalFont, 9);
+        label->setFontColor(kDisplayColor5);
+        label->setHoriAlign(caption.align);
+        label->setTransparency(true);
+        label->setMouseEnabled(false);
+        addView(label);
     }
     __create_small_dial(426, 345, effect->getParameterProperty(kMorphOffset));
     __create_small_dial(426, 381, effect->getParameterProperty(kMorphRotate));

@@ -328,6 +328,18 @@ CPoint CMorphController::toScreen(float x, float y) const
 
 void CMorphController::draw(CDrawContext* context)
 {
+    // The pad's edge and its centre lines, where the dot snaps.
+    context->setLineWidth(0.5);
+    context->setFrameColor(kDisplayColor2);
+    const CRect edge(std::floor(mPad.left) + 0.5, std::floor(mPad.top) + 0.5, std::floor(mPad.right) - 0.5,
+                     std::floor(mPad.bottom) - 0.5);
+    context->drawRoundRect(edge, 2.0f, kDrawStroked);
+    const double middleX = std::floor((mPad.left + mPad.right) / 2.0) + 0.5;
+    const double middleY = std::floor((mPad.top + mPad.bottom) / 2.0) + 0.5;
+    context->setFrameColor(kDisplayColor1);
+    context->line(middleX, edge.top, middleX, edge.bottom);
+    context->line(edge.left, middleY, edge.right, middleY);
+
     if (!mMorphLFOOn) {
         const CPoint dot = toScreen(mX, mY);
         mDotRect = CRect(dot.x - 4.0, dot.y - 4.0, dot.x + 4.0, dot.y + 4.0);
