@@ -2,6 +2,7 @@
 #include "CTimerObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "AutoLock.h"
@@ -22,11 +23,17 @@ struct TimerListState
     Core::Threads::CriticalSection lock;
 };
 
+// Set once the list exists: a module that never used a timer makes none at unload.
+std::atomic<bool> gStateMade{false};
+
 // Made on first use and never destroyed, so clients destroyed during static destruction still
 // find it; the auto-release object below removes the event-loop timer at unload.
 TimerListState& state()
 {
-    static TimerListState* const instance = new TimerListState;
+    static TimerListState* const instance = [] {
+        gStateMade = true;
+        return new TimerListState;
+    }();
     return *instance;
 }
 
@@ -71,6 +78,9 @@ class _CTimterAutoRelease
 public:
     ~_CTimterAutoRelease()
     {
+        if (!gStateMade) {
+            return;
+        }
         TimerListState& timers = state();
         AutoLock lock(&timers.lock);
         Core::removeEventLoopTimer(timers.timer);
