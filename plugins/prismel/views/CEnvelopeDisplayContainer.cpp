@@ -678,6 +678,8 @@ void CEnvelopesTopMenu::draw(CDrawContext* context)
 void CEnvelopesTopMenu::applyPages()
 {
     const int shown = mEffect->getEditState()->envelopePage.load();
+    // The highlighted tab is the page shown.
+    mActive = shown >= 0 && shown < 4 ? shown : -1;
     for (int i = 0; i < 4; ++i) {
         if (mPages[i] != nullptr) {
             mPages[i]->setVisible(i == shown);

@@ -158,7 +158,7 @@ public:
     const char* getClassName() const override { return "CEnvelopesTopMenu"; }
 
     void setPage(int index, Meruv::CViewContainer* page) { mPages[index] = page; }
-    // Shows the page of the effect's stored index.
+    // Shows the page of the effect's stored index and highlights its tab.
     void applyPages();
     const Meruv::CRect& getTab(int index) const { return mTabs[index].rect; }
     int getActive() const { return mActive; }

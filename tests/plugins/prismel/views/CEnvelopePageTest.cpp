@@ -84,6 +84,12 @@ protected:
 TEST_F(EnvelopePageTest, TabsPickThePageTheEffectKeeps)
 {
     ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->getTabs()->getActive(), 0);
+    // A stored page (from a chunk) is shown and highlighted when the page opens again.
+    effect->getEditState()->envelopePage = 3;
+    page->getTabs()->setVisible(true);
+    EXPECT_EQ(page->getTabs()->getActive(), 3);
+    EXPECT_TRUE(page->getPage(3)->isVisible());
     showTab(2);
     EXPECT_EQ(effect->getEditState()->envelopePage.load(), 2);
     for (int e = 0; e < 4; ++e) {
