@@ -597,56 +597,13 @@ int64_t CEnvelopeBottomMenu::onMouseExited(const CPoint&, int64_t)
 // -- Links ------------------------------------------------------------------------------------
 
 CEnvelopeFFTLinkView::CEnvelopeFFTLinkView(const CRect& size, CFXFEQ1* effect, int envelope)
-    : CView(size), mEnvelope(envelope), mLinks(effect->getEnvelope(envelope).links)
+    : CFilterLinkView(size, effect->getEnvelope(envelope).links)
 {
     const double cell = size.width() / 4.0;
     for (int k = 0; k < 4; ++k) {
         mCells[k] = box(size.left + k * cell, size.top, cell - 2.0, size.height());
         std::snprintf(mTexts[k], sizeof mTexts[k], "FFT %i", k + 1);
     }
-}
-
-int64_t CEnvelopeFFTLinkView::notify(CBaseObject* sender, const char* message)
-{
-    if (isVisible()) {
-        setDirty(true);
-    }
-    return CView::notify(sender, message);
-}
-
-void CEnvelopeFFTLinkView::draw(CDrawContext* context)
-{
-    for (int k = 0; k < 4; ++k) {
-        drawRoundLabelButton(context, mCells[k], mTexts[k], mLinks[k].load(), inside(mCells[k], mMouse),
-                             true);
-    }
-    setDirty(false);
-}
-
-int64_t CEnvelopeFFTLinkView::onMouseDown(const CPoint& where, int64_t)
-{
-    for (int k = 0; k < 4; ++k) {
-        if (inside(mCells[k], where)) {
-            mLinks[k].store(!mLinks[k].load());
-            break;
-        }
-    }
-    setDirty(true);
-    return kMouseDownCaptured;
-}
-
-int64_t CEnvelopeFFTLinkView::onMouseMoved(const CPoint& where, int64_t)
-{
-    mMouse = where;
-    setDirty(true);
-    return kMouseDownCaptured;
-}
-
-int64_t CEnvelopeFFTLinkView::onMouseExited(const CPoint&, int64_t)
-{
-    mMouse = CPoint(-1.0, -1.0);
-    setDirty(true);
-    return kMouseDownNotHandled;
 }
 
 // -- Tabs -------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // envelope, its depth dials and buttons, and its filter links.
 #pragma once
 
+#include "CFilterLinkView.h"
 #include "CNPointEnvelope.h"
 #include "CViewContainer.h"
 #include "Meruv_NPointEnvelopeDisplay.h"
@@ -117,28 +118,12 @@ private:
     int mEnvelope;
 };
 
-// Four toggles that link the envelope to the filters.
-class CEnvelopeFFTLinkView : public Meruv::CView
+// Four toggles side by side that link the envelope to the filters.
+class CEnvelopeFFTLinkView : public CFilterLinkView
 {
 public:
     CEnvelopeFFTLinkView(const Meruv::CRect& size, CFXFEQ1* effect, int envelope);
-
-    int64_t notify(Meruv::CBaseObject* sender, const char* message) override;
-    void draw(Meruv::CDrawContext* context) override;
-    int64_t onMouseDown(const Meruv::CPoint& where, int64_t buttons) override;
-    int64_t onMouseMoved(const Meruv::CPoint& where, int64_t buttons) override;
-    int64_t onMouseExited(const Meruv::CPoint& where, int64_t buttons) override;
-    Meruv::CView* newCopy() const override { return nullptr; }
     const char* getClassName() const override { return "CEnvelopeFFTLinkView"; }
-
-    const Meruv::CRect& getCell(int k) const { return mCells[k]; }
-
-private:
-    int mEnvelope;
-    std::atomic<bool>* mLinks;
-    Meruv::CRect mCells[4];
-    char mTexts[4][8] = {};
-    Meruv::CPoint mMouse{-1.0, -1.0};
 };
 
 // The tab row: picks the page shown, which the effect keeps.

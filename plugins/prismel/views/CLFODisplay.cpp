@@ -471,56 +471,13 @@ int64_t CLFODisplayButtonWithNotify::onMouseDown(const CPoint& where, int64_t bu
 // -- Links ------------------------------------------------------------------------------------
 
 CLFOFFTLinkView::CLFOFFTLinkView(const CRect& size, CFXFEQ1* effect, int lfo)
-    : CView(size), mLFO(lfo), mLinks(effect->getLFO(lfo).links)
+    : CFilterLinkView(size, effect->getLFO(lfo).links)
 {
     const double quarter = size.height() / 4.0;
     for (int k = 0; k < 4; ++k) {
-        mButtons[k] = halfPixels(box(size.left, size.top + k * quarter, size.width(), quarter - 2.0));
-        std::snprintf(mNames[k], sizeof mNames[k], "FFT%i", k + 1);
+        mCells[k] = halfPixels(box(size.left, size.top + k * quarter, size.width(), quarter - 2.0));
+        std::snprintf(mTexts[k], sizeof mTexts[k], "FFT%i", k + 1);
     }
-}
-
-int64_t CLFOFFTLinkView::notify(CBaseObject* sender, const char* message)
-{
-    if (isVisible()) {
-        setDirty(true);
-    }
-    return CView::notify(sender, message);
-}
-
-void CLFOFFTLinkView::draw(CDrawContext* context)
-{
-    for (int k = 0; k < 4; ++k) {
-        drawRoundLabelButton(context, mButtons[k], mNames[k], mLinks[k].load(), inside(mButtons[k], mMouse),
-                             true);
-    }
-    setDirty(false);
-}
-
-int64_t CLFOFFTLinkView::onMouseDown(const CPoint& where, int64_t)
-{
-    for (int k = 0; k < 4; ++k) {
-        if (inside(mButtons[k], where)) {
-            mLinks[k].store(!mLinks[k].load());
-            setDirty(true);
-            break;
-        }
-    }
-    return kMouseDownCaptured;
-}
-
-int64_t CLFOFFTLinkView::onMouseMoved(const CPoint& where, int64_t)
-{
-    mMouse = where;
-    setDirty(true);
-    return kMouseDownCaptured;
-}
-
-int64_t CLFOFFTLinkView::onMouseExited(const CPoint&, int64_t)
-{
-    mMouse = CPoint(-1.0, -1.0);
-    setDirty(true);
-    return kMouseDownCaptured;
 }
 
 // -- Page -------------------------------------------------------------------------------------

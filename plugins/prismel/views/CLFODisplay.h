@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CControlListener.h"
+#include "CFilterLinkView.h"
 #include "CViewContainer.h"
 #include "Meruv_ActionButton.h"
 #include "Meruv_AnimKnob.h"
@@ -154,28 +155,13 @@ private:
     int mOwnModifier;   // 1 triplet, 2 dotted
 };
 
-// Four toggles that link the LFO to the filters.
-class CLFOFFTLinkView : public Meruv::CView
+// Four toggles one above the other that link the LFO to the filters.
+class CLFOFFTLinkView : public CFilterLinkView
 {
 public:
     CLFOFFTLinkView(const Meruv::CRect& size, CFXFEQ1* effect, int lfo);
-
-    int64_t notify(Meruv::CBaseObject* sender, const char* message) override;
-    void draw(Meruv::CDrawContext* context) override;
-    int64_t onMouseDown(const Meruv::CPoint& where, int64_t buttons) override;
-    int64_t onMouseMoved(const Meruv::CPoint& where, int64_t buttons) override;
-    int64_t onMouseExited(const Meruv::CPoint& where, int64_t buttons) override;
-    Meruv::CView* newCopy() const override { return nullptr; }
     const char* getClassName() const override { return "CLFOFFTLinkView"; }
-
-    const Meruv::CRect& getButton(int k) const { return mButtons[k]; }
-
-private:
-    int mLFO;
-    std::atomic<bool>* mLinks;
-    Meruv::CRect mButtons[4];
-    char mNames[4][8] = {};
-    Meruv::CPoint mMouse{-1.0, -1.0};
+    const Meruv::CRect& getButton(int k) const { return getCell(k); }
 };
 
 // The page: panel 0 above panel 1. Transparent.
