@@ -226,7 +226,7 @@ CFXFEQ1Editor::~CFXFEQ1Editor()
             releaseGlobalBitmap(global);
         }
     }
-    mRecorder.stop_record(nullptr);
+    // The recorder's own destructor leaves the timer list; a running recording is dropped.
 }
 
 CView* CFXFEQ1Editor::__create_small_dial(int x, int y, Tarsis::ParameterProperty* parameter)

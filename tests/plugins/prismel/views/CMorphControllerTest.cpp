@@ -201,4 +201,14 @@ TEST_F(MorphPadTest, SwitchingTheMorphLFOOnEndsTheRecording)
     EXPECT_NEAR(effect->getMorphPath()[4095].x, 0.8f, 1e-3);
 }
 
+TEST(MorphRecorderEditorTest, AnEditorGoesWhileRecording)
+{
+    auto effect = PrismelTest::makeEffect();
+    auto* editor = static_cast<CFXFEQ1Editor*>(effect->getEditor());
+    editor->getRecorder().start_record(editor->getRecordButton());
+    editor->getRecorder().addPoint(0.1f, 0.2f);
+    effect.reset();   // the editor and its views go with the recording running
+    SUCCEED();
+}
+
 }   // namespace
