@@ -352,7 +352,7 @@ CRect CLFODisplayButton::buttonRect() const
 
 void CLFODisplayButton::draw(CDrawContext* context)
 {
-    drawRoundLabelButton(context, buttonRect(), mText, mState, false, getMouseEnabled());
+    drawRoundLabelButton(context, buttonRect(), mText, mState, false, getEnabled());
     setDirty(false);
 }
 
@@ -446,7 +446,7 @@ void CLFODisplayButtonWithNotify::draw(CDrawContext* context)
 {
     mState = mModifier->load() == mOwnModifier;
     CControl::setValue(mState ? 1.0f : 0.0f);
-    drawRoundLabelButton(context, buttonRect(), mText, mState, false, getMouseEnabled());
+    drawRoundLabelButton(context, buttonRect(), mText, mState, false, getEnabled());
     setDirty(false);
 }
 
@@ -555,8 +555,8 @@ void CLFODisplay::valueChanged(CControl* control)
     for (int lfo = 0; lfo < 2; ++lfo) {
         if (control != nullptr && control->getTag() == syncTag(lfo)) {
             const bool enabled = control->getValue() > 0.5f;
-            mModifierButtons[lfo]->setMouseEnabled(enabled);
-            mModifierButtons[2 + lfo]->setMouseEnabled(enabled);
+            mModifierButtons[lfo]->setEnabled(enabled);
+            mModifierButtons[2 + lfo]->setEnabled(enabled);
             mModifierButtons[lfo]->setDirty(true);
             mModifierButtons[2 + lfo]->setDirty(true);
         }

@@ -78,21 +78,21 @@ TEST_F(LFOPageTest, SyncButtonConvertsTheSpeedAndGatesTAndD)
     EXPECT_EQ(frame->edits,
               (std::vector<std::string>{"begin " + std::to_string(id), "perform " + std::to_string(id),
                                         "end " + std::to_string(id)}));
-    EXPECT_TRUE(page->getModifierButton(0, 1)->getMouseEnabled());
+    EXPECT_TRUE(page->getModifierButton(0, 1)->getEnabled());
 
     window->click(centreInFrame(page->getSyncButton(0)));   // off: back to a free rate near 2 Hz
     EXPECT_FALSE(lfoRow(0, kLFOSync)->getCurrentValue_asBOOL());
     const float speed = lfoRow(0, kLFOSpeed)->getCurrentValue();
     EXPECT_NEAR(speed * speed * 19.99f + 0.01f, 2.0f, 0.05f);
-    EXPECT_FALSE(page->getModifierButton(0, 1)->getMouseEnabled());
-    EXPECT_FALSE(page->getModifierButton(0, 2)->getMouseEnabled());
-    EXPECT_TRUE(page->getModifierButton(1, 1)->getMouseEnabled());
+    EXPECT_FALSE(page->getModifierButton(0, 1)->getEnabled());
+    EXPECT_FALSE(page->getModifierButton(0, 2)->getEnabled());
+    EXPECT_TRUE(page->getModifierButton(1, 1)->getEnabled());
 
     // Disabled, T takes no click; automation of sync leaves the enabled state alone.
     window->click(centreInFrame(page->getModifierButton(0, 1)));
     EXPECT_EQ(effect->getSyncModifier(0)->load(), 0);
     lfoRow(0, kLFOSync)->setValue(1.0f);
-    EXPECT_FALSE(page->getModifierButton(0, 1)->getMouseEnabled());
+    EXPECT_FALSE(page->getModifierButton(0, 1)->getEnabled());
 }
 
 TEST_F(LFOPageTest, TripletAndDottedExcludeEachOther)
