@@ -2,6 +2,7 @@
 // editor's commands. The effect chunk is in CFXSweeplingChunk.cpp.
 #include "CFXSweepling.h"
 
+#include "CFXSweeplingEditor.h"
 #include "SweeplingValueTexts.h"
 
 #include <algorithm>
@@ -60,6 +61,12 @@ CFXSweepling::CFXSweepling()
 
 CFXSweepling::~CFXSweepling()
 {
+    // The editor's views listen to the parameters and read the engine: they go first.
+    if (mEditor != nullptr) {
+        CFXSweeplingEditor* editor = mEditor;
+        mEditor = nullptr;
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -81,6 +88,22 @@ void CFXSweepling::process(float** in, float** out, Tarsis::CHostTimeInfo& time,
             std::memmove(out[c], in[c], size_t(std::max(frames, 0L)) * sizeof(float));
         }
     }
+    // The editor lives as long as the effect; the open flag is an atomic the main thread sets.
+    if (mEditor != nullptr && mEditor->isEditorOpen()) {
+        mEditor->notifyProcessedSamples(out, frames);
+    }
+}
+
+Meruv::CFXGenericEditor* CFXSweepling::getEditor()
+{
+    if (mEditor == nullptr) {
+        mEditor = new CFXSweeplingEditor(this);
+        if (mPendingActiveDisplay >= 0) {
+            mEditor->setActiveDisplay(mPendingActiveDisplay);
+            mPendingActiveDisplay = -1;
+        }
+    }
+    return mEditor;
 }
 
 void CFXSweepling::setSampleRate(float rate)
@@ -89,6 +112,9 @@ void CFXSweepling::setSampleRate(float rate)
     mTailLength = 1;
     if (mEngine != nullptr) {
         mEngine->setSampleRate(rate);
+    }
+    if (mEditor != nullptr) {
+        mEditor->sampleRateChanged(rate);
     }
 }
 
@@ -145,6 +171,11 @@ void CFXSweepling::loadDefaultSettings()
     CInsertFX::loadDefaultSettings();
     if (mEngine != nullptr) {
         mEngine->loadDefaultSettings();
+    }
+    // Also while closed: a view reopened later must not show the envelopes it had before.
+    if (mEditor != nullptr) {
+        mEditor->presetLoadDone();
+        mEditor->setDirty(true);
     }
     mLoading = false;
 }

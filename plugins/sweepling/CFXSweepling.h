@@ -13,6 +13,8 @@
 
 namespace Sweepling {
 
+class CFXSweeplingEditor;
+
 // Owns the engine (on the heap: its filter pair carries a large coefficient cache) and the 75
 // parameters of gSweeplingParams, whose ranges it hands the engine as its range table.
 //
@@ -42,7 +44,9 @@ public:
     // *out stays owned by the effect until its next chunk call.
     void getDataChunk(char** out, long& length) override;
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made on the first call and kept until the effect dies. A page
+    // choice read from a chunk before it existed is applied to it here.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Sweepling"; }
@@ -67,6 +71,9 @@ public:
     void setIndependentPlayState(bool on);
     bool getIndependentPlayState() const;
     libFX::CModHandler* getModHandler(int i);
+    const char* const* getEnvelopeLengthNames() const { return mEnvelopeLengthNames; }
+    // The editor view when one was made, else null. Main thread.
+    CFXSweeplingEditor* getExistingEditor() const { return mEditor; }
     libFX::libFXSweepling* getEngine() { return mEngine; }
 
 private:
@@ -91,6 +98,10 @@ private:
     CSettingStore mSettingStore;
     Tarsis::ParameterProperty* mTimeOffsetParameter = nullptr;
     bool mLoading = false;
+    CFXSweeplingEditor* mEditor = nullptr;
+    // The page "ACTIVE_DISPLAY" named while no editor existed (-1: none): written back into the
+    // next chunk and applied when the editor is made.
+    int mPendingActiveDisplay = -1;
 };
 
 }   // namespace Sweepling

@@ -2,6 +2,8 @@
 // independent-play switch in one settings blob; and the conversion of stored parameter IDs.
 #include "CFXSweepling.h"
 
+#include "CFXSweeplingEditor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +21,7 @@ constexpr const char* kEnvelopeEntries[2] = {"Envelope1", "Envelope2"};
 constexpr const char* kMatrixCountEntry = "NUM_MOD_HANDLER";
 constexpr const char* kMatrixEntryFormat = "MOD_HANDLER_%i";
 constexpr const char* kIndependentPlayEntry = "INDEPENDENT_PLAY";
+constexpr const char* kActiveDisplayEntry = "ACTIVE_DISPLAY";
 constexpr int kEnvelopeHeaderSize = 24;
 constexpr int kEnvelopePointSize = 32;
 constexpr int kMatrixCount = 2;
@@ -114,6 +117,11 @@ void CFXSweepling::getDataChunk(char** out, long& length)
         }
     }
     mSettingStore.addInt32(kIndependentPlayEntry, getIndependentPlayState() ? 1 : 0);
+    if (mEditor != nullptr) {
+        mSettingStore.addInt32(kActiveDisplayEntry, mEditor->getActiveDisplay());
+    } else if (mPendingActiveDisplay >= 0) {
+        mSettingStore.addInt32(kActiveDisplayEntry, mPendingActiveDisplay);
+    }
     mSettingStore.getSettings(out, length);
 }
 
@@ -214,6 +222,22 @@ void CFXSweepling::setDataChunk(char* data, long length)
     }
 
     mPropertyManager.endSetProgram();
+
+    // The page is the project's, not the preset's. No editor is made here: a page named while none
+    // exists waits for it.
+    if (!presetLoading && mEditor == nullptr && mSettingStore.checkSetting(kActiveDisplayEntry)) {
+        const int page = mSettingStore.getInt32(kActiveDisplayEntry);
+        if (page >= 0 && page < CFXSweeplingEditor::kPageCount) {
+            mPendingActiveDisplay = page;
+        }
+    }
+    if (mEditor != nullptr) {
+        mEditor->presetLoadDone();
+        if (!presetLoading) {
+            mEditor->setActiveDisplay(mSettingStore.getInt32(kActiveDisplayEntry));
+        }
+        mEditor->setDirty(true);
+    }
     mLoading = false;
 }
 

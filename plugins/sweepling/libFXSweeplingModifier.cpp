@@ -186,9 +186,11 @@ void libFXSweepling::invertEnvelope(int i)
         return;
     }
     libFXPingPongEnvelope& envelope = mEnvelopes[i];
+    // Under the envelope's lock: the audio thread never reads a half-inverted point list.
+    DSP::CNPointEnvelope::CLockedPoints locked(envelope);
     envelope.setStartLevel(1.0f - envelope.getStartLevel(), true);
     for (int p = 0; p < envelope.getNumPoints(); ++p) {
-        DSP::CNPointEnvelope::ENV_POINT* point = envelope.getPoint(p);
+        DSP::CNPointEnvelope::ENV_POINT* point = locked.getPoint(p);
         if (point != nullptr) {
             point->level = 1.0f - point->level;
         }

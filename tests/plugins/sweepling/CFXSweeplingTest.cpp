@@ -138,7 +138,6 @@ TEST(CFXSweeplingTest, IdentityAndBlockSize)
     EXPECT_STREQ(effect->getEffectName(), "Sweepling");
     EXPECT_EQ(effect->getParameterCount(), 75);
     EXPECT_EQ(effect->getPropertyManager()->getAutomateAblePropertyCount(), 70);
-    EXPECT_EQ(effect->getEditor(), nullptr);
     EXPECT_EQ(effect->getLatencySamples(), 0);
     EXPECT_TRUE(effect->getIndependentPlayState());
     char text[256] = {};

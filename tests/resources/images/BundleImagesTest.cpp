@@ -82,7 +82,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
                                               {"DialFilmstrip.png", 26, 26, 128},
                                               {"MiniDial.png", 15, 15, 65}})},
         {"QuarvoSpreadmix", shellImages(440)},
-        {"QuarvoSweepling", shellImages(440)},
+        {"QuarvoSweepling", shellImagesAnd(440, {{"HorizDip.png", 16, 22, 2}})},
         {"QuarvoVelumbra", shellImages(440)},
         {"QuarvoVocorra", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}})},
         {"TarsisShellTest", shellImages(440)},
