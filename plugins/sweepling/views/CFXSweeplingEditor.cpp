@@ -128,6 +128,13 @@ void CFXSweeplingEditor::setVisible(bool visible)
     }
 }
 
+bool CFXSweeplingEditor::attached(CView* parent)
+{
+    const bool done = CFXGenericEditor::attached(parent);
+    showPages();
+    return done;
+}
+
 bool CFXSweeplingEditor::isTypeOf(const char* name) const
 {
     return std::strcmp(name, "CFXSweeplingEditor") == 0 || CFXGenericEditor::isTypeOf(name);

@@ -64,6 +64,8 @@ public:
     void sampleRateChanged(float sampleRate);
 
     void setVisible(bool visible) override;
+    // Inserted into a frame: the displays' shown flags follow the active page again.
+    bool attached(Meruv::CView* parent) override;
     bool isTypeOf(const char* name) const override;
     const char* getClassName() const override { return "CFXSweeplingEditor"; }
     void valueChanged(Meruv::CControl* control) override;

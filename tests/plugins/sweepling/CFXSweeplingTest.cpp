@@ -1,6 +1,7 @@
 // The Sweepling effect: parameter relations, the effect chunk and its damaged forms.
 #include "CFXSweepling.h"
 #include "CSettingStore.h"
+#include "SweeplingEffectRender.h"
 
 #include <gtest/gtest.h>
 
@@ -28,35 +29,12 @@ Tarsis::ParameterProperty& param(CFXSweepling& effect, int id)
     return *effect.getParameterProperty(id);
 }
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = SweeplingTest::StereoBlock;
 
 // A stretch of noise through the effect with the transport playing from the song position.
 Stereo renderEffect(CFXSweepling& effect, double startSample, int frames = 24000)
 {
-    std::mt19937 generator(11);
-    std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
-    Stereo in{std::vector<float>(size_t(frames)), std::vector<float>(size_t(frames))};
-    for (int i = 0; i < frames; ++i) {
-        in.left[size_t(i)] = distribution(generator);
-        in.right[size_t(i)] = distribution(generator);
-    }
-    Stereo out{std::vector<float>(size_t(frames)), std::vector<float>(size_t(frames))};
-    const int block = 256;
-    for (int start = 0; start < frames; start += block) {
-        const int n = std::min(block, frames - start);
-        float* ins[2] = {in.left.data() + start, in.right.data() + start};
-        float* outs[2] = {out.left.data() + start, out.right.data() + start};
-        Tarsis::CHostTimeInfo time;
-        time.playing = true;
-        time.tempo = 120.0f;
-        time.samplePosition = startSample + start;
-        time.quarterNotePosition = time.samplePosition * 120.0 / (60.0 * effect.getSampleRate());
-        effect.process(ins, outs, time, n);
-    }
-    return out;
+    return SweeplingTest::renderEffect(effect, SweeplingTest::noise(frames), startSample);
 }
 
 std::vector<char> chunkOf(CFXSweepling& effect)

@@ -121,10 +121,13 @@ protected:
                 if (menu->isCheckEntry(i)) {
                     menuChecked.push_back(menuTitles.back());
                 }
-                if (!title.empty() && title == menuTitles.back()) {
+                if (!title.empty() && title == menuTitles.back() && choice.menu == nullptr) {
                     choice = Meruv::COptionMenuChoice{menu, int32_t(i)};
-                    menu->setValue(float(i));
                 }
+            }
+            // As the platform's menu does: the chosen entry becomes the menu's value.
+            if (choice.menu != nullptr) {
+                menu->setValue(float(choice.index));
             }
             return choice;
         });
