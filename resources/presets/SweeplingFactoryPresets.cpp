@@ -14,7 +14,7 @@ namespace SweeplingPresets {
 
 namespace {
 
-using Point = EnvelopeSpec::Point;
+using Point = EnvelopeRecipe::Point;
 
 // "Env. Size" list positions and LFO synced-rate list positions, LFO shape list positions.
 enum : int
@@ -59,19 +59,19 @@ enum : int
 constexpr double kWhole = 1000.0;
 constexpr double kEdge = 4.0;   // a step's edge: short, but not a click
 
-EnvelopeSpec ramp(int length, float from, float to, float curve = 0.0f)
+EnvelopeRecipe ramp(int length, float from, float to, float curve = 0.0f)
 {
     return {length, from, {{kWhole, to, curve}}};
 }
 
-EnvelopeSpec triangle(int length)
+EnvelopeRecipe triangle(int length)
 {
     return {length, 0.0f, {{kWhole / 2.0, 1.0f, 0.0f}, {kWhole / 2.0, 0.0f, 0.0f}}};
 }
 
 // Steps of equal length: 'x' passes the sound for the open share of its step, '-' shuts it. Levels
 // are 0 where the sound passes and 1 where the volume (envelope 1 at -100 %) is shut.
-EnvelopeSpec gate(int length, const char* steps, float openShare = 0.6f)
+EnvelopeRecipe gate(int length, const char* steps, float openShare = 0.6f)
 {
     std::vector<std::pair<double, float>> plateaus;   // duration, level; neighbours differ
     const double step = kWhole / double(std::strlen(steps));
@@ -90,29 +90,29 @@ EnvelopeSpec gate(int length, const char* steps, float openShare = 0.6f)
             add(step, 1.0f);
         }
     }
-    EnvelopeSpec spec{
+    EnvelopeRecipe recipe{
         length, plateaus.front().second, {{plateaus.front().first, plateaus.front().second, 0.0f}}};
     for (size_t i = 1; i < plateaus.size(); ++i) {
-        spec.points.push_back({kEdge, plateaus[i].second, 0.0f});
-        spec.points.push_back({plateaus[i].first - kEdge, plateaus[i].second, 0.0f});
+        recipe.points.push_back({kEdge, plateaus[i].second, 0.0f});
+        recipe.points.push_back({plateaus[i].first - kEdge, plateaus[i].second, 0.0f});
     }
-    return spec;
+    return recipe;
 }
 
 // Ducking: each beat starts shut (level 1 with the volume amount at -100 %) and opens on a curve.
-EnvelopeSpec pump(int length, int beats, float release = 0.7f, float curve = -3.0f)
+EnvelopeRecipe pump(int length, int beats, float release = 0.7f, float curve = -3.0f)
 {
-    EnvelopeSpec spec{length, 1.0f, {}};
+    EnvelopeRecipe recipe{length, 1.0f, {}};
     const double beat = kWhole / double(beats);
     for (int i = 0; i < beats; ++i) {
-        spec.points.push_back({beat * double(release), 0.0f, curve});
-        spec.points.push_back({beat * (1.0 - double(release)) - kEdge, 0.0f, 0.0f});
-        spec.points.push_back({kEdge, 1.0f, 0.0f});
+        recipe.points.push_back({beat * double(release), 0.0f, curve});
+        recipe.points.push_back({beat * (1.0 - double(release)) - kEdge, 0.0f, 0.0f});
+        recipe.points.push_back({kEdge, 1.0f, 0.0f});
     }
-    return spec;
+    return recipe;
 }
 
-const std::vector<PresetSpec> kPresets = {
+const std::vector<PresetRecipe> kPresets = {
     // Chopped: the volume follows a step pattern (envelope 1 to volume at -100 %).
     {"Chopped", "Eighth Chop", {{kEnv1ToVolume, -1.0f}}, {gate(kLenBar, "xxxxxxxx", 0.5f)}, {}},
     {"Chopped", "Sixteenth Stutter", {{kEnv1ToVolume, -1.0f}}, {gate(kLenBar, "xxxxxxxxxxxxxxxx", 0.5f)}, {}},
@@ -366,30 +366,31 @@ const std::vector<PresetSpec> kPresets = {
     {"Rhythmic Sidechain FX", "Double Pump", {{kEnv1ToVolume, -1.0f}}, {pump(kLenBar, 8, 0.55f)}, {}},
 };
 
-void writeEnvelope(CFXSweepling& effect, int index, const EnvelopeSpec& spec)
+void writeEnvelope(CFXSweepling& effect, int index, const EnvelopeRecipe& recipe)
 {
-    effect.getParameterProperty(index == 0 ? kEnv1Length : kEnv2Length)->setValue(float(spec.lengthPosition));
+    effect.getParameterProperty(index == 0 ? kEnv1Length : kEnv2Length)
+        ->setValue(float(recipe.lengthPosition));
     auto* envelope = static_cast<libFX::libFXPingPongEnvelope*>(effect.getEnvelope(index));
     if (envelope == nullptr) {
         return;
     }
     envelope->setUpdateState(false);
     envelope->clearPoints();
-    for (size_t i = 0; i < spec.points.size(); ++i) {
-        const Point& p = spec.points[i];
-        const int flags = i + 1 == spec.points.size() ? DSP::CNPointEnvelope::kPointTimeFixed : 0;
+    for (size_t i = 0; i < recipe.points.size(); ++i) {
+        const Point& p = recipe.points[i];
+        const int flags = i + 1 == recipe.points.size() ? DSP::CNPointEnvelope::kPointTimeFixed : 0;
         envelope->addPoint(-1, {0, p.timeMs, p.level, p.curve, flags});
     }
-    envelope->setStartLevel(spec.startLevel, true);
+    envelope->setStartLevel(recipe.startLevel, true);
     envelope->setUpdateState(true);
 }
 
-void writeSlots(CFXSweepling& effect, const std::vector<SlotSpec>& slots)
+void writeSlots(CFXSweepling& effect, const std::vector<SlotRecipe>& slots)
 {
     for (int matrix = 0; matrix < 2; ++matrix) {
         libFX::CModHandler::mod_data_chunk_t record{};
         record.enabled = 1;
-        for (const SlotSpec& slot : slots) {
+        for (const SlotRecipe& slot : slots) {
             if (slot.matrix != matrix || record.slotCount >= libFX::CModHandler::kMaxSlots) {
                 continue;
             }
@@ -407,12 +408,12 @@ void writeSlots(CFXSweepling& effect, const std::vector<SlotSpec>& slots)
 
 }   // namespace
 
-const std::vector<PresetSpec>& factoryPresets()
+const std::vector<PresetRecipe>& factoryPresets()
 {
     return kPresets;
 }
 
-void applyPreset(CFXSweepling& effect, const PresetSpec& preset)
+void applyPreset(CFXSweepling& effect, const PresetRecipe& preset)
 {
     effect.loadDefaultSettings();
     for (const auto& [row, value] : preset.values) {

@@ -11,7 +11,7 @@ namespace SweeplingPresets {
 
 // One envelope: its length (a position in the "Env. Size" list), its start level and its points
 // as (segment length in the envelope's 0..1000 time, level, curve); the last point ends at 1000.
-struct EnvelopeSpec
+struct EnvelopeRecipe
 {
     int lengthPosition = 4;   // "1 Bar"
     float startLevel = 0.0f;
@@ -25,7 +25,7 @@ struct EnvelopeSpec
 };
 
 // One matrix slot: which LFO's matrix, the source and target by their stored IDs, the amount.
-struct SlotSpec
+struct SlotRecipe
 {
     int matrix;
     const char* source;
@@ -33,19 +33,19 @@ struct SlotSpec
     float strength;
 };
 
-struct PresetSpec
+struct PresetRecipe
 {
     const char* category;
     const char* name;
     std::vector<std::pair<int, float>> values;   // row, plain value; every other row at its default
-    std::vector<EnvelopeSpec> envelopes;         // none, envelope 1, or envelopes 1 and 2
-    std::vector<SlotSpec> slots;
+    std::vector<EnvelopeRecipe> envelopes;       // none, envelope 1, or envelopes 1 and 2
+    std::vector<SlotRecipe> slots;
 };
 
 // Every factory preset, in the order they are written.
-const std::vector<PresetSpec>& factoryPresets();
+const std::vector<PresetRecipe>& factoryPresets();
 
 // Sets the effect to the preset (from its default settings). Main thread.
-void applyPreset(Sweepling::CFXSweepling& effect, const PresetSpec& preset);
+void applyPreset(Sweepling::CFXSweepling& effect, const PresetRecipe& preset);
 
 }   // namespace SweeplingPresets

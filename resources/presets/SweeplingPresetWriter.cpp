@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Presets/";
-    for (const SweeplingPresets::PresetSpec& preset : SweeplingPresets::factoryPresets()) {
+    for (const SweeplingPresets::PresetRecipe& preset : SweeplingPresets::factoryPresets()) {
         Sweepling::CFXSweepling effect;
         effect.setSampleRate(44100.0f);
         effect.setTempo(120.0f);
