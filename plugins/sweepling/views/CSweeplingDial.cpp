@@ -22,26 +22,7 @@ using namespace Meruv;
 
 namespace Sweepling {
 
-namespace {
-
-// The position of a whole plain value on the parameter's curve (the inverse of its mapping).
-float steppedPosition(Tarsis::ParameterProperty* parameter, float value)
-{
-    const float min = parameter->getMin();
-    const float max = parameter->getMax();
-    if (!(max > min)) {
-        return value;
-    }
-    const float whole = std::trunc(float(parameter->denormalize(value)));
-    const float x = (whole - min) / (max - min);
-    const float c = parameter->getCurve();
-    if (c > 0.0f) {
-        return (1.0f + c) * x / (1.0f + c * x);
-    }
-    return 1.0f - (1.0f + c) * (1.0f - x) / (1.0f + c * (1.0f - x));
-}
-
-}   // namespace
+namespace {}   // namespace
 
 CSweeplingDial::CSweeplingDial(const CRect& rect, const char* name, CControlListener* listener, long tag,
                                Tarsis::ParameterProperty* property, bool bipolar, bool snap)

@@ -39,7 +39,11 @@ int64_t CSweeplingOptionMenu::onMouseDown(const CPoint& where, int64_t buttons)
 {
     mPressed = true;
     setDirty(true);
-    return COptionMenu::onMouseDown(where, buttons);
+    const int64_t answer = COptionMenu::onMouseDown(where, buttons);
+    // The platform's menu is modal and takes the release: the box is unlit once it returns.
+    mPressed = false;
+    setDirty(true);
+    return answer;
 }
 
 int64_t CSweeplingOptionMenu::onMouseUp(const CPoint& where, int64_t buttons)

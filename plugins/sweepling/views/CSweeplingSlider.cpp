@@ -25,22 +25,6 @@ constexpr float kFineFactor = 0.1f;
 constexpr float kMiddleTolerance = 0.001f;
 constexpr long kValueBoxTag = 0x54455854;   // 'TEXT'
 
-// The position of the whole plain value the parameter rounds to.
-float steppedValue(Tarsis::ParameterProperty* parameter, float value)
-{
-    const float min = parameter->getMin();
-    const float max = parameter->getMax();
-    if (!(max > min)) {
-        return value;
-    }
-    const float x = (std::trunc(float(parameter->denormalize(value))) - min) / (max - min);
-    const float c = parameter->getCurve();
-    if (c > 0.0f) {
-        return (1.0f + c) * x / (1.0f + c * x);
-    }
-    return 1.0f - (1.0f + c) * (1.0f - x) / (1.0f + c * (1.0f - x));
-}
-
 }   // namespace
 
 CSweeplingSlider::CSweeplingSlider(const SLIDER_INFO& info)
@@ -96,7 +80,7 @@ void CSweeplingSlider::getFillSpan(double& left, double& right) const
 {
     float v = float(mValue);
     if (mInfo.steppedDisplay && mInfo.property != nullptr) {
-        v = steppedValue(mInfo.property, v);
+        v = steppedPosition(mInfo.property, v);
     }
     const double width = mBarRect.width();
     if (mInfo.bipolar) {

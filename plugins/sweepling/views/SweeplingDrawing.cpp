@@ -17,6 +17,21 @@ Meruv::CRect snapRect(const Meruv::CRect& rect, double inset)
                         std::floor(rect.right - inset) - 0.5, std::floor(rect.bottom - inset) - 0.5);
 }
 
+float steppedPosition(Tarsis::ParameterProperty* parameter, float normalised)
+{
+    const float min = parameter->getMin();
+    const float max = parameter->getMax();
+    if (!(max > min)) {
+        return normalised;
+    }
+    const float x = (std::trunc(float(parameter->denormalize(normalised))) - min) / (max - min);
+    const float c = parameter->getCurve();
+    if (c > 0.0f) {
+        return (1.0f + c) * x / (1.0f + c * x);
+    }
+    return 1.0f - (1.0f + c) * (1.0f - x) / (1.0f + c * (1.0f - x));
+}
+
 bool containsWithBorders(const Meruv::CRect& rect, const Meruv::CPoint& point)
 {
     return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;

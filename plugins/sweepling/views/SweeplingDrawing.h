@@ -24,6 +24,11 @@ inline constexpr float kCornerRadius = 2.0f;
 // right and bottom rounded down - 0.5.
 Meruv::CRect snapRect(const Meruv::CRect& rect, double inset = 0.0);
 
+// The normalised position of the whole plain value the parameter's normalised value rounds to
+// (its integer part), on the parameter's curve: what a stepped display shows. The value itself
+// when the range is empty.
+float steppedPosition(Tarsis::ParameterProperty* parameter, float normalised);
+
 // True inside the rectangle, all four edges included.
 bool containsWithBorders(const Meruv::CRect& rect, const Meruv::CPoint& point);
 

@@ -141,3 +141,26 @@ TEST_F(MatrixPageFixture, AmountBarGrowsFromTheCentre)
     const int emptyLevel = brightness(centre - cell.width() * 0.125, y);
     EXPECT_GT(barLevel, emptyLevel + 30);
 }
+
+TEST_F(MatrixPageFixture, SpareRowStopsAtThirtySlotsAndAnEmptiedLastRowGoes)
+{
+    // Filling the spare row again and again: the table grows to 30 rows and no further.
+    for (int round = 0; round < 40; ++round) {
+        const long spare = db->dbGetNumRows(page) - 1;
+        chooseFromNextMenu("Aut 1");
+        press(spare, CModMatrixDB::kSourceColumn, Meruv::kLButton);
+    }
+    EXPECT_EQ(db->dbGetNumRows(page), libFX::CModHandler::kMaxSlots);
+    EXPECT_STREQ(matrix->getSlotSourceID(libFX::CModHandler::kMaxSlots - 1), "Aut 1");
+
+    // Emptying the last slot's both sides removes its row again.
+    const long last = db->dbGetNumRows(page) - 1;
+    chooseFromNextMenu("---");
+    press(last, CModMatrixDB::kSourceColumn, Meruv::kLButton);
+    chooseFromNextMenu("---");
+    press(last, CModMatrixDB::kTargetColumn, Meruv::kLButton);
+    EXPECT_STREQ(matrix->getSlotSourceID(int(last)), "empty");
+    EXPECT_EQ(matrix->getSlotCount(), libFX::CModHandler::kMaxSlots - 1);   // the last row is the spare again
+    EXPECT_EQ(db->dbGetNumRows(page), libFX::CModHandler::kMaxSlots);
+    redrawAll();   // drawing a shorter table after the change is safe
+}
