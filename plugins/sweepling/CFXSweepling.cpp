@@ -64,6 +64,7 @@ CFXSweepling::~CFXSweepling()
     // The editor's views listen to the parameters and read the engine: they go first.
     if (mEditor != nullptr) {
         CFXSweeplingEditor* editor = mEditor;
+        mFedEditor.store(nullptr, std::memory_order_release);
         mEditor = nullptr;
         editor->forget();
     }
@@ -89,8 +90,9 @@ void CFXSweepling::process(float** in, float** out, Tarsis::CHostTimeInfo& time,
         }
     }
     // The editor lives as long as the effect; the open flag is an atomic the main thread sets.
-    if (mEditor != nullptr && mEditor->isEditorOpen()) {
-        mEditor->notifyProcessedSamples(out, frames);
+    CFXSweeplingEditor* editor = mFedEditor.load(std::memory_order_acquire);
+    if (editor != nullptr && editor->isEditorOpen()) {
+        editor->notifyProcessedSamples(out, frames);
     }
 }
 
@@ -102,6 +104,7 @@ Meruv::CFXGenericEditor* CFXSweepling::getEditor()
             mEditor->setActiveDisplay(mPendingActiveDisplay);
             mPendingActiveDisplay = -1;
         }
+        mFedEditor.store(mEditor, std::memory_order_release);
     }
     return mEditor;
 }

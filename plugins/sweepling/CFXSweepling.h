@@ -98,7 +98,9 @@ private:
     CSettingStore mSettingStore;
     Tarsis::ParameterProperty* mTimeOffsetParameter = nullptr;
     bool mLoading = false;
-    CFXSweeplingEditor* mEditor = nullptr;
+    CFXSweeplingEditor* mEditor = nullptr;   // main thread
+    // The same editor for the audio thread, published once it is completely built.
+    std::atomic<CFXSweeplingEditor*> mFedEditor{nullptr};
     // The page "ACTIVE_DISPLAY" named while no editor existed (-1: none): written back into the
     // next chunk and applied when the editor is made.
     int mPendingActiveDisplay = -1;
