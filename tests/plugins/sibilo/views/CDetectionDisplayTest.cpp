@@ -69,11 +69,17 @@ TEST_F(CDetectionDisplayTest, ToneLightsItsColumnsAndSilenceIsNearlyInvisible)
     EXPECT_GT(window->windowPixel(xTone, 145).red, 120);
     EXPECT_LT(window->windowPixel(xFar, 145).red, 40);
 
-    // Silence: the levels fall towards -192 dB, drawn with alpha 2.
-    CDetectionDisplay quiet(kDetectionRect, &effect);
-    EXPECT_EQ(quiet.shownLevel(toneBin), -192.0f);
-    const double t = 0.75;
-    EXPECT_EQ(int((1.0 - 36.0 * t / (35.0 * t + 1.0)) * 255.0), 2);
+    // Silence: every level at -192 dB, drawn with alpha 2 (the display colour's red 161 and blue 193
+    // at 2 / 255 over the black frame: 1 and 2), between the 10 and 11 kHz grid lines, outside the
+    // band.
+    frame->removeView(display);
+    auto* quiet = new CDetectionDisplay(kDetectionRect, &effect);
+    frame->addView(quiet);
+    frame->idle();
+    EXPECT_EQ(quiet->shownLevel(toneBin), -192.0f);
+    const CColor silent = window->windowPixel(int(quiet->xOfFrequency(10500.0)), 145);
+    EXPECT_EQ(silent.red, 1);
+    EXPECT_EQ(silent.blue, 2);
 }
 
 TEST_F(CDetectionDisplayTest, HandlesKeepTheBandInsideItsLimits)
