@@ -85,6 +85,14 @@ void Meruv_NPointEnvelopeDisplay::setInnerEnvelopeSize(const CRect& r)
     preCalculateDraw(0);
 }
 
+void Meruv_NPointEnvelopeDisplay::clearPoints()
+{
+    Core::Threads::AutoLock hold(&mDisplayLock);
+    mHoverPoint = nullptr;
+    mDragPoint = nullptr;
+    mPoints.clear();
+}
+
 void Meruv_NPointEnvelopeDisplay::loadEnvelopePointsFromDSPEnvelope()
 {
     if (!mEnvelope)

@@ -158,6 +158,9 @@ public:
     // Rebuilds the point list from the envelope under the display lock (nothing without an
     // envelope) and places it; clears the hovered and dragged points.
     void loadEnvelopePointsFromDSPEnvelope();
+    // Empties the point list under the display lock (the envelope keeps its points); nothing is
+    // hovered or dragged afterwards.
+    void clearPoints();
     // The entry under pos (view coordinates) and what of it: a point handle (null for a fixed
     // start point), a curve handle in the middle 80 % of a segment within 10 pixels of the line,
     // or the segment ending at the entry; null with kHitNothing when nothing answers.

@@ -1,6 +1,8 @@
 // CFXCurvex: construction, parameters into the engine, the shape commands and the scope feed.
 #include "CFXCurvex.h"
 
+#include "CFXCurvexEditor.h"
+
 #include "CFXGenericEditor.h"
 #include "CurvexValueTexts.h"
 
@@ -81,6 +83,10 @@ CFXCurvex::CFXCurvex()
 
 CFXCurvex::~CFXCurvex()
 {
+    // The editor's views listen to the parameters and read the engine: they go first.
+    if (CFXCurvexEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -124,11 +130,31 @@ void CFXCurvex::feedScope(float** out, long frames)
         }
         done += n;
     }
+    if (open) {
+        mEditor.load(std::memory_order_acquire)->setScopeDirty();
+    }
+}
+
+Meruv::CFXGenericEditor* CFXCurvex::getEditor()
+{
+    if (mEditor.load() == nullptr) {
+        mEditor.store(new CFXCurvexEditor(this), std::memory_order_release);
+    }
+    return mEditor.load();
+}
+
+void CFXCurvex::tellEditorLoadDone()
+{
+    CFXCurvexEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor != nullptr && editor->isEditorOpen()) {
+        editor->presetLoadDone();
+    }
 }
 
 bool CFXCurvex::isEditorOpen() const
 {
-    return mEditor && mEditor->isEditorOpen();
+    CFXCurvexEditor* editor = mEditor.load(std::memory_order_acquire);
+    return editor != nullptr && editor->isEditorOpen();
 }
 
 void CFXCurvex::setSampleRate(float rate)
@@ -212,6 +238,7 @@ void CFXCurvex::loadDefaultSettings()
         mEngine->updateShapeData();
         mEngine->waitForShapeData();
     }
+    tellEditorLoadDone();
 }
 
 CFixedTimeNPoint* CFXCurvex::getEnvelope(int side)

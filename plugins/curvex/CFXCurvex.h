@@ -13,6 +13,8 @@
 
 namespace Curvex {
 
+class CFXCurvexEditor;
+
 // Owns the engine and the parameters of gCurvexParams. Rows kMix .. kNoiseLink go to the engine by
 // row number; a change of a smooth amount, a noise floor, a link or the curve link renders the
 // shape tables again (the engine's worker renders; never while a chunk is being applied).
@@ -44,8 +46,8 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A chunk that cannot be read changes nothing.
     void setDataChunk(char* data, long length) override;
-    // The editor view comes with the Curvex editor; until then hosts show their generic controls.
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made by the first call and kept for the effect's life.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Curvex"; }
@@ -82,7 +84,10 @@ private:
     void feedScope(float** out, long frames);
 
     libFXCurvex* mEngine = nullptr;
-    Meruv::CFXGenericEditor* mEditor = nullptr;   // the Curvex editor's view, once there is one
+    // After a load, an open editor shows the loaded curves and link layout (main thread).
+    void tellEditorLoadDone();
+
+    std::atomic<CFXCurvexEditor*> mEditor{nullptr};   // the Curvex editor's view, once there is one
     CSettingStore mSettingStore;
     std::atomic<bool> mLoading{false};   // while a chunk is applied: no renders
     float mModValues[kNumParams] = {};

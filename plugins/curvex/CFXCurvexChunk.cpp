@@ -147,6 +147,7 @@ void CFXCurvex::setDataChunk(char* data, long length)
         mEngine->updateShapeData();
         mEngine->waitForShapeData();
     }
+    tellEditorLoadDone();
 }
 
 }   // namespace Curvex

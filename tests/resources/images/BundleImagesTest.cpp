@@ -62,7 +62,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
         {"QuarvoChopline", shellImagesAnd(440, {{"DialFilmstrip.png", 26, 26, 128},
                                                 {"HorizDip.png", 16, 22, 2},
                                                 {"OnOff_Button.png", 32, 29, 2}})},
-        {"QuarvoCurvex", shellImages(440)},
+        {"QuarvoCurvex", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}})},
         {"QuarvoGrizzle", shellImages(440)},
         {"QuarvoHallora", shellImages(440)},
         {"QuarvoHoldwane", shellImages(440)},
