@@ -12,6 +12,26 @@
 
 extern char** environ;
 
+namespace {
+
+// The tests' own connections (host windows, pixel probes, the simulated user) read windows that
+// the code under test may have destroyed a moment before: such an error is printed, never fatal.
+// The toolkit's connections keep their own handling.
+int printTestConnectionError(Display* display, XErrorEvent* error)
+{
+    char text[128] = "";
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    std::fprintf(stderr, "X error on a test connection: %s (request %d)\n", text, int(error->request_code));
+    return 0;
+}
+
+const bool gTestErrorHandlerInstalled = [] {
+    XSetErrorHandler(&printTestConnectionError);
+    return true;
+}();
+
+}   // namespace
+
 namespace Meruv::X11::Drive {
 
 CHostWindow::CHostWindow(int width, int height) : mDisplay(XOpenDisplay(nullptr))
