@@ -241,9 +241,7 @@ void CFXEditorWrapper::notifyProcessedSamples(int64_t sampleCount, double sample
         mMeterLock.leave();
         return;
     }
-    if (mFxEditor) {
-        mFxEditor->notifyProcessedSamples(long(sampleCount));
-    }
+    // The effect's view hears of processed audio from its effect, which counts it at its own rate.
     mSampleCounter += int32_t(sampleCount);
     const float readingSamples = kReadingMs * float(sampleRate);
     if (!(double(mSampleCounter) > double(readingSamples) * 0.001)) {

@@ -63,7 +63,8 @@ public:
     virtual int getNumSyspageViews() { return 0; }
     virtual CView* getSyspageView(int) { return nullptr; }
     virtual CSingleFXPresetInterface* getPresetInterface() { return &mPresetInterface; }
-    // Audio thread, after each block while the editor is open; must not touch views.
+    // Audio thread: called by effects that feed their view, after each block while the editor is
+    // open; must not touch the view tree.
     virtual void notifyProcessedSamples(long) {}
     // Main thread, every 25 ms idle tick of the open editor.
     virtual void onIdle() {}
@@ -113,7 +114,9 @@ public:
 
     // Set by notifyOpen, cleared by the editor wrapper when the editor closes. Any thread.
     bool isEditorOpen() const { return mEditorOpen; }
-    void clearEditorOpen() { mEditorOpen = false; }
+    // The wrapper calls it when the editor closes, before the views leave the frame. Editors whose
+    // effect calls them from processing wait here for the block in progress.
+    virtual void clearEditorOpen() { mEditorOpen = false; }
 
     CInsertFX* getEffect() const { return mEffect; }
     const char* getEffectName() const { return mEffectName; }

@@ -3,6 +3,8 @@
 // CFXHoldwaneChunk.cpp.
 #include "CFXHoldwane.h"
 
+#include "AutoLock.h"
+#include "CFXHoldwaneEditor.h"
 #include "ContentLocation.h"
 #include "CoreStringListHelpers.h"
 #include "HoldwaneSyncTimes.h"
@@ -95,10 +97,40 @@ CFXHoldwane::CFXHoldwane()
 
 CFXHoldwane::~CFXHoldwane()
 {
+    // The editor's views listen to the parameters, which the base still holds here.
+    if (CFXHoldwaneEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
     }
+}
+
+// Editor
+
+Meruv::CFXGenericEditor* CFXHoldwane::getEditor()
+{
+    if (mEditor.load(std::memory_order_acquire) == nullptr) {
+        auto* editor = new CFXHoldwaneEditor(this);
+        // A tab read from a chunk before there was an editor.
+        if (mStoredActiveTab >= 0) {
+            editor->setActiveTab(mStoredActiveTab);
+        }
+        mEditor.store(editor, std::memory_order_release);
+    }
+    return mEditor.load(std::memory_order_acquire);
+}
+
+CFXHoldwaneEditor* CFXHoldwane::openEditor() const
+{
+    CFXHoldwaneEditor* editor = mEditor.load(std::memory_order_acquire);
+    return editor != nullptr && editor->isEditorOpen() ? editor : nullptr;
+}
+
+void CFXHoldwane::waitForBlockInProgress()
+{
+    Core::Threads::AutoLock hold(&mLock);
 }
 
 // Parameters
@@ -263,6 +295,10 @@ void CFXHoldwane::setRecordBufferSize(int index)
     }
     if (mEngine->setRecordBufferSize(recordFramesFor(index))) {
         mRecordSizeIndex = index;
+    }
+    // The record page shows the index the engine has now: a length it refused leaves it as it was.
+    if (CFXHoldwaneEditor* editor = openEditor()) {
+        editor->onBufferSizeChanged();
     }
 }
 

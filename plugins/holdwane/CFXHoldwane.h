@@ -16,6 +16,8 @@
 
 namespace Holdwane {
 
+class CFXHoldwaneEditor;
+
 // Record lengths the user can choose, in seconds (indexes of the record-length settings).
 enum HoldwaneBufferSize : int
 {
@@ -60,8 +62,13 @@ struct sequencer_info_t
 // engine takes the same lock only briefly, to swap in buffers made on the main thread.
 // parameterChanged runs on whichever thread set the parameter and takes no lock; it stores single
 // values, and Freeze changes reach the engine through its event mailbox. Chunks, the record length,
-// setSampleRate and setBlockSize run on the main thread. The editor comes later: getEditor answers
-// null, and an "ActiveTab" read from a chunk is kept and written back.
+// setSampleRate and setBlockSize run on the main thread.
+//
+// The editor view is made by the first getEditor (main thread) and lives as long as the effect;
+// constructors and chunk readers never make it. Processing calls it (inside the effect lock) only
+// while it is open: the processed inner-rate frames at the end of each block and the sequencer's
+// resets. Its close waits for the block in progress (waitForBlockInProgress). An "ActiveTab" read
+// while there is no editor is kept, written back, and shown by the editor when it is made.
 class CFXHoldwane : public CInsertFX, public Tarsis::ParameterChangeListener
 {
 public:
@@ -88,7 +95,8 @@ public:
     // *out stays owned by the effect until its next chunk call.
     void getDataChunk(char** out, long& length) override;
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: makes the editor view on the first call.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Holdwane"; }
@@ -117,6 +125,10 @@ public:
     libFX::libFXHoldwane* getEngine() { return mEngine.get(); }
     // The editor's main-display tab last read from a chunk; -1 when none was.
     int getStoredActiveTab() const { return mStoredActiveTab; }
+    // The editor view, or null before the first getEditor.
+    CFXHoldwaneEditor* getHoldwaneEditor() const { return mEditor.load(std::memory_order_acquire); }
+    // Main thread: returns once no block is being processed (enters and leaves the effect lock).
+    void waitForBlockInProgress();
 
 private:
     void processSequencedBlock(float** in, float** out, int frames, double position, bool playing);
@@ -128,6 +140,8 @@ private:
     void writeEnvelope(int i);
     void readEnvelope(int i, const unsigned char* data, long length);
     void readSequencer(const unsigned char* data, long length);
+    // The open editor view, or null (audio thread, inside the effect lock).
+    CFXHoldwaneEditor* openEditor() const;
 
     Core::Threads::CriticalSection mLock;
     std::unique_ptr<libFX::libFXHoldwane> mEngine;
@@ -149,6 +163,7 @@ private:
     libFX::libFXToolSampleRateConverter mConverter{2};
     std::atomic<int> mLatencySamples{kEngineLatency};
     int mStoredActiveTab = -1;
+    std::atomic<CFXHoldwaneEditor*> mEditor{nullptr};   // owned: one reference
 };
 
 }   // namespace Holdwane

@@ -3,6 +3,7 @@
 // stored parameter IDs.
 #include "CFXHoldwane.h"
 
+#include "CFXHoldwaneEditor.h"
 #include "ChunkBytes.h"
 
 #include <algorithm>
@@ -109,8 +110,10 @@ void CFXHoldwane::getDataChunk(char** out, long& length)
         writeEnvelope(i);
     }
     mSettingStore.addInt32(gBufferSizeChunk, mRecordSizeIndex.load());
-    // The editor's tab, kept from the last chunk while there is no editor to ask.
-    if (mStoredActiveTab >= 0) {
+    // The editor's tab; while there is no editor, the one kept from the last chunk.
+    if (CFXHoldwaneEditor* editor = getHoldwaneEditor()) {
+        editor->getEditorSettings(&mSettingStore);
+    } else if (mStoredActiveTab >= 0) {
         mSettingStore.addInt32(kActiveTabEntry, mStoredActiveTab);
     }
     mSettingStore.getSettings(out, length);
@@ -216,6 +219,9 @@ void CFXHoldwane::setDataChunk(char* data, long length)
         mSettingStore.getData(kActiveTabEntry, &entry, entryLength);
         if (entry != nullptr && entryLength >= 4) {
             mStoredActiveTab = readI32(static_cast<const unsigned char*>(entry));
+            if (CFXHoldwaneEditor* editor = getHoldwaneEditor()) {
+                editor->setEditorSettings(&mSettingStore);
+            }
         }
         mPropertyManager.beginSetProgram();
         mPropertyManager.setAllParamsToDefault();
@@ -226,6 +232,10 @@ void CFXHoldwane::setDataChunk(char* data, long length)
                                                static_cast<unsigned long>(parametersLength), &converter);
     }
     mPropertyManager.endSetProgram();
+    // An existing editor redraws; none is made here.
+    if (CFXHoldwaneEditor* editor = getHoldwaneEditor()) {
+        editor->postDirty();
+    }
 }
 
 }   // namespace Holdwane

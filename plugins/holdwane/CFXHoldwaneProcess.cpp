@@ -3,6 +3,7 @@
 #include "CFXHoldwane.h"
 
 #include "AutoLock.h"
+#include "CFXHoldwaneEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,9 @@ void CFXHoldwane::process(float** in, float** out, Tarsis::CHostTimeInfo& time, 
     processSequencedBlock(mConverter.getInputChannels(), mConverter.getOutputChannels(), inner, position,
                           playing);
     mConverter.processBackward(out);
+    if (CFXHoldwaneEditor* editor = openEditor()) {
+        editor->notifyProcessedSamples(inner);
+    }
 }
 
 void CFXHoldwane::processSequencedBlock(float** in, float** out, int frames, double position, bool playing)
@@ -108,6 +112,9 @@ void CFXHoldwane::applySequencerStep(int step)
     if (((jump ? 1 : 0) != mSequencer.lastSequencerReset.load() || step != previous) && !userHolds) {
         mSequencer.lastSequencerReset = jump ? 1 : 0;
         if (jump) {
+            if (CFXHoldwaneEditor* editor = openEditor()) {
+                editor->onSequencerResetsPlaybackPosition();
+            }
             mEngine->triggerDelayedEvent(libFX::libFXHoldwane::kJump, false);
         }
     }
