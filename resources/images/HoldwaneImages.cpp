@@ -57,7 +57,8 @@ void drawStopButton(CImageCanvas& canvas)
         agg.noFill();
         agg.lineColor(on ? Colour(255, 255, 255, 90) : Colour(255, 255, 255, 30));
         agg.lineWidth(1.0);
-        agg.arc(cx, cy, face - 2.5, face - 2.5, 200.0 * std::numbers::pi / 180.0, 140.0 * std::numbers::pi / 180.0);
+        agg.arc(cx, cy, face - 2.5, face - 2.5, 200.0 * std::numbers::pi / 180.0,
+                140.0 * std::numbers::pi / 180.0);
 
         // Two bars (the hold sign) above the label.
         const double barHeight = face * 0.36;
@@ -69,8 +70,8 @@ void drawStopButton(CImageCanvas& canvas)
             const double left = cx + side * face * 0.13 - barWidth / 2.0;
             agg.roundedRect(left, barTop, left + barWidth, barTop + barHeight, 1.0);
         }
-        canvas.text("FREEZE", cx, cy + face * 0.32, std::max(8.0, face * 0.27), on ? kLabelDark : Palette::kTint,
-                    true);
+        canvas.text("FREEZE", cx, cy + face * 0.32, std::max(8.0, face * 0.27),
+                    on ? kLabelDark : Palette::kTint, true);
     }
     canvas.clipAll();
 }
@@ -88,8 +89,8 @@ void drawResetButton(CImageCanvas& canvas)
     const double radius = faceHeight / 2.0;
     for (int frame = 0; frame < 3; ++frame) {
         const double top = canvas.beginFrame(frame);
-        const Box face{std::round(w * 0.09), top + std::round((h - faceHeight) / 2.0), w - std::round(w * 0.09),
-                       top + std::round((h - faceHeight) / 2.0) + faceHeight};
+        const Box face{std::round(w * 0.09), top + std::round((h - faceHeight) / 2.0),
+                       w - std::round(w * 0.09), top + std::round((h - faceHeight) / 2.0) + faceHeight};
         if (frame == 2) {
             // The flash: a glow around a lit face.
             agg.noLine();

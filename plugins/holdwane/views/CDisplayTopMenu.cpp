@@ -16,13 +16,15 @@ using namespace Meruv;
 
 namespace Holdwane {
 
-const char* const CDisplayTopMenu::kShortNames[kTabs] = {"Seq", "Time", "Pitch", "Misc 1", "Misc 2", "Misc 3", "Misc 4"};
+const char* const CDisplayTopMenu::kShortNames[kTabs] = {"Seq",    "Time",   "Pitch", "Misc 1",
+                                                         "Misc 2", "Misc 3", "Misc 4"};
 const char* const CDisplayTopMenu::kLongNames[kTabs] = {
-    "Sequencer",       "Time Envelope",   "Pitch Envelope", "Misc Envelope 1", "Misc Envelope 2",
-    "Misc Envelope 3", "Misc Envelope 4"};
+    "Sequencer",       "Time Envelope",   "Pitch Envelope", "Misc Envelope 1",
+    "Misc Envelope 2", "Misc Envelope 3", "Misc Envelope 4"};
 
 CDisplayTopMenu::CDisplayTopMenu(const CRect& size, CFrame* frame, CFXHoldwane* effect, CMainDisplay* display)
-    : CView(size), mEffect(effect), mDisplay(display), mActiveTab(display != nullptr ? display->getActiveTab() : 0)
+    : CView(size), mEffect(effect), mDisplay(display),
+      mActiveTab(display != nullptr ? display->getActiveTab() : 0)
 {
     (void)frame;   // the frame comes with attaching
     const double width = size.width();
@@ -32,7 +34,8 @@ CDisplayTopMenu::CDisplayTopMenu(const CRect& size, CFrame* frame, CFXHoldwane* 
     const double top = std::floor((height - tabHeight) / 2.0) + 0.5;
     const double bottom = std::floor(tabHeight + (height - tabHeight) / 2.0) - 0.5;
     for (int k = 0; k < kTabs; ++k) {
-        mTabRects[k] = CRect(std::floor(3.0 + k * pitch) + 0.5, top, std::floor(1.0 + (k + 1) * pitch) - 0.5, bottom);
+        mTabRects[k] =
+            CRect(std::floor(3.0 + k * pitch) + 0.5, top, std::floor(1.0 + (k + 1) * pitch) - 0.5, bottom);
         mTabRects[k].offset(size.left, size.top);
     }
     const CRect& first = mTabRects[0];
@@ -74,7 +77,8 @@ void CDisplayTopMenu::draw(CDrawContext* context)
         context->setFrameColor(kDisplayTextColorBlueLighter);
         context->setFillColor(kDisplayTextColorBlueLighter);
         context->drawRoundRect(mLampRect, 2.0f, kDrawFilledAndStroked);
-        const CRect light(mLampRect.left + 1.0, mLampRect.top + 1.0, mLampRect.right - 1.0, mLampRect.bottom - 1.0);
+        const CRect light(mLampRect.left + 1.0, mLampRect.top + 1.0, mLampRect.right - 1.0,
+                          mLampRect.bottom - 1.0);
         context->setFillColor(isSequencerOn() ? kGreenColor : kDisplayColor3);
         context->drawRoundRect(light, 1.0f, kDrawFilled);
     }

@@ -25,7 +25,8 @@ public:
     static constexpr int kHoverNothing = -2;
 
     // size in the main display's coordinates.
-    CDisplayTopMenu(const Meruv::CRect& size, Meruv::CFrame* frame, CFXHoldwane* effect, CMainDisplay* display);
+    CDisplayTopMenu(const Meruv::CRect& size, Meruv::CFrame* frame, CFXHoldwane* effect,
+                    CMainDisplay* display);
     // Stops listening to "SeqOnOff".
     ~CDisplayTopMenu() override;
 

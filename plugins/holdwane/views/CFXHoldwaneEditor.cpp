@@ -65,24 +65,28 @@ CFXHoldwaneEditor::~CFXHoldwaneEditor()
 
 bool CFXHoldwaneEditor::isTypeOf(const char* name) const
 {
-    return name != nullptr && (std::strcmp(name, "CFXHoldwaneEditor") == 0 || CFXGenericEditor::isTypeOf(name));
+    return name != nullptr &&
+           (std::strcmp(name, "CFXHoldwaneEditor") == 0 || CFXGenericEditor::isTypeOf(name));
 }
 
 void CFXHoldwaneEditor::prepareControls()
 {
-    auto parameter = [this](int row) { return mHoldwane != nullptr ? mHoldwane->getParameterProperty(row) : nullptr; };
+    auto parameter = [this](int row) {
+        return mHoldwane != nullptr ? mHoldwane->getParameterProperty(row) : nullptr;
+    };
 
     mMainDisplay = new CMainDisplay(rectAt(140, 71, 420, 155), mHoldwane, nullptr);
     addView(mMainDisplay);
 
     // The freeze button takes the bitmap's width and half its height.
-    auto* freeze = new CStopButton(rectAt(295, 237, 110, 110), parameter(kFreeze), gStopButton,
-                                   gStopButton != nullptr ? int(gStopButton->getHeight() * 0.5) : 0, true, 7.0f);
+    auto* freeze =
+        new CStopButton(rectAt(295, 237, 110, 110), parameter(kFreeze), gStopButton,
+                        gStopButton != nullptr ? int(gStopButton->getHeight() * 0.5) : 0, true, 7.0f);
     mFreezeButton = freeze;
     addView(freeze);
 
-    mResetButton = new CHoldwaneResetButton(rectAt(297, 375, 110, kResetFrameHeight), parameter(kReset), gResetButton,
-                                            kResetFrameHeight, true, 2.0f);
+    mResetButton = new CHoldwaneResetButton(rectAt(297, 375, 110, kResetFrameHeight), parameter(kReset),
+                                            gResetButton, kResetFrameHeight, true, 2.0f);
     mResetButton->setKnobActionStyle(Meruv_ActionButton::kMomentary);
     addView(mResetButton);
 
@@ -100,8 +104,9 @@ void CFXHoldwaneEditor::prepareControls()
     addView(mTimeDisplay);
 }
 
-void CFXHoldwaneEditor::__create_corvane_dial(int x, int y, int boxX, int boxY, Tarsis::ParameterProperty* property,
-                                              bool snap, bool beatTimeBox, bool withValueBox)
+void CFXHoldwaneEditor::__create_corvane_dial(int x, int y, int boxX, int boxY,
+                                              Tarsis::ParameterProperty* property, bool snap,
+                                              bool beatTimeBox, bool withValueBox)
 {
     if (property == nullptr)
         return;

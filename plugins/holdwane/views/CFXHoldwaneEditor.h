@@ -59,8 +59,8 @@ public:
 
     // The large dial: a knob of "DialFilmstrip.png" made as createDial makes its knobs, and with
     // withValueBox the same value box at (boxX, boxY). Nothing for a null parameter.
-    void __create_corvane_dial(int x, int y, int boxX, int boxY, Tarsis::ParameterProperty* property, bool snap,
-                               bool beatTimeBox, bool withValueBox);
+    void __create_corvane_dial(int x, int y, int boxX, int boxY, Tarsis::ParameterProperty* property,
+                               bool snap, bool beatTimeBox, bool withValueBox);
 
     // A record page being deleted: the editor no longer addresses it.
     void forgetRecordPage(CHoldwanebufferSize_Syspage* page);

@@ -86,8 +86,8 @@ void CHoldwanebufferSize_Syspage::draw(CDrawContext* context)
     context->setFont(kNormalFont, 10.0, 0);
     context->drawString(mShownText, mListRect, true, kCenterText);
 
-    drawRoundLabelButton(context, snapped(mButtonRect), "Set Default", mPressed, mButtonRect.pointInside(mLastMouse),
-                         true);
+    drawRoundLabelButton(context, snapped(mButtonRect), "Set Default", mPressed,
+                         mButtonRect.pointInside(mLastMouse), true);
 
     const CPoint arrow[] = {CPoint(0.0, 0.0), CPoint(1.0, 0.0), CPoint(0.5, 1.0)};
     context->setFillColor(kDisplayColor3);
@@ -109,7 +109,8 @@ int64_t CHoldwanebufferSize_Syspage::onMouseDown(const CPoint& where, int64_t)
         mMenu->removeAllEntry();
         const int defaultIndex = mEffect->getDefaultRecordBufferSizeIndex();
         for (int index = 0; index < int(std::size(kLabels)); ++index) {
-            const std::string title = std::string(kLabels[index]) + (index == defaultIndex ? " (default)" : "");
+            const std::string title =
+                std::string(kLabels[index]) + (index == defaultIndex ? " (default)" : "");
             mMenu->addEntry(title.c_str());
         }
         mMenu->setCurrent(mSelectedIndex);

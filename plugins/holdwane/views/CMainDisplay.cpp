@@ -43,7 +43,8 @@ CMainDisplay::CMainDisplay(const CRect& size, CFXHoldwane* effect, CFrame* frame
     mTopMenu = new CDisplayTopMenu(CRect(0.0, 0.0, width - 3.0, kTopMenuHeight), frame, effect, this);
     addView(mTopMenu);
 
-    mViews[0][kEnvelopeView] = new CStepSequencer(rectAt(0.0, kTabTop, width, height - kTabTop), effect, frame);
+    mViews[0][kEnvelopeView] =
+        new CStepSequencer(rectAt(0.0, kTabTop, width, height - kTabTop), effect, frame);
     addView(mViews[0][kEnvelopeView]);
 
     // The envelope editors leave a row for the mod dials below them; Time and Pitch have one dial
@@ -53,12 +54,14 @@ CMainDisplay::CMainDisplay(const CRect& size, CFXHoldwane* effect, CFrame* frame
     for (int e = 0; e < kEnvelopes; ++e) {
         const int tab = e + 1;
         const double editorHeight = e < 2 ? rowTop + kModRowHeight : rowTop;
-        mViews[tab][kModView] = new CModView(rectAt(0.0, kTabTop + rowTop, width, kModRowHeight), effect, this, e);
+        mViews[tab][kModView] =
+            new CModView(rectAt(0.0, kTabTop + rowTop, width, kModRowHeight), effect, this, e);
         addView(mViews[tab][kModView]);
-        mViews[tab][kEnvelopeView] = new CEnvelopeDisplay(rectAt(0.0, kTabTop, editorWidth, editorHeight), effect, e);
+        mViews[tab][kEnvelopeView] =
+            new CEnvelopeDisplay(rectAt(0.0, kTabTop, editorWidth, editorHeight), effect, e);
         addView(mViews[tab][kEnvelopeView]);
-        mViews[tab][kStepView] =
-            new CFreezStepEnvelope(rectAt(2.0, kTabTop + 1.0, editorWidth - 2.0, editorHeight - 3.0), effect, e);
+        mViews[tab][kStepView] = new CFreezStepEnvelope(
+            rectAt(2.0, kTabTop + 1.0, editorWidth - 2.0, editorHeight - 3.0), effect, e);
         addView(mViews[tab][kStepView]);
         mViews[tab][kSideView] =
             new CSideView(rectAt(1.0 + editorWidth, kTabTop + 1.0, width - 1.0 - editorWidth, rowTop), frame,

@@ -50,10 +50,30 @@ struct EnvelopeSlots
 const EnvelopeSlots kEnvelopeSlots[kEnvelopeCount] = {
     {1, {{16, kLabelSpeed}}},
     {1, {{23, kLabelPitch}}},
-    {5, {{32, kLabelVolume}, {31, kLabelOverlap}, {30, kLabelGrainSize}, {33, kLabelSpecMix}, {34, kLabelSpecHold}}},
-    {5, {{43, kLabelVolume}, {42, kLabelOverlap}, {41, kLabelGrainSize}, {44, kLabelSpecMix}, {45, kLabelSpecHold}}},
-    {5, {{55, kLabelVolume}, {53, kLabelHighpass}, {54, kLabelLowpass}, {52, kLabelSpecMix}, {56, kLabelRobotize}}},
-    {5, {{66, kLabelVolume}, {64, kLabelHighpass}, {65, kLabelLowpass}, {63, kLabelSpecMix}, {67, kLabelRobotize}}},
+    {5,
+     {{32, kLabelVolume},
+      {31, kLabelOverlap},
+      {30, kLabelGrainSize},
+      {33, kLabelSpecMix},
+      {34, kLabelSpecHold}}},
+    {5,
+     {{43, kLabelVolume},
+      {42, kLabelOverlap},
+      {41, kLabelGrainSize},
+      {44, kLabelSpecMix},
+      {45, kLabelSpecHold}}},
+    {5,
+     {{55, kLabelVolume},
+      {53, kLabelHighpass},
+      {54, kLabelLowpass},
+      {52, kLabelSpecMix},
+      {56, kLabelRobotize}}},
+    {5,
+     {{66, kLabelVolume},
+      {64, kLabelHighpass},
+      {65, kLabelLowpass},
+      {63, kLabelSpecMix},
+      {67, kLabelRobotize}}},
 };
 
 constexpr int kSlotsAcross = 5;
@@ -114,8 +134,8 @@ void CModView::draw(CDrawContext* context)
         const double middle = (text.top + text.bottom) / 2.0;
         context->setFont(kNormalFont, 10.0, 0);
         context->setFontColor(kDisplayColor5);
-        context->drawString(kLabels[label], CRect(text.left, text.top + kTextMargin, text.right, middle), true,
-                            kCenterText);
+        context->drawString(kLabels[label], CRect(text.left, text.top + kTextMargin, text.right, middle),
+                            true, kCenterText);
         char valueText[Tarsis::ParameterProperty::kTextBufferSize] = {};
         parameter->getStringFromValue(parameter->getCurrentValue(), valueText,
                                       Tarsis::ParameterProperty::kRenderWithUnit);

@@ -28,7 +28,7 @@ constexpr double kElementBoxes[CSideView::kElements][4] = {
 };
 // Rows of each element's parameter after the envelope's first row.
 constexpr int kElementRows[CSideView::kElements] = {kEnvEnable, kEnvMode,     kEnvLength,
-                                                     kEnvLoop,   kEnvPingPong, kEnvNumSteps};
+                                                    kEnvLoop,   kEnvPingPong, kEnvNumSteps};
 constexpr double kDialInset = 6.0;
 
 CRect snapped(const CRect& rect)
@@ -51,8 +51,8 @@ CSideView::CSideView(const CRect& size, CFrame*, CFXHoldwane* effect, CMainDispl
 {
     for (int element = 0; element < kElements; ++element) {
         const double* box = kElementBoxes[element];
-        mElementRects[element] = snapped(CRect(size.left + box[0], size.top + box[1], size.left + box[0] + box[2],
-                                               size.top + box[1] + box[3]));
+        mElementRects[element] = snapped(CRect(size.left + box[0], size.top + box[1],
+                                               size.left + box[0] + box[2], size.top + box[1] + box[3]));
     }
     __assign_paramters(effect);
 
@@ -65,8 +65,12 @@ CSideView::CSideView(const CRect& size, CFrame*, CFXHoldwane* effect, CMainDispl
     mLengthMenu->setFontColor(kDisplayTextColor);
     mLengthMenu->setTransparency(true);
     mLengthMenu->setNbItemsPerColumn(long(names.size()) / 3);
-    if (display != nullptr)
+    // The main display shows the menu; this view keeps a reference of its own, as the display may
+    // release its children in any order.
+    if (display != nullptr) {
         display->addView(mLengthMenu);
+        mLengthMenu->remember();
+    }
     takeParameterValues();
 }
 
@@ -75,8 +79,7 @@ CSideView::~CSideView()
     for (Tarsis::ParameterProperty* parameter : mParameters)
         if (parameter != nullptr)
             parameter->ForgetListener(this);
-    // The menu belongs to the main display; one made without a display is ours.
-    if (mLengthMenu != nullptr && mLengthMenu->getParentView() == nullptr)
+    if (mLengthMenu != nullptr)
         mLengthMenu->forget();
 }
 
@@ -85,7 +88,8 @@ void CSideView::__assign_paramters(CFXHoldwane* effect)
     if (effect == nullptr || mEnvelope < 0 || mEnvelope >= kEnvelopeCount)
         return;
     for (int element = 0; element < kElements; ++element)
-        mParameters[element] = effect->getParameterProperty(kEnvelopeFirstRow[mEnvelope] + kElementRows[element]);
+        mParameters[element] =
+            effect->getParameterProperty(kEnvelopeFirstRow[mEnvelope] + kElementRows[element]);
     // Listened to in this order: Enable, Mode, Length, Loop, PingPong, NumSteps.
     for (Tarsis::ParameterProperty* parameter : mParameters)
         if (parameter != nullptr)
@@ -157,17 +161,19 @@ void CSideView::draw(CDrawContext* context)
     if (mStepMode != 0 && steps != nullptr) {
         const CRect& dial = rects[kStepCount];
         drawDisplayDial_typeNormal(context,
-                                   CRect(dial.left + kDialInset, dial.top + kDialInset, dial.right - kDialInset,
-                                         dial.bottom - kDialInset),
+                                   CRect(dial.left + kDialInset, dial.top + kDialInset,
+                                         dial.right - kDialInset, dial.bottom - kDialInset),
                                    steps->getCurrentValue_normalized(), 6.0f, 4.0f);
         const double shift = dial.width() + 15.0;
-        const CRect label(dial.left + shift - 10.0, dial.top + 8.0, dial.right + shift + 10.0, dial.bottom - 8.0);
+        const CRect label(dial.left + shift - 10.0, dial.top + 8.0, dial.right + shift + 10.0,
+                          dial.bottom - 8.0);
         context->setFont(kNormalFont, 10.0, 0);
         context->setFontColor(kDisplayColor5);
         context->drawString("Step Cnt.", label, true, kCenterText);
         const CRect value(label.left, label.bottom, label.right, label.bottom + label.height());
-        context->drawString(valueText(steps, steps->getCurrentValue(), Tarsis::ParameterProperty::kRenderWithUnit).c_str(),
-                            value, true, kCenterText);
+        context->drawString(
+            valueText(steps, steps->getCurrentValue(), Tarsis::ParameterProperty::kRenderWithUnit).c_str(),
+            value, true, kCenterText);
     }
     CView::setDirty(false);
 }
@@ -194,10 +200,10 @@ void CSideView::updateReadout()
         mFrame->setDataReadOutText("");
         return;
     }
-    mFrame->setDataReadOutText(valueText(parameter, parameter->getCurrentValue(),
-                                         Tarsis::ParameterProperty::kRenderWithUnit |
-                                             Tarsis::ParameterProperty::kRenderWithName)
-                                   .c_str());
+    mFrame->setDataReadOutText(
+        valueText(parameter, parameter->getCurrentValue(),
+                  Tarsis::ParameterProperty::kRenderWithUnit | Tarsis::ParameterProperty::kRenderWithName)
+            .c_str());
 }
 
 int64_t CSideView::onMouseDown(const CPoint& where, int64_t buttons)

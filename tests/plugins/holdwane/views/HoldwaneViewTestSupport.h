@@ -13,12 +13,12 @@ using EditorViewTest::CReadoutFrame;
 using EditorViewTest::near;
 using EditorViewTest::overBlack;
 
-// A black 520 x 320 headless frame and a Holdwane effect at 44.1 kHz.
+// A black headless frame (520 x 320 unless another size is given) and a Holdwane effect at 44.1 kHz.
 class ViewFixture : public EditorViewTest::HeadlessViewFixture
 {
 protected:
-    ViewFixture()
-        : HeadlessViewFixture(Meruv::CRect(0, 0, 520, 320), "HOLDWANE_VIEW_SHOTS"),
+    explicit ViewFixture(const Meruv::CRect& size = Meruv::CRect(0, 0, 520, 320))
+        : HeadlessViewFixture(size, "HOLDWANE_VIEW_SHOTS"),
           effect(std::make_unique<Holdwane::CFXHoldwane>())
     {
         effect->setSampleRate(44100.0f);
