@@ -83,24 +83,25 @@ void drawResetButton(CImageCanvas& canvas)
     wuRzAGG& agg = canvas.agg();
     const double w = canvas.frameWidth();
     const double h = canvas.frameHeight();
-    // The face keeps clear of the frame's top and bottom rows, which the time display above and the
-    // panel's edge below may share.
-    const double faceHeight = std::round(h * 0.6);
+    // The face sits in the upper part of the frame, clear of its top rows (the time display above
+    // ends there) and of its lower third, which the editor's readout line below shares.
+    const double faceHeight = std::round(h * 0.45);
+    const double faceTop = std::round(h * 0.15);
     const double radius = faceHeight / 2.0;
     for (int frame = 0; frame < 3; ++frame) {
         const double top = canvas.beginFrame(frame);
-        const Box face{std::round(w * 0.09), top + std::round((h - faceHeight) / 2.0),
-                       w - std::round(w * 0.09), top + std::round((h - faceHeight) / 2.0) + faceHeight};
+        const Box face{std::round(w * 0.09), top + faceTop, w - std::round(w * 0.09),
+                       top + faceTop + faceHeight};
         if (frame == 2) {
             // The flash: a glow around a lit face.
             agg.noLine();
-            for (int ring = 3; ring >= 1; --ring) {
+            for (int ring = 2; ring >= 1; --ring) {
                 agg.fillColor(Palette::kAmber.r, Palette::kAmber.g, Palette::kAmber.b, 70 - 18 * ring);
                 agg.roundedRect(face.left - ring, face.top - ring, face.right + ring, face.bottom + ring,
                                 radius + ring);
             }
             fillGradient(canvas, face, radius, kAmberLight, kAmberDark);
-            canvas.text("RESET", face.centreX(), face.centreY(), 13.0, kLabelDark, true);
+            canvas.text("RESET", face.centreX(), face.centreY(), 12.0, kLabelDark, true);
             continue;
         }
         const bool pressed = frame == 1;
@@ -112,7 +113,7 @@ void drawResetButton(CImageCanvas& canvas)
                               : Colour(Palette::kEdgeDark));
         agg.lineWidth(1.0);
         agg.roundedRect(face.left + 0.5, face.top + 0.5, face.right - 0.5, face.bottom - 0.5, radius - 0.5);
-        canvas.text("RESET", face.centreX(), face.centreY() + (pressed ? 0.5 : 0.0), 13.0,
+        canvas.text("RESET", face.centreX(), face.centreY() + (pressed ? 0.5 : 0.0), 12.0,
                     pressed ? Palette::kAmber : Palette::kTint, true);
     }
     canvas.clipAll();

@@ -129,7 +129,7 @@ TEST_F(EditorTest, BuildsItsFaceFromTheBundlesImages)
     // The reset button's pale label on its dark face.
     bool label = false;
     for (int x = 320; x < 390 && !label; ++x)
-        label = at(x, 399).blue > 120;
+        label = at(x, 392).blue > 120;
     EXPECT_TRUE(label);
 
     // The two large dials: a ring knob drawn in each 28 x 28 square.
@@ -265,8 +265,9 @@ TEST_F(EditorTest, LampTogglesTheSequencerAndKeepsTheTab)
         EXPECT_TRUE(shows(3, CMainDisplay::kSideView));
         const CColor light = at(lamp.x, lamp.y);
         EXPECT_EQ(green(light), on) << int(light.red) << "," << int(light.green) << "," << int(light.blue);
-        if (!on)
+        if (!on) {
             EXPECT_GT(light.blue, light.green);
+        }
     }
 }
 
