@@ -20,6 +20,7 @@
 #include "HoldwaneTestEffect.h"
 #include "HoldwaneViewTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -95,8 +96,28 @@ protected:
         return view != nullptr && view->getVisibleFlag();
     }
     Tarsis::ParameterProperty* parameter(int row) { return effect->getParameterProperty(row); }
+    // Blocks of 64 frames of a quiet signal on a running transport at 120 BPM.
+    void play(int blocks)
+    {
+        std::vector<float> left(64);
+        std::vector<float> right(64);
+        for (int k = 0; k < blocks; ++k) {
+            std::fill(left.begin(), left.end(), 0.1f);
+            std::fill(right.begin(), right.end(), 0.1f);
+            float* in[2] = {left.data(), right.data()};
+            float* out[2] = {left.data(), right.data()};
+            Tarsis::CHostTimeInfo time;
+            time.samplePosition = position;
+            time.quarterNotePosition = position * 120.0 / (60.0 * 44100.0);
+            time.tempo = 120.0;
+            time.playing = true;
+            effect->process(in, out, time, 64);
+            position += 64;
+        }
+    }
 
     CFXHoldwaneEditor* editor = nullptr;
+    double position = 0.0;
 };
 
 // The images
@@ -271,6 +292,31 @@ TEST_F(EditorTest, LampTogglesTheSequencerAndKeepsTheTab)
     }
 }
 
+TEST_F(EditorTest, HoverReadsTheLongNamesAndTabSevenHidesEveryTab)
+{
+    const struct
+    {
+        int tab;
+        const char* readout;
+    } cases[] = {{0, "Sequencer"}, {2, "Pitch Envelope"}, {5, "Misc Envelope 3"}, {6, "Misc Envelope 4"}};
+    for (const auto& c : cases) {
+        window->mouseMove(tabCentre(c.tab), 0);
+        EXPECT_EQ(frame->readout, c.readout);
+    }
+    window->mouseMove(inDisplay(centreOf(display()->getTopMenu()->getLampRect())), 0);
+    EXPECT_EQ(frame->readout.rfind("Sequencer On/Off: ", 0), 0u) << frame->readout;
+
+    for (const int tab : {7, -1}) {
+        SCOPED_TRACE(tab);
+        display()->setActiveTab(tab);
+        tick();
+        for (int t = 0; t < CMainDisplay::kTabCount; ++t)
+            for (int slot = 0; slot < CMainDisplay::kSlots; ++slot)
+                EXPECT_FALSE(shows(t, slot)) << t << "/" << slot;
+        EXPECT_EQ(storedTab(*effect), tab);
+    }
+}
+
 // Mod and side views
 
 TEST_F(EditorTest, ModDialDragsOverItsRangeAndTheMiddleButtonResetsIt)
@@ -347,13 +393,18 @@ TEST_F(EditorTest, SideViewSetsItsEnvelopesParameters)
 
 TEST_F(EditorTest, SequencerResetFlashesTheResetButton)
 {
+    // A reset on the sequencer's second step (sixteenths at 120 BPM: 5513 frames in).
+    effect->getSequencerInfo()->resetSteps[1] = 1;
+    set(kSeqResolution, 3.0f);
+    set(kSeqOnOff, 1.0f);
     CHoldwaneResetButton* reset = editor->getResetButton();
-    EXPECT_EQ(reset->getFlashLevel(), 0);
     const CColor before = at(352, 385);
-    std::thread audio([this] { editor->onSequencerResetsPlaybackPosition(); });
-    audio.join();
+    play(80);
     tick();
+    EXPECT_EQ(reset->getFlashLevel(), 0);
+    play(10);
     EXPECT_GT(reset->getFlashLevel(), 200);
+    tick();
     const CColor flash = at(352, 385);
     EXPECT_GT(flash.red, before.red + 60);
 }
@@ -366,22 +417,6 @@ TEST_F(EditorTest, ProcessingFeedsTheOpenEditorOnly)
     tick();
     ASSERT_TRUE(shows(1, CMainDisplay::kStepView));
     CFreezStepEnvelope* steps = display()->getStepEditor(0);
-    std::vector<float> left(64, 0.1f);
-    std::vector<float> right(64, 0.1f);
-    double position = 0.0;
-    auto play = [&](int blocks) {
-        for (int k = 0; k < blocks; ++k) {
-            float* in[2] = {left.data(), right.data()};
-            float* out[2] = {left.data(), right.data()};
-            Tarsis::CHostTimeInfo time;
-            time.samplePosition = position;
-            time.quarterNotePosition = position * 120.0 / (60.0 * 44100.0);
-            time.tempo = 120.0;
-            time.playing = true;
-            effect->process(in, out, time, 64);
-            position += 64;
-        }
-    };
     const float start = steps->getPlayingPosition();
     play(400);
     const float moved = steps->getPlayingPosition();
