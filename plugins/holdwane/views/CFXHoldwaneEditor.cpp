@@ -9,6 +9,7 @@
 #include "CSettingStore.h"
 #include "CStopButton.h"
 #include "CTimeDisplay.h"
+#include "HoldwaneViewGeometry.h"
 
 #include <cstring>
 
@@ -38,11 +39,6 @@ const SharedImage kImages[] = {
 
 // The stored name of the main display's tab in the effect chunk.
 constexpr const char* kActiveTabEntry = "ActiveTab";
-
-CRect rectAt(double left, double top, double width, double height)
-{
-    return CRect(left, top, left + width, top + height);
-}
 
 }   // namespace
 

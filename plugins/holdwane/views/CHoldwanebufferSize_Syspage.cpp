@@ -9,6 +9,7 @@
 #include "COptionMenu.h"
 #include "DisplayColors.h"
 #include "DisplayDrawingHelpers.h"
+#include "HoldwaneViewGeometry.h"
 #include "MouseEvents.h"
 
 #include <cmath>
@@ -23,17 +24,6 @@ namespace {
 
 constexpr double kBoxWidth = 80.0;
 constexpr double kBoxHeight = 15.0;
-
-CRect snapped(const CRect& rect)
-{
-    return CRect(std::floor(rect.left) + 0.5, std::floor(rect.top) + 0.5, std::floor(rect.right) - 0.5,
-                 std::floor(rect.bottom) - 0.5);
-}
-
-CRect rectAt(double left, double top, double width, double height)
-{
-    return CRect(left, top, left + width, top + height);
-}
 
 }   // namespace
 

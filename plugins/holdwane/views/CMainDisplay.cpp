@@ -10,6 +10,7 @@
 #include "CSideView.h"
 #include "CStepSequencer.h"
 #include "DisplayColors.h"
+#include "HoldwaneViewGeometry.h"
 #include "ParameterProperty.h"
 
 #include <cmath>
@@ -24,11 +25,6 @@ namespace {
 constexpr double kTopMenuHeight = 20.0;
 constexpr double kTabTop = 18.0;
 constexpr double kModRowHeight = 30.0;
-
-CRect rectAt(double left, double top, double width, double height)
-{
-    return CRect(left, top, left + width, top + height);
-}
 
 }   // namespace
 

@@ -10,6 +10,7 @@
 #include "DisplayColors.h"
 #include "DisplayDrawingHelpers.h"
 #include "HoldwaneSyncTimes.h"
+#include "HoldwaneViewGeometry.h"
 #include "MouseEvents.h"
 #include "ParameterProperty.h"
 
@@ -30,12 +31,6 @@ constexpr double kElementBoxes[CSideView::kElements][4] = {
 constexpr int kElementRows[CSideView::kElements] = {kEnvEnable, kEnvMode,     kEnvLength,
                                                     kEnvLoop,   kEnvPingPong, kEnvNumSteps};
 constexpr double kDialInset = 6.0;
-
-CRect snapped(const CRect& rect)
-{
-    return CRect(std::floor(rect.left) + 0.5, std::floor(rect.top) + 0.5, std::floor(rect.right) - 0.5,
-                 std::floor(rect.bottom) - 0.5);
-}
 
 std::string valueText(Tarsis::ParameterProperty* parameter, float value, long flags)
 {

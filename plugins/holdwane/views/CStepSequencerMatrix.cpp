@@ -8,6 +8,7 @@
 #include "CFrame.h"
 #include "DisplayColors.h"
 #include "HoldwaneViewColors.h"
+#include "HoldwaneViewGeometry.h"
 #include "HoldwaneViewMessages.h"
 
 #include <cmath>
@@ -54,12 +55,6 @@ CColor weighted(CColor colour, float weight)
 {
     colour.alpha = uint8_t(float(colour.alpha) * weight);
     return colour;
-}
-
-CRect snapped(const CRect& r)
-{
-    return CRect(std::floor(r.left) + 0.5, std::floor(r.top) + 0.5, std::floor(r.right) - 0.5,
-                 std::floor(r.bottom) - 0.5);
 }
 
 }   // namespace

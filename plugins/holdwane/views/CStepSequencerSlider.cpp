@@ -5,6 +5,7 @@
 #include "CFontDesc.h"
 #include "CFrame.h"
 #include "DisplayColors.h"
+#include "HoldwaneViewGeometry.h"
 #include "ParameterProperty.h"
 #include "ParameterValueText.h"
 
@@ -17,13 +18,6 @@ using namespace Meruv;
 namespace Holdwane {
 
 namespace {
-
-// Edges on pixel centres: left and top at floor + 0.5, right and bottom at floor - 0.5.
-CRect snapped(const CRect& r)
-{
-    return CRect(std::floor(r.left) + 0.5, std::floor(r.top) + 0.5, std::floor(r.right) - 0.5,
-                 std::floor(r.bottom) - 0.5);
-}
 
 CRect inset(const CRect& r, double d)
 {
