@@ -247,6 +247,7 @@ TEST_F(EditorTest, AutomatedModeSwapsInTheStepEditorAtTheNextTickOnlyOnTheActive
     set(kTimeEnv + kEnvMode, 0.0f);
     clickTab(2);
     ASSERT_TRUE(shows(2, CMainDisplay::kEnvelopeView));
+    saveShot("holdwane-pitch-envelope");
     std::thread automation([this] {
         set(kPitchEnv + kEnvMode, 1.0f);
         set(kTimeEnv + kEnvMode, 1.0f);
@@ -328,6 +329,7 @@ TEST_F(EditorTest, ModDialDragsOverItsRangeAndTheMiddleButtonResetsIt)
     Tarsis::ParameterProperty* amount = mod->getSlotParameter(0);
     amount->setValue_Normalized(0.0f);
     const CPoint start = inDisplay(centreOf(mod->getDialRect(0)));
+    saveShot("holdwane-misc1-steps");
     window->mouseDown(start, kLButton);
     window->mouseMove(CPoint(start.x, start.y - 66.7), kLButton);
     EXPECT_NEAR(amount->getCurrentValue_normalized(), 0.5f, 0.002f);
