@@ -90,9 +90,11 @@ void CEnvelopeDisplay::drawGridX(CDrawContext* context, CRect& r)
             context->line(lineX, r.top + 1.0, lineX, r.bottom - 1.0);
             timeGridLabel(i, mLengthInQuarters, text);
             const double half = (context->getStringWidth(text) + 10.0) / 2.0;
-            context->drawString(
-                text, CRect(lineX - half, mInnerRect.bottom, lineX + half, mInnerRect.bottom + 12.0), true,
-                kCenterText);
+            // Centred under its line; the last one moves in to stay whole inside the view.
+            CRect label(lineX - half, mInnerRect.bottom, lineX + half, mInnerRect.bottom + 12.0);
+            if (label.right > mSize.right)
+                label.offset(mSize.right - label.right, 0.0);
+            context->drawString(text, label, true, kCenterText);
             if (renderer != nullptr)
                 renderer->masterAlpha(1.0);
             if (offset > width)
