@@ -43,6 +43,7 @@ CFFTRenderer::CFFTRenderer(int lowestHz, int highestHz)
       mHighestHz(static_cast<float>(highestHz))
 {
     raisedCosineTable();
+    mAxisSteps = static_cast<int>(std::log(mHighestHz / 10.0) / kLn1_02);
     setFFTSize(2048);
     mHop = static_cast<int>(std::min<int64_t>(mFFTSize, 2048));
 }
@@ -121,6 +122,7 @@ void CFFTRenderer::copyData(float* left, float* right, long count, bool /*flag*/
         mFillPosition = static_cast<int>(n - mHop);
         if (mFillPosition > 0)
             ippsMove_32f(gathered + mHop, gathered, mFillPosition);
+        mUpdate.store(true, std::memory_order_release);
         if (view != nullptr)
             view->postDirty();
     }
@@ -165,11 +167,13 @@ void CFFTRenderer::draw(CDrawContext* context, CRect* rect)
     if (context == nullptr || rect == nullptr || mFFTSize <= 0)
         return;
     updateFFT();
+    mUpdate.store(false, std::memory_order_release);
     // Rises at once, falls a tenth of the remaining distance per redraw.
+    const float floor = activeFloor();
     for (int64_t i = 0; i < mFFTSize; ++i) {
-        const float v = std::max(mLevels[i], -mFloor);
+        const float v = std::max(mLevels[i], -floor);
         float& shown = mDisplayCurve[i];
-        if (v > shown)
+        if (v > shown || mSecondFloorSelected)
             shown = v;
         else
             shown = static_cast<float>(double(shown) + (double(v) - double(shown)) * 0.1 + 1e-24);
@@ -226,6 +230,21 @@ void CFFTRenderer::drawDataAsLine(CDrawContext* context, float* levels, long cou
                                aggColorFromCColor(fillColor), aggColorFromCColor(faded), 0.7);
     canvas->drawPath(fill ? wuRzAGG::FillAndStroke : wuRzAGG::StrokeOnly);
     canvas->resetPath();
+}
+
+float CFFTRenderer::getYFromDB(float level, float height) const
+{
+    const float floor = activeFloor();
+    return (level + floor) / floor * height;
+}
+
+float CFFTRenderer::getPointFromFreq(float hz, float width) const
+{
+    // Single-precision products as the axis has always been computed, so columns stay put.
+    auto steps = [](float f) { return static_cast<float>(std::log(f * 0.1f) / kLn1_02); };
+    const float low = steps(mLowestHz);
+    const float high = steps(mHighestHz);
+    return (steps(std::min(hz, mHighestHz)) - low) * width / (high - low);
 }
 
 void CFFTRenderer::dataStreamThresholdReached(CDataStream* /*stream*/, float* samples, long count)

@@ -64,6 +64,23 @@ public:
     // No stream is connected in this system; a block that arrives is gathered like a mono block.
     void dataStreamThresholdReached(CDataStream* stream, float* samples, long count) override;
 
+    // Where a level (dB) lies in a rectangle of the given height, measured up from its bottom: 0 at
+    // -floor, the height at 0 dB, beyond both without clamping. The second floor applies while it
+    // is selected.
+    float getYFromDB(float level, float height) const;
+    // Where a frequency lies in a rectangle of the given width on the 2 % axis: 0 at the lowest
+    // frequency, the width at the highest and above, negative below the lowest.
+    float getPointFromFreq(float hz, float width) const;
+    // The shorter range (48 dB by default) instead of the floor; the curve then follows the
+    // levels without falling slowly.
+    void setSecondFloorSelected(bool selected) { mSecondFloorSelected = selected; }
+    float activeFloor() const { return mSecondFloorSelected ? mSecondFloor : mFloor; }
+    // Set when a frame is complete (any thread) or the owner's drawing changed; draw clears it.
+    bool needsUpdate() const { return mUpdate.load(std::memory_order_acquire); }
+    void setNeedsUpdate() { mUpdate.store(true, std::memory_order_release); }
+    // 2 % steps from 10 Hz to the highest frequency (388 for 22050 Hz).
+    int getAxisSteps() const { return mAxisSteps; }
+
     long getFFTSize() const { return static_cast<long>(mFFTSize); }
     int getFillPosition() const { return mFillPosition; }
     int getHop() const { return mHop; }
@@ -86,6 +103,10 @@ protected:
     std::vector<float> mLevels;
     int64_t mFFTSize = 0;
     float mFloor = 90.0f;
+    float mSecondFloor = 48.0f;
+    bool mSecondFloorSelected = false;
+    std::atomic<bool> mUpdate{false};
+    int mAxisSteps = 0;
     Core::FFTSpec_C_32fc* mFFTSpec = nullptr;
     unsigned char* mFFTWork = nullptr;
     Tarsis::CNChannelBuffer mComplexBuffer;

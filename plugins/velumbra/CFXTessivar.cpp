@@ -1,6 +1,7 @@
 // CFXTessivar: construction, parameters into the engine, the solo rule and the effect chunk.
 #include "CFXTessivar.h"
 
+#include "CFXTessivarEditor.h"
 #include "VelumbraValueTexts.h"
 
 #include <algorithm>
@@ -59,6 +60,10 @@ CFXTessivar::CFXTessivar()
 
 CFXTessivar::~CFXTessivar()
 {
+    // The editor's views listen to the parameters: they go first.
+    if (CFXTessivarEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -79,6 +84,18 @@ void CFXTessivar::process(float** in, float** out, Tarsis::CHostTimeInfo& time, 
             std::memmove(out[c], in[c], static_cast<size_t>(frames) * sizeof(float));
         }
     }
+    CFXTessivarEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor != nullptr && editor->isEditorOpen()) {
+        editor->notifyProcessedSamples(out, frames);
+    }
+}
+
+Meruv::CFXGenericEditor* CFXTessivar::getEditor()
+{
+    if (mEditor.load() == nullptr) {
+        mEditor.store(new CFXTessivarEditor(this), std::memory_order_release);
+    }
+    return mEditor.load();
 }
 
 void CFXTessivar::setSampleRate(float rate)
@@ -87,6 +104,9 @@ void CFXTessivar::setSampleRate(float rate)
     mTailLength = 1;
     if (mEngine) {
         mEngine->setSampleRate(rate);
+    }
+    if (CFXTessivarEditor* editor = mEditor.load()) {
+        editor->sampleRateChanged(rate);
     }
 }
 

@@ -7,7 +7,11 @@
 #include "VelumbraParameters.h"
 #include "libFXTessivar.h"
 
+#include <atomic>
+
 namespace Velumbra {
+
+class CFXTessivarEditor;
 
 // Owns the engine and the parameters of gSemivoParams. At most one band is soloed: soloing one
 // band switches the other's solo off.
@@ -38,7 +42,8 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A chunk that cannot be read changes nothing.
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Made on the first call (main thread) and kept for the effect's life.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Velumbra"; }
@@ -62,6 +67,7 @@ private:
     Tarsis::ParameterProperty* mSolo[2] = {nullptr, nullptr};
     bool mInSoloRule = false;
     float mModValues[kNumParams] = {};
+    std::atomic<CFXTessivarEditor*> mEditor{nullptr};
 };
 
 }   // namespace Velumbra

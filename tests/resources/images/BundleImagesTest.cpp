@@ -86,7 +86,9 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
                                               {"MiniDial.png", 15, 15, 65}})},
         {"QuarvoSpreadmix", shellImages(440)},
         {"QuarvoSweepling", shellImagesAnd(440, {{"HorizDip.png", 16, 22, 2}})},
-        {"QuarvoVelumbra", shellImages(440)},
+        {"QuarvoVelumbra", shellImagesAnd(440, {{"DialFilmstrip.png", 26, 26, 128},
+                                                {"ButtonPrePost.png", 29, 18, 2},
+                                                {"ButtonSolo.png", 29, 18, 2}})},
         {"QuarvoVocorra", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}})},
         {"TarsisShellTest", shellImages(440)},
     };
