@@ -344,3 +344,41 @@ TEST(CFFTRendererTest, ShrinkingTheFrameKeepsTheFillPositionInsideIt)
     renderer.setFFTSize(4096);   // a position inside the frame stays
     EXPECT_EQ(renderer.getFillPosition(), 3952);
 }
+
+TEST(CFFTRendererAxis, LevelAndFrequencyMappings)
+{
+    CTestRenderer renderer(16, 22050);
+    EXPECT_EQ(renderer.getAxisSteps(), 388);
+    EXPECT_EQ(renderer.floorDb(), 90.0f);
+    struct Level
+    {
+        float db, y;
+    };
+    for (const Level& c : {Level{-90.0f, 0.0f}, Level{0.0f, 166.0f}, Level{-45.0f, 83.0f},
+                           Level{6.0f, 177.0667f}, Level{-120.0f, -55.3333f}})
+        EXPECT_NEAR(renderer.getYFromDB(c.db, 166.0f), c.y, 1e-3f) << c.db;
+    // The second floor, while selected: 48 dB from the bottom to 0 dB.
+    renderer.setSecondFloorSelected(true);
+    EXPECT_FLOAT_EQ(renderer.getYFromDB(-48.0f, 166.0f), 0.0f);
+    EXPECT_FLOAT_EQ(renderer.getYFromDB(-24.0f, 166.0f), 83.0f);
+    renderer.setSecondFloorSelected(false);
+
+    struct Point
+    {
+        float hz, x;
+    };
+    for (const Point& c : {Point{16.0f, 0.0f}, Point{22050.0f, 418.0f}, Point{30000.0f, 418.0f},
+                           Point{1000.0f, 239.14f}, Point{160.0f, 133.15f}})
+        EXPECT_NEAR(renderer.getPointFromFreq(c.hz, 418.0f), c.x, 0.05f) << c.hz;
+    EXPECT_LT(renderer.getPointFromFreq(10.0f, 418.0f), 0.0f);
+}
+
+TEST_F(Renderer4096, UpdateFlagRisesWhenAFrameCompletes)
+{
+    EXPECT_FALSE(renderer.needsUpdate());
+    std::vector<float> half(2048, 0.25f);
+    renderer.copyData(half.data(), nullptr, long(half.size()), false, nullptr);
+    EXPECT_FALSE(renderer.needsUpdate());   // half a frame
+    renderer.copyData(half.data(), nullptr, long(half.size()), false, nullptr);
+    EXPECT_TRUE(renderer.needsUpdate());
+}

@@ -1,6 +1,7 @@
 // The Velumbra effect: table, value texts, the solo rule, latency, presets and the effect chunk
 // with its damaged forms.
 #include "CFXTessivar.h"
+#include "CFXGenericEditor.h"
 #include "CSettingStore.h"
 #include "CSinglePresetFile.h"
 #include "VelumbraTestEffect.h"
@@ -50,7 +51,11 @@ TEST(CFXTessivarTest, TableNamesAndDefaults)
     CFXTessivar effect;
     EXPECT_EQ(effect.getParameterCount(), 23);
     EXPECT_STREQ(effect.getEffectName(), "Velumbra");
-    EXPECT_EQ(effect.getEditor(), nullptr);
+    // One editor, made on the first call and kept.
+    Meruv::CFXGenericEditor* editor = effect.getEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(effect.getEditor(), editor);
+    EXPECT_TRUE(editor->isTypeOf("CFXTessivarEditor"));
     EXPECT_EQ(effect.getPPSetup(23), nullptr);
     EXPECT_EQ(effect.getModValuePRT(-1), nullptr);
     ASSERT_NE(effect.getModValuePRT(22), nullptr);
