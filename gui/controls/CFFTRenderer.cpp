@@ -130,6 +130,16 @@ void CFFTRenderer::copyData(float* left, float* right, long count, bool /*flag*/
 
 bool CFFTRenderer::updateFFT()
 {
+    // 20 (not 10) times log10 of the power: one step of the level is half a decibel of the signal.
+    // A zero bin gives -inf and lands on the floor; a frame of NaNs does too.
+    return analyseWaitingFrame([](double level, float floor) {
+        return std::isnan(level) ? -floor
+                                 : static_cast<float>(std::max<double>(-floor, std::min(100.0, level)));
+    });
+}
+
+bool CFFTRenderer::analyseWaitingFrame(BinLevel binLevel)
+{
     if (!mNewFrame.load(std::memory_order_acquire) || !mAnalysisBuffer.tryLock())
         return false;
     const int n = static_cast<int>(mFFTSize);
@@ -150,14 +160,8 @@ bool CFFTRenderer::updateFFT()
     ippsZero_32f(power, n);
     ippsFFTFwd_CToC_32fc_I(reinterpret_cast<Ipp32fc*>(complex), mFFTSpec, mFFTWork);
     ippsPowerSpectr_32fc(reinterpret_cast<const Ipp32fc*>(complex), power, n);
-    // 20 (not 10) times log10 of the power: one step of the level is half a decibel of the signal.
-    for (int i = 0; i < n; ++i) {
-        const double level = std::log(static_cast<double>(power[i])) * kTwentyOverLn10 + 40.0;
-        // A zero bin gives -inf and lands on the floor; a frame of NaNs does too.
-        mLevels[i] = std::isnan(level)
-                         ? -mFloor
-                         : static_cast<float>(std::max<double>(-mFloor, std::min(100.0, level)));
-    }
+    for (int i = 0; i < n; ++i)
+        mLevels[i] = binLevel(std::log(static_cast<double>(power[i])) * kTwentyOverLn10 + 40.0, mFloor);
     mAnalysisBuffer.unlockBuffer();
     return true;
 }

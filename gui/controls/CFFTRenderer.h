@@ -98,6 +98,13 @@ public:
 
 protected:
     void freeFFTSetup();
+    // A bin's shown level from its 20 log10(power) + 40 (-inf for an empty bin, NaN for a frame
+    // of NaNs) and the floor in use.
+    using BinLevel = float (*)(double level, float floor);
+    // Drawing thread: windows the waiting frame (Blackman), transforms it and maps every bin
+    // through binLevel into the levels; false when no frame waited, the audio side held the
+    // buffer or no transform could be made.
+    bool analyseWaitingFrame(BinLevel binLevel);
 
     std::vector<float> mDisplayCurve;
     std::vector<float> mLevels;

@@ -4,7 +4,6 @@
 #include "AggColor.h"
 #include "CDrawContext.h"
 #include "ParameterProperty.h"
-#include "ipps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +14,7 @@ namespace Velumbra {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kLn1_02 = 0.01980260859668314;
-constexpr double kTwentyOverLn10 = 8.6858896;
 // Above this level the soft mapping passes 100 (and nears its pole at 401): such bins show 100.
 constexpr double kHighestInputLevel = 81.0;
 
@@ -75,32 +72,7 @@ float CFXTessivarFFTRenderer::softLevel(double d)
 
 bool CFXTessivarFFTRenderer::updateFFT()
 {
-    if (!mNewFrame.load(std::memory_order_acquire) || !mAnalysisBuffer.tryLock())
-        return false;
-    const int n = static_cast<int>(mFFTSize);
-    const float* frame = mAnalysisBuffer.getChannel(0);
-    float* complex = mComplexBuffer.getChannel(0);
-    float* power = mPowerBuffer.getChannel(0);
-    if (mFFTSpec == nullptr || frame == nullptr || complex == nullptr || power == nullptr) {
-        mAnalysisBuffer.unlockBuffer();
-        return false;
-    }
-    for (int i = 0; i < n; ++i) {
-        const double c = std::cos(2.0 * kPi * i / (n - 1));
-        const double w = 0.34 - 0.5 * c + 0.16 * c * c;
-        complex[2 * i] = static_cast<float>(w * frame[i]);
-        complex[2 * i + 1] = 0.0f;
-    }
-    mNewFrame.store(false, std::memory_order_release);
-    ippsZero_32f(power, n);
-    ippsFFTFwd_CToC_32fc_I(reinterpret_cast<Ipp32fc*>(complex), mFFTSpec, mFFTWork);
-    ippsPowerSpectr_32fc(reinterpret_cast<const Ipp32fc*>(complex), power, n);
-    for (int i = 0; i < n; ++i) {
-        const double d = kTwentyOverLn10 * std::log(static_cast<double>(power[i])) + 40.0;
-        mLevels[i] = std::max(-mFloor, softLevel(d));
-    }
-    mAnalysisBuffer.unlockBuffer();
-    return true;
+    return analyseWaitingFrame([](double level, float floor) { return std::max(-floor, softLevel(level)); });
 }
 
 void CFXTessivarFFTRenderer::drawDataAsLine(CDrawContext* context, float* levels, long count, long size,

@@ -1,7 +1,9 @@
 // The Velumbra's audio path allocates nothing, also when an FFT size or overlap changes from the audio
 // thread: the worker builds the new engine and the audio thread only swaps it in at a block boundary.
-// This program counts the C allocator's calls (it is built without sanitisers, which own them).
+// Feeding the open editor allocates nothing either. This program counts the C allocator's calls
+// (it is built without sanitisers, which own them).
 #include "AllocationCounter.h"
+#include "CFXGenericEditor.h"
 #include "CFXTessivar.h"
 
 #include <gtest/gtest.h>
@@ -71,4 +73,21 @@ TEST(CFXTessivarRealtimeTest, SizeChangesFromTheAudioThreadAllocateNothingThere)
             EXPECT_EQ(effect.getEngine()->getSTFTEngine()->getOverlap(), change.overlap);
         }
     }
+}
+
+TEST(CFXTessivarRealtimeTest, FeedingTheOpenEditorAllocatesNothing)
+{
+    CFXTessivar effect;
+    effect.setSampleRate(44100.0f);
+    effect.setBlockSize(256);
+    Meruv::CFXGenericEditor* editor = effect.getEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->notifyOpen();
+    processBlocks(effect, 4);
+    AllocationCounter counter;
+    // Frames of 4096 complete and are handed over many times; "SplitFreq" automation is recorded.
+    processBlocks(effect, 64);
+    effect.getParameterProperty(kSplitFreq)->setValue(800.0f);
+    processBlocks(effect, 4);
+    EXPECT_EQ(counter.allocations(), 0);
 }

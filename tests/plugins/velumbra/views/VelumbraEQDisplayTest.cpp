@@ -99,10 +99,12 @@ TEST_F(VelumbraEQDisplayTest, SpectrumTakesTheLowerColoursBelowTheSplitAndTheUpp
         SCOPED_TRACE(c.split);
         split()->setValue(c.split);
         feedNoise(display);
-        if (c.belowHz > 0.0f)
+        if (c.belowHz > 0.0f) {
             EXPECT_GT(redOverGreen(display, columnOf(display, c.belowHz)), 500);
-        if (c.aboveHz > 0.0f)
+        }
+        if (c.aboveHz > 0.0f) {
             EXPECT_LT(redOverGreen(display, columnOf(display, c.aboveHz)), -150);
+        }
     }
     // At 16 Hz or below the whole curve is the upper one.
     split()->setValue(0.0f);
