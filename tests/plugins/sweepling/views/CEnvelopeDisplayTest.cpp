@@ -95,7 +95,7 @@ TEST_F(EnvelopeFixture, PointsSnapToSixteenthNotesWithinFivePixels)
 TEST_F(EnvelopeFixture, RightClickOnEmptySpaceReversesAndPointsAreDeletedOnlyWithThree)
 {
     // The default ramp 0 -> 1: reversed it falls from 1 to 0.
-    chooseFromNextMenu("Reverse");
+    chooseNotingChecks("Reverse");
     const CPoint below(200, 140);   // under the rising line: empty space
     EXPECT_EQ(display->onMouseDown(below, Meruv::kRButton), Meruv::kMouseDownCaptured);
     EXPECT_EQ(menuTitles, (std::vector<std::string>{"Invert", "Reverse", "-", "Reset"}));
@@ -104,7 +104,7 @@ TEST_F(EnvelopeFixture, RightClickOnEmptySpaceReversesAndPointsAreDeletedOnlyWit
 
     // Two entries (start point and end point): a right click on the end point offers nothing.
     ASSERT_EQ(display->getPoints().size(), 2u);
-    chooseFromNextMenu("Delete Point");
+    chooseNotingChecks("Delete Point");
     const int opened = platform.getMenusOpened();
     display->onMouseDown(centreOf(1), Meruv::kRButton);
     EXPECT_EQ(platform.getMenusOpened(), opened);
@@ -124,7 +124,7 @@ TEST_F(EnvelopeFixture, RightClickOnEmptySpaceReversesAndPointsAreDeletedOnlyWit
     }
     display->loadEnvelopePointsFromDSPEnvelope();
     ASSERT_EQ(display->getPoints().size(), 3u);
-    chooseFromNextMenu("Delete Point");
+    chooseNotingChecks("Delete Point");
     display->onMouseDown(centreOf(1), Meruv::kRButton);
     EXPECT_EQ(envelope->getNumPoints(), 1);
 }

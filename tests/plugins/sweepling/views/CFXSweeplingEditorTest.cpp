@@ -76,7 +76,7 @@ TEST_F(EditorFixture, FreshEditorShowsTheFirstEnvelopePageAndTabsSwitchPages)
 TEST_F(EditorFixture, EnvelopeSizeMenuGivesTheDisplayItsLength)
 {
     clickTab(1);
-    chooseFromNextMenu("1/4T");
+    chooseNotingChecks("1/4T");
     window->click(onPage(390, 201));
     EXPECT_EQ(value(kEnv2Length), 10.0f);
     EXPECT_NEAR(editor->getEnvelopeDisplay(1)->getLengthQuarters(), 2.0f / 3.0f, 1e-5f);
@@ -187,15 +187,15 @@ TEST_F(EditorFixture, DraggingControlsEditParametersInsideGestures)
         if (c.page >= 0) {
             clickTab(c.page);
         }
-        frame->gestures.clear();
+        frame->edits.clear();
         const float before = value(c.row);
         window->drag(c.from, c.to, 6);
         tick();
         EXPECT_NE(value(c.row), before);
-        ASSERT_FALSE(frame->gestures.empty());
-        EXPECT_EQ(frame->gestures.front(), std::string("begin ") + c.id);
-        EXPECT_TRUE(frame->hasGesture(std::string("perform ") + c.id));
-        EXPECT_EQ(frame->gestures.back(), std::string("end ") + c.id);
+        ASSERT_FALSE(frame->edits.empty());
+        EXPECT_EQ(frame->edits.front(), edit("begin", c.row));
+        EXPECT_TRUE(hasEdit(edit("perform", c.row)));
+        EXPECT_EQ(frame->edits.back(), edit("end", c.row));
     }
 
     // An EQ handle dragged up raises its band's gain.
@@ -203,10 +203,10 @@ TEST_F(EditorFixture, DraggingControlsEditParametersInsideGestures)
     Meruv::CEQDisplay* eq = editor->getEQDisplay();
     const CPoint handle = eq->getHandleRect(0).center();
     const CPoint from = onPage(handle.x, handle.y);
-    frame->gestures.clear();
+    frame->edits.clear();
     window->drag(from, CPoint(from.x, from.y - 40), 6);
     EXPECT_GT(value(kEQ1Gain), 3.0f);
-    EXPECT_TRUE(frame->hasGesture("begin EQ1Gain"));
+    EXPECT_TRUE(hasEdit(edit("begin", kEQ1Gain)));
 }
 
 TEST_F(EditorFixture, MatrixRowMadeWithTheMouseChangesTheSound)
@@ -224,9 +224,9 @@ TEST_F(EditorFixture, MatrixRowMadeWithTheMouseChangesTheSound)
         list->getDataView()->localToFrame(centre);
         return centre;
     };
-    chooseFromNextMenu("Envelope 1");
+    chooseNotingChecks("Envelope 1");
     window->click(cellCentre(0, CModMatrixDB::kSourceColumn));
-    chooseFromNextMenu("LFO To LPF Cut");
+    chooseNotingChecks("LFO To LPF Cut");
     window->click(cellCentre(0, CModMatrixDB::kTargetColumn));
     const CPoint amount = cellCentre(0, CModMatrixDB::kAmountColumn);
     window->drag(amount, CPoint(amount.x - 45, amount.y), 5);

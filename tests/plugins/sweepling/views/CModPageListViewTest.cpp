@@ -55,7 +55,7 @@ TEST_F(MatrixPageFixture, RowsAreTheSlotsAndTheSpareRow)
 
     // Assigning a source in the spare row opens a new spare row.
     const long spare = rows - 1;
-    chooseFromNextMenu("Envelope 1");
+    chooseNotingChecks("Envelope 1");
     press(spare, CModMatrixDB::kSourceColumn, Meruv::kLButton);
     EXPECT_STREQ(matrix->getSlotSourceID(int(spare)), "Envelope 1");
     EXPECT_EQ(db->dbGetNumRows(page), rows + 1);
@@ -64,10 +64,10 @@ TEST_F(MatrixPageFixture, RowsAreTheSlotsAndTheSpareRow)
     EXPECT_EQ(db->getHoverRow(), spare);
 
     // The menu checks the slot's current source; "---" empties it again.
-    chooseFromNextMenu("---");
+    chooseNotingChecks("---");
     press(spare, CModMatrixDB::kSourceColumn, Meruv::kLButton);
     EXPECT_EQ(menuChecked, std::vector<std::string>{"Envelope 1"});
-    chooseFromNextMenu("LFO To Pan");
+    chooseNotingChecks("LFO To Pan");
     press(spare, CModMatrixDB::kTargetColumn, Meruv::kRButton);
     EXPECT_STREQ(matrix->getSlotTargetName(int(spare)), "LFO To Pan");
 }
@@ -147,7 +147,7 @@ TEST_F(MatrixPageFixture, SpareRowStopsAtThirtySlotsAndAnEmptiedLastRowGoes)
     // Filling the spare row again and again: the table grows to 30 rows and no further.
     for (int round = 0; round < 40; ++round) {
         const long spare = db->dbGetNumRows(page) - 1;
-        chooseFromNextMenu("Aut 1");
+        chooseNotingChecks("Aut 1");
         press(spare, CModMatrixDB::kSourceColumn, Meruv::kLButton);
     }
     EXPECT_EQ(db->dbGetNumRows(page), libFX::CModHandler::kMaxSlots);
@@ -155,9 +155,9 @@ TEST_F(MatrixPageFixture, SpareRowStopsAtThirtySlotsAndAnEmptiedLastRowGoes)
 
     // Emptying the last slot's both sides removes its row again.
     const long last = db->dbGetNumRows(page) - 1;
-    chooseFromNextMenu("---");
+    chooseNotingChecks("---");
     press(last, CModMatrixDB::kSourceColumn, Meruv::kLButton);
-    chooseFromNextMenu("---");
+    chooseNotingChecks("---");
     press(last, CModMatrixDB::kTargetColumn, Meruv::kLButton);
     EXPECT_STREQ(matrix->getSlotSourceID(int(last)), "empty");
     EXPECT_EQ(matrix->getSlotCount(), libFX::CModHandler::kMaxSlots - 1);   // the last row is the spare again

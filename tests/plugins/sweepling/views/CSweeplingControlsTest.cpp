@@ -59,8 +59,8 @@ TEST_F(ControlFixture, ButtonTakesPressesOnlyInsideItsInnerRectangle)
         button->onMouseUp(c.at, Meruv::kLButton);
         EXPECT_EQ(value(kEQState), c.value);
     }
-    EXPECT_TRUE(frame->hasGesture("perform EQState"));
-    EXPECT_FALSE(frame->hasGesture("begin EQState"));
+    EXPECT_TRUE(hasEdit(edit("perform", kEQState)));
+    EXPECT_FALSE(hasEdit(edit("begin", kEQState)));
     // A parameter of 0.5 reads on; setValue(0.5) draws off.
     set(kEQState, 0.5f);
     EXPECT_TRUE(button->getState());
@@ -157,7 +157,7 @@ TEST_F(ControlFixture, ShapeDialOffersEveryShapeOnARightClick)
         add(new CSweeplingDial(CRect(10, 10, 94, 32), "Shape", nullptr, 0, param(kLFO1Shape), false, true));
     dial->setSteppedDisplay(true);
     dial->setValueMenu(true);
-    chooseFromNextMenu("Square");
+    chooseNotingChecks("Square");
     EXPECT_EQ(dial->onMouseDown(CPoint(21, 21), Meruv::kRButton), Meruv::kMouseDownTakenNoCapture);
     ASSERT_EQ(menuTitles.size(), 17u);
     EXPECT_EQ(menuTitles[0], "Sine");
@@ -224,9 +224,9 @@ TEST_F(ControlFixture, DepthSliderDragsWithACentreDetent)
         EXPECT_NEAR(param(kLFO1ToLPCut)->getCurrentValue_normalized(), s.normalised, 1e-4f);
     }
     slider->onMouseUp(CPoint(60, y), Meruv::kLButton);
-    EXPECT_TRUE(frame->hasGesture("begin LFO1ToLPCut"));
-    EXPECT_TRUE(frame->hasGesture("perform LFO1ToLPCut"));
-    EXPECT_TRUE(frame->hasGesture("end LFO1ToLPCut"));
+    EXPECT_TRUE(hasEdit(edit("begin", kLFO1ToLPCut)));
+    EXPECT_TRUE(hasEdit(edit("perform", kLFO1ToLPCut)));
+    EXPECT_TRUE(hasEdit(edit("end", kLFO1ToLPCut)));
     // A middle click puts the default back.
     slider->onMouseDown(CPoint(60, y), Meruv::kMButton);
     slider->onMouseUp(CPoint(60, y), Meruv::kMButton);
@@ -265,12 +265,12 @@ TEST_F(ControlFixture, ShapeViewFollowsOffsetAndDragsThePhase)
     };
     for (const Case c : {Case{Meruv::kLButton, 0.675f}, Case{Meruv::kRButton, 0.10125f}}) {
         set(kLFO1Phase, 0.0f);
-        frame->gestures.clear();
+        frame->edits.clear();
         view->onMouseDown(CPoint(120, 50), c.buttons);
         view->onMouseMoved(CPoint(20, 50), c.buttons);
         view->onMouseUp(CPoint(20, 50), c.buttons);
         EXPECT_NEAR(value(kLFO1Phase), c.raise, 1e-5f);
-        EXPECT_EQ(frame->gestures.front(), "begin LFO1Phase");
-        EXPECT_EQ(frame->gestures.back(), "end LFO1Phase");
+        EXPECT_EQ(frame->edits.front(), edit("begin", kLFO1Phase));
+        EXPECT_EQ(frame->edits.back(), edit("end", kLFO1Phase));
     }
 }
