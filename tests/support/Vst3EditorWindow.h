@@ -120,6 +120,19 @@ protected:
         return count;
     }
 
+    // Pixels of the rectangle whose red, green and blue add up to more than threshold.
+    int countBrighter(int left, int top, int right, int bottom, int threshold)
+    {
+        return countPixels(left, top, right, bottom,
+                           [threshold](const Rgb& p) { return p.red + p.green + p.blue > threshold; });
+    }
+    // Red, green and blue of a pixel added up.
+    int brightness(int x, int y)
+    {
+        const Rgb p = pixel(x, y);
+        return p.red + p.green + p.blue;
+    }
+
     void saveScreenshot(const std::string& path)
     {
         EXPECT_TRUE(Meruv::X11::Drive::saveScreenshot(mHostWindow->display(), editorWindow(), path)) << path;

@@ -8,20 +8,7 @@
 namespace {
 
 class ChoplineEditorDisplayTest : public Vst3EditorWindow::CEditorWindowTest
-{
-protected:
-    int litPixels(int left, int top, int right, int bottom, int threshold)
-    {
-        return countPixels(left, top, right, bottom, [threshold](const Vst3EditorWindow::Rgb& p) {
-            return p.red + p.green + p.blue > threshold;
-        });
-    }
-    int sum(int x, int y)
-    {
-        const Vst3EditorWindow::Rgb p = pixel(x, y);
-        return p.red + p.green + p.blue;
-    }
-};
+{};
 
 TEST_F(ChoplineEditorDisplayTest, ShowsItsPatternAndControls)
 {
@@ -34,9 +21,9 @@ TEST_F(ChoplineEditorDisplayTest, ShowsItsPatternAndControls)
         SCOPED_TRACE(tick);
         const int x = int(145 + tick * pitch + 12);
         if (tick % 2 == 0) {
-            EXPECT_GT(sum(x, 250), 3 * 80);
+            EXPECT_GT(brightness(x, 250), 3 * 80);
         } else {
-            EXPECT_LT(sum(x, 250), 3 * 50);
+            EXPECT_LT(brightness(x, 250), 3 * 50);
         }
     }
     // The knobs of the top and bottom rows, the Mix knob and the two switches show their images.
@@ -45,11 +32,11 @@ TEST_F(ChoplineEditorDisplayTest, ShowsItsPatternAndControls)
           std::tuple{277, 330, 42}, std::tuple{502, 330, 42}, std::tuple{443, 131, 26},
           std::tuple{519, 128, 29}, std::tuple{222, 339, 22}}) {
         SCOPED_TRACE(x);
-        EXPECT_GT(litPixels(x, y, x + side, y + side, 3 * 60), 10);
+        EXPECT_GT(countBrighter(x, y, x + side, y + side, 3 * 60), 10);
     }
     // The Speed box's text and its arrow.
-    EXPECT_GT(litPixels(145, 135, 195, 149, 3 * 90), 5);
-    EXPECT_GT(litPixels(195, 137, 205, 147, 3 * 40), 3);
+    EXPECT_GT(countBrighter(145, 135, 195, 149, 3 * 90), 5);
+    EXPECT_GT(countBrighter(195, 137, 205, 147, 3 * 40), 3);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/chopline-editor-vst3.png");
 }
 

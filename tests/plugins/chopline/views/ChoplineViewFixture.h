@@ -7,24 +7,18 @@
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
 #include "ChoplineEffectFixture.h"
+#include "ReadoutTestFrame.h"
 
 #include <string>
 
 namespace ChoplineTest {
 
-class CReadoutFrame : public Meruv::CFrame
-{
-public:
-    CReadoutFrame(const Meruv::CRect& size, void* platform) : Meruv::CFrame(size, platform, nullptr) {}
-    void setDataReadOutText(const char* text) override { readout = text; }
-    std::string readout;
-};
-
 class ChoplineViewTest : public ChoplineEffectTest
 {
 protected:
     ChoplineViewTest()
-        : effect(makeEffect()), frame(new CReadoutFrame(Meruv::CRect(0, 0, 700, 440), &platform)),
+        : effect(makeEffect()),
+          frame(new TestSupport::CReadoutTestFrame(Meruv::CRect(0, 0, 700, 440), &platform)),
           window(platform.getLastFrame())
     {
         frame->setBackgroundColor(Meruv::kBlackCColor);
@@ -59,7 +53,7 @@ protected:
 
     Meruv::CHeadlessPlatform platform;
     std::unique_ptr<Chopline::CFXChopline> effect;
-    CReadoutFrame* frame;
+    TestSupport::CReadoutTestFrame* frame;
     Meruv::CHeadlessFrame* window;
 };
 

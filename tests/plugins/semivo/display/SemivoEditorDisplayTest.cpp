@@ -7,15 +7,7 @@
 namespace {
 
 class SemivoEditorDisplayTest : public Vst3EditorWindow::CEditorWindowTest
-{
-protected:
-    int litPixels(int left, int top, int right, int bottom, int threshold)
-    {
-        return countPixels(left, top, right, bottom, [threshold](const Vst3EditorWindow::Rgb& p) {
-            return p.red + p.green + p.blue > threshold;
-        });
-    }
-};
+{};
 
 TEST_F(SemivoEditorDisplayTest, ShowsItsKnobsAndButton)
 {
@@ -26,11 +18,11 @@ TEST_F(SemivoEditorDisplayTest, ShowsItsKnobsAndButton)
          {std::tuple{178, 116, 42}, std::tuple{168, 243, 42}, std::tuple{478, 116, 42},
           std::tuple{488, 243, 42}, std::tuple{279, 142, 112}, std::tuple{184, 161, 32}}) {
         SCOPED_TRACE(x);
-        EXPECT_GT(litPixels(x, y, x + side, y + side, 3 * 60), 10);
+        EXPECT_GT(countBrighter(x, y, x + side, y + side, 3 * 60), 10);
     }
     // The value boxes under and beside the knobs.
-    EXPECT_GT(litPixels(319, 267, 379, 281, 3 * 90), 5);
-    EXPECT_GT(litPixels(216, 168, 276, 182, 3 * 90), 5);
+    EXPECT_GT(countBrighter(319, 267, 379, 281, 3 * 90), 5);
+    EXPECT_GT(countBrighter(216, 168, 276, 182, 3 * 90), 5);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/semivo-editor-vst3.png");
 }
 

@@ -4,11 +4,11 @@
 #include "CBitmap.h"
 #include "CFXSemivo.h"
 #include "CFXSemivoTransposeDial.h"
-#include "CFrame.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
 #include "Meruv_ActionButton.h"
 #include "ParameterProperty.h"
+#include "ReadoutTestFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,12 @@ using Meruv::CRect;
 
 namespace {
 
-class CReadoutFrame : public Meruv::CFrame
-{
-public:
-    CReadoutFrame(const CRect& size, void* platform) : Meruv::CFrame(size, platform, nullptr) {}
-    void setDataReadOutText(const char* text) override { readout = text; }
-    std::string readout;
-};
-
 class SemivoEditorTest : public ::testing::Test
 {
 protected:
     SemivoEditorTest()
-        : effect(std::make_unique<CFXSemivo>()), frame(new CReadoutFrame(CRect(0, 0, 700, 440), &platform)),
+        : effect(std::make_unique<CFXSemivo>()),
+          frame(new TestSupport::CReadoutTestFrame(CRect(0, 0, 700, 440), &platform)),
           window(platform.getLastFrame())
     {
         effect->setSampleRate(44100.0f);
@@ -54,7 +47,7 @@ protected:
 
     Meruv::CHeadlessPlatform platform;
     std::unique_ptr<CFXSemivo> effect;
-    CReadoutFrame* frame;
+    TestSupport::CReadoutTestFrame* frame;
     Meruv::CHeadlessFrame* window;
     CFXSemivoEditor* editor;
 };

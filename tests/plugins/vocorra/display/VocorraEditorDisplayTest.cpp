@@ -9,20 +9,7 @@
 namespace {
 
 class VocorraEditorDisplayTest : public Vst3EditorWindow::CEditorWindowTest
-{
-protected:
-    int litPixels(int left, int top, int right, int bottom, int threshold)
-    {
-        return countPixels(left, top, right, bottom, [threshold](const Vst3EditorWindow::Rgb& p) {
-            return p.red + p.green + p.blue > threshold;
-        });
-    }
-    int sum(int x, int y)
-    {
-        const Vst3EditorWindow::Rgb p = pixel(x, y);
-        return p.red + p.green + p.blue;
-    }
-};
+{};
 
 TEST_F(VocorraEditorDisplayTest, ShowsItsKnobsAndTheEnvelopePage)
 {
@@ -33,20 +20,20 @@ TEST_F(VocorraEditorDisplayTest, ShowsItsKnobsAndTheEnvelopePage)
          {std::tuple{179, 326, 42}, std::tuple{240, 326, 42}, std::tuple{329, 326, 42},
           std::tuple{404, 326, 42}, std::tuple{479, 326, 42}, std::tuple{282, 335, 29}}) {
         SCOPED_TRACE(x);
-        EXPECT_GT(litPixels(x, y, x + side, y + side, 3 * 60), 10);
+        EXPECT_GT(countBrighter(x, y, x + side, y + side, 3 * 60), 10);
     }
     // The first page button is lit, the others only framed.
-    EXPECT_GT(sum(141 + 48, 95 + 4), sum(141 + 98 + 48, 95 + 4) + 40);
+    EXPECT_GT(brightness(141 + 48, 95 + 4), brightness(141 + 98 + 48, 95 + 4) + 40);
     // The envelope's filled ramp and the arc knobs below it.
-    EXPECT_GT(litPixels(141, 110, 558, 290, 3 * 70), 200);
-    EXPECT_GT(litPixels(141, 291, 558, 315, 3 * 70), 40);
+    EXPECT_GT(countBrighter(141, 110, 558, 290, 3 * 70), 200);
+    EXPECT_GT(countBrighter(141, 291, 558, 315, 3 * 70), 40);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/vocorra-editor-vst3.png");
 
     // A click on "Envelope Follower" shows the follower page; played audio draws its traces.
     const std::string window = Meruv::X11::Drive::windowId(editorWindow());
     ASSERT_TRUE(Meruv::X11::Drive::xdotool({"mousemove", "--window", window, "385", "103", "click", "1"}));
     mFrame.runFor(100);
-    const int before = litPixels(212, 118, 554, 270, 3 * 70);
+    const int before = countBrighter(212, 118, 554, 270, 3 * 70);
     std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
     for (int block = 0; block < 120; ++block) {
         for (int i = 0; i < kBlock; ++i) {
@@ -61,8 +48,8 @@ TEST_F(VocorraEditorDisplayTest, ShowsItsKnobsAndTheEnvelopePage)
         mFrame.runFor(4);
     }
     mFrame.runFor(100);
-    EXPECT_GT(sum(141 + 196 + 48, 95 + 4), sum(141 + 48, 95 + 4) + 40);
-    EXPECT_GT(litPixels(212, 118, 554, 270, 3 * 70), before + 500);
+    EXPECT_GT(brightness(141 + 196 + 48, 95 + 4), brightness(141 + 48, 95 + 4) + 40);
+    EXPECT_GT(countBrighter(212, 118, 554, 270, 3 * 70), before + 500);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/vocorra-follower-vst3.png");
 }
 

@@ -5,7 +5,6 @@
 #include "CAllInOneRenderer.h"
 #include "CBitmap.h"
 #include "CDisplayOptionMenu.h"
-#include "CFrame.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
 #include "CMenuItem.h"
@@ -15,6 +14,7 @@
 #include "CVocorraEnvelopeFollowerDisplay.h"
 #include "Meruv_AnimKnob.h"
 #include "Meruv_TextEdit.h"
+#include "ReadoutTestFrame.h"
 #include "VocorraEffectFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +29,11 @@ using Meruv::CRect;
 
 namespace {
 
-class CReadoutFrame : public Meruv::CFrame
-{
-public:
-    CReadoutFrame(const CRect& size, void* platform) : Meruv::CFrame(size, platform, nullptr) {}
-    void setDataReadOutText(const char* text) override { readout = text; }
-    std::string readout;
-};
-
 class VocorraEditorTest : public ::testing::Test
 {
 protected:
     VocorraEditorTest()
-        : effect(makeEffect()), frame(new CReadoutFrame(CRect(0, 0, 700, 440), &platform)),
+        : effect(makeEffect()), frame(new TestSupport::CReadoutTestFrame(CRect(0, 0, 700, 440), &platform)),
           window(platform.getLastFrame())
     {
         editor = static_cast<CFXVocorraEditor*>(effect->getEditor());
@@ -76,7 +68,7 @@ protected:
 
     Meruv::CHeadlessPlatform platform;
     std::unique_ptr<CFXVocorra> effect;
-    CReadoutFrame* frame;
+    TestSupport::CReadoutTestFrame* frame;
     Meruv::CHeadlessFrame* window;
     CFXVocorraEditor* editor;
 };
