@@ -14,27 +14,38 @@ namespace ImageGenerator {
 namespace {
 
 // The bar: six items of 39 x 16 at (5 + 40k, 5) in each 250 x 25 frame; frame f shows item f lit.
+// Each item is a 12-pixel face (where the bar takes clicks) over a 4-pixel drop shadow: a lit item
+// sinks by losing the shadow, as the bar draws it 4 pixels shorter.
 constexpr int kBarItems = 6;
 constexpr double kItemLeft = 5.0;
 constexpr double kItemPitch = 40.0;
 constexpr double kItemTop = 5.0;
 constexpr double kItemWidth = 39.0;
-constexpr double kItemHeight = 16.0;
+constexpr double kFaceHeight = 12.0;
+constexpr double kShadowHeight = 4.0;
 const char* const kBarLabels[kBarItems] = {"FFT 1", "FFT 2", "FFT 3", "FFT 4", "ENV", "LFO"};
 
-Box itemBox(int item, double top)
+Box faceBox(int item, double top)
 {
     const double left = kItemLeft + kItemPitch * item;
-    return {left, top + kItemTop, left + kItemWidth, top + kItemTop + kItemHeight};
+    return {left, top + kItemTop, left + kItemWidth, top + kItemTop + kFaceHeight};
 }
 
 void drawButtonbarDisplay(CImageCanvas& canvas)
 {
+    wuRzAGG& agg = canvas.agg();
     for (int frame = 0; frame < canvas.frameCount(); ++frame) {
         const double top = canvas.beginFrame(frame);
         for (int item = 0; item < kBarItems; ++item) {
             const bool lit = item == frame;
-            drawButtonFace(canvas, itemBox(item, top), kBarLabels[item], 9.0, lit, lit, Palette::kAmber);
+            const Box face = faceBox(item, top);
+            agg.noLine();
+            for (int step = 1; step <= int(kShadowHeight); ++step) {
+                agg.fillColor(Colour(0, 0, 0, uint8_t(110 - 25 * step)));
+                agg.roundedRect(face.left + 1.0, face.bottom - 3.0 + step, face.right - 1.0,
+                                face.bottom + step, 3.0);
+            }
+            drawButtonFace(canvas, face, kBarLabels[item], 9.0, lit, lit, Palette::kAmber);
         }
     }
     canvas.clipAll();
