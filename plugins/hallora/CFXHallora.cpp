@@ -1,5 +1,6 @@
 // CFXHallora: construction, parameters into the engine, send mode and pre-delay synchronisation.
 #include "CFXHallora.h"
+#include "CFXHalloraEditor.h"
 
 #include "HalloraSyncTimes.h"
 #include "HalloraValueTexts.h"
@@ -96,8 +97,18 @@ CFXHallora::CFXHallora()
     mEngine->mute();
 }
 
+Meruv::CFXGenericEditor* CFXHallora::getEditor()
+{
+    if (!mEditor.load())
+        mEditor.store(new CFXHalloraEditor(this), std::memory_order_release);
+    return mEditor.load();
+}
+
 CFXHallora::~CFXHallora()
 {
+    // The editor listens to this effect's properties: it goes first.
+    if (CFXHalloraEditor* editor = mEditor.exchange(nullptr))
+        editor->forget();
     mSendMode.ForgetListener(this);
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {

@@ -34,6 +34,8 @@ namespace Hallora {
 // - reset() on any thread: the clearing happens at the start of the next block.
 // - setSampleRate(), setBlockSize(), chunks and default settings on the main thread while the host
 //   does not process (the first two reallocate the converter).
+class CFXHalloraEditor;
+
 class CFXHallora : public CInsertFX, public Tarsis::ParameterChangeListener
 {
 public:
@@ -57,8 +59,8 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A chunk that cannot be read changes nothing. Send mode comes back from host states only.
     void setDataChunk(char* data, long length) override;
-    // The editor comes with the editor's own work; until then hosts show their own controls.
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made on the first call and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Hallora"; }
@@ -78,6 +80,8 @@ public:
     // The pre-delay in ms the engine is given (synchronised or not).
     float getPreDelayMs() const { return mPreDelayMs.load(); }
     int getSyncIndex() const { return mSyncIndex.load(); }
+    // The host tempo last given (120 until then).
+    float getTempo() const { return mTempoBpm.load(); }
     // The engine; its settings change only at block starts (or through applyPendingSettings).
     const Verb& getEngine() const { return *mEngine; }
     // Main thread, while nothing processes: hands the pending settings to the engine now.
@@ -150,6 +154,7 @@ private:
     Tarsis::ParameterProperty* mPreDelayProperty = nullptr;
     Tarsis::ParameterProperty* mPreDelaySyncedProperty = nullptr;
 
+    std::atomic<CFXHalloraEditor*> mEditor{nullptr};
     std::atomic<bool> mLoading{false};
     std::atomic<bool> mConverting{false};
     std::atomic<bool> mResetPending{false};

@@ -1,5 +1,6 @@
 // The Hallora's parameter table: stored IDs, ranges, defaults, and what the effect reports of it.
 #include "HalloraParameters.h"
+#include "CFXGenericEditor.h"
 #include "CFXHallora.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ TEST(HalloraParametersTest, TheEffectReportsItsRowsAndDefaults)
     EXPECT_EQ(effect.getModValuePRT(kNumParams), nullptr);
     ASSERT_NE(effect.getModValuePRT(kMix), nullptr);
     EXPECT_EQ(*effect.getModValuePRT(kMix), 0.0f);
-    EXPECT_EQ(effect.getEditor(), nullptr);
+    // The editor is made on the first request and kept.
+    Meruv::CFXGenericEditor* editor = effect.getEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(effect.getEditor(), editor);
     for (int row = 0; row < kNumParams; ++row) {
         Tarsis::ParameterProperty* parameter = effect.getParameterProperty(row);
         ASSERT_NE(parameter, nullptr);
