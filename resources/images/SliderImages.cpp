@@ -25,17 +25,12 @@ void drawLedSlider(CImageCanvas& canvas)
     agg.fillColor(Colour(0, 0, 0, 255));
     agg.rectangle(0.0, 0.0, w, h);
     const int segments = (int(w) - kLedStart - kLedLastExtra) / kLedPitch;
-    const double top = std::floor(h * 0.3);
-    const double bottom = h - top;
+    const double top = 2.0;
+    const double bottom = h - 2.0;
     for (int s = 0; s < segments; ++s) {
         const double left = kLedStart + s * kLedPitch;
         const double right = left + kLedLit + (s == segments - 1 ? kLedLastExtra : 0);
-        fillGradient(canvas, {left, top, right, bottom}, 0.0, Palette::kAmber, Colour(190, 140, 30, 255));
-        // A faint glow above and below the lit part.
-        agg.noLine();
-        agg.fillColor(Colour(250, 200, 60, 70));
-        agg.rectangle(left, top - 2.0, right, top);
-        agg.rectangle(left, bottom, right, bottom + 2.0);
+        fillGradient(canvas, {left, top, right, bottom}, 0.0, Palette::kAmber, Colour(150, 110, 25, 255));
     }
     canvas.clipAll();
 }

@@ -71,7 +71,7 @@ bool CDualSlider::isTypeOf(const char* name) const
 
 bool CDualSlider::isDirty() const
 {
-    return CControl::isDirty() || mLowerShown != mLowerTarget.load() || mUpperShown != mUpperTarget.load();
+    return CView::isDirty() || mLowerShown != mLowerTarget.load() || mUpperShown != mUpperTarget.load();
 }
 
 void CDualSlider::parameterChanged(Tarsis::ParameterProperty* parameter)
@@ -158,6 +158,9 @@ void CDualSlider::draw(CDrawContext* context)
         mHandleBitmap->draw(context, mUpperHandle);
     }
     CView::setDirty(false);
+    // Still gliding: the next frame goes on.
+    if (mLowerShown != lowerTarget || mUpperShown != upperTarget)
+        setDirty(true);
 }
 
 int64_t CDualSlider::onMouseDown(const CPoint& where, int64_t buttons)

@@ -516,8 +516,9 @@ void CFXHalloraDisplay::drag(const CPoint& where, int64_t buttons)
         break;
     }
     case kDecaySlot:
+        // The handle stands at pre-delay plus decay: the decay is the time after the pre-delay.
         if (Tarsis::ParameterProperty* decay = slotProperty(kDecaySlot))
-            decay->setValue(float(kAxisSeconds * unwarp(f)));
+            decay->setValue(float(kAxisSeconds * unwarp(f) - preDelaySeconds()));
         break;
     case kSizeSlot:
         if (Tarsis::ParameterProperty* size = slotProperty(kSizeSlot))
