@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CAnimator.h"
+#include "CBezierCurveLinFade.h"
 #include "CViewContainer.h"
 #include "INPointChangeListener.h"
 #include "Meruv_NPointEnvelopeDisplay.h"
@@ -22,8 +23,30 @@ public:
     void setViewSize(const Meruv::CRect& rect, bool invalid = true) override;
     void updateReadout() override;
     void handlePointTimeChange(CEnvelopePoint* point, float& time) override;
+    // Places every point; the display time stays at 1000 ms (no fitting).
+    void preCalculateDraw(int flags) override;
     void drawMouseOver(Meruv::CDrawContext*, CEnvelopePoint*) override {}
     float getDeadZonePixelWidth() override { return 0.0f; }
+    // The dB grid with input labels along the bottom and output labels beside the curve.
+    void drawGrid(Meruv::CDrawContext* context, Meruv::CRect& r) override;
+    // The raw points as a thin line and the smoothed curve the engine renders as a thick one.
+    void drawEnvelopeLines(Meruv::CDrawContext* context, Meruv::CRect& r) override;
+    // A single left click on the curve is swallowed (curves cannot be bent); so is a right click
+    // with fewer than 3 points or on the fixed point.
+    int64_t onMouseDown(const Meruv::CPoint& where, int64_t buttons) override;
+    // Adds on a curve handle (before its point) or after the last point, inside 0..1000 ms.
+    bool addNewEnvelopePoint(Meruv::CPoint where) override;
+    bool isDeletePointAllowed(CEnvelopePoint* point) override
+    {
+        return point != nullptr && point->kind != kPointLevelOnly;
+    }
+
+    // The point under where: a handle (kHitPoint; none for a point that cannot be taken), the curve
+    // anywhere along a segment within 10 pixels (kHitCurve), or the segment itself (kHitNothing
+    // with the segment's end point); null when nothing answers.
+    CEnvelopePoint* hitTest(const Meruv::CPoint& where, PointTypes& type);
+    // The input labels' step in dB for an inner width and a (negative) range.
+    static int inputLabelStep(double width, float range);
 
     // The readout text for a point of the list (the start point included), in dB.
     void formatPointReadout(const CEnvelopePoint& point, char* out, size_t size) const;
@@ -31,6 +54,9 @@ public:
     float dbRange = 0.0f;
     int labelsRight = 0;
     float smooth = 0.0f;
+
+private:
+    Core::Math::CBezierCurveLinFade mCurve;
 };
 
 // A transparent container around the curve editor that passes smoothing and noise floor to it,

@@ -440,3 +440,114 @@ TEST_F(CurvexFrameTest, WholeEditorDrawsPanelKnobsAndSwitch)
 }
 
 }   // namespace
+
+namespace {
+
+class CurvexCurveEditorTest : public CurvexFrameTest
+{
+protected:
+    CurvexCurveEditorTest()
+    {
+        envelope = effect.getEnvelope(0);
+        envelope->clearPoints();
+        envelope->setStartLevel(0.0f, true);
+        envelope->addPoint(0, DSP::CNPointEnvelope::ENV_POINT{0, 500.0, 0.5f, 0.0f, 0});
+        envelope->addPoint(1, DSP::CNPointEnvelope::ENV_POINT{1, 500.0, 1.0f, 0.0f, 0});
+        envelope->updatePoints();
+        effect.updateShapeData();
+        effect.getEngine()->waitForShapeData();
+        view = new CFXCurvexEnvelopeDisplay(CRect(4, 18, 169, 179), &effect, envelope, 0);
+        frame->addView(view);
+        view->setNoiseFloor(-96.0f);
+        frame->idle();
+    }
+
+    // The effect's output for a 0.3 sine, its shape tables rendered first.
+    std::vector<float> render()
+    {
+        effect.getEngine()->waitForShapeData();
+        effect.setSampleRate(44100.0f);
+        effect.setBlockSize(256);
+        effect.reset();
+        std::vector<float> left(256), right(256), outL(256), outR(256), all;
+        float* in[2] = {left.data(), right.data()};
+        float* out[2] = {outL.data(), outR.data()};
+        Tarsis::CHostTimeInfo time{};
+        for (int block = 0; block < 8; ++block) {
+            for (int i = 0; i < 256; ++i)
+                left[size_t(i)] = right[size_t(i)] =
+                    0.3f * std::sin(6.2831853f * 440.0f * float(block * 256 + i) / 44100.0f);
+            effect.process(in, out, time, 256);
+            all.insert(all.end(), outL.begin(), outL.end());
+        }
+        return all;
+    }
+
+    static float largestDifference(const std::vector<float>& a, const std::vector<float>& b)
+    {
+        float most = 0.0f;
+        for (size_t i = 1024; i < a.size(); ++i)
+            most = std::max(most, std::fabs(a[i] - b[i]));
+        return most;
+    }
+
+    CFixedTimeNPoint* envelope = nullptr;
+    CFXCurvexEnvelopeDisplay* view = nullptr;
+};
+
+TEST_F(CurvexCurveEditorTest, LabelsStepWithTheRangeAndWidth)
+{
+    // Inner width 146 in the panel: 146 / 25 = 5.84, at least 6 labels, 96 / 6 = 16 dB apart.
+    EXPECT_EQ(view->getCurveEditor()->getInnerRect().getWidth(), 146.0);
+    struct Case
+    {
+        double width;
+        float range;
+        int step;
+    };
+    for (const Case& c :
+         {Case{146.0, -96.0f, 16}, Case{350.0, -96.0f, 8}, Case{146.0, -60.0f, 10}, Case{400.0, -100.0f, 9}})
+        EXPECT_EQ(CFXCurvexEnvelope::inputLabelStep(c.width, c.range), c.step) << c.width << " " << c.range;
+    // Labels in the strip below the curve: "0" at the right edge is drawn.
+    int text = 0;
+    for (int x = 155; x < 169; ++x)
+        for (int y = 171; y < 181; ++y)
+            text += brightness(x + 0, y) > 30 ? 1 : 0;
+    EXPECT_GT(text, 0);
+}
+
+TEST_F(CurvexCurveEditorTest, DoubleClicksAddOnTheLineOnlyAndSingleClicksBendNothing)
+{
+    CFXCurvexEnvelope* editor = view->getCurveEditor();
+    // Frame coordinates: inner (17.5, 23.5) to (163.5, 170.5); the first segment runs from
+    // (17.5, 170.5) to (90.5, 97).
+    const std::vector<float> before = render();
+    window->mouseDown(CPoint(54, 40), kLButton | kDoubleClick);   // far above the line
+    window->mouseUp(CPoint(54, 40));
+    EXPECT_EQ(envelope->getNumPoints(), 2);
+
+    window->mouseDown(CPoint(54, 134), kLButton);   // a single click on the curve
+    window->mouseMove(CPoint(54, 100), kLButton);
+    window->mouseUp(CPoint(54, 100));
+    EXPECT_EQ(envelope->getNumPoints(), 2);
+    EXPECT_EQ(envelope->getPoint(0)->curve, 0.0f);
+    EXPECT_EQ(envelope->getPoint(0)->timeMs, 500.0);
+
+    window->mouseDown(CPoint(54, 134), kLButton | kDoubleClick);
+    window->mouseUp(CPoint(54, 134));
+    ASSERT_EQ(envelope->getNumPoints(), 3);
+    EXPECT_NEAR(envelope->getPoint(0)->timeMs, 250.0, 5.0);
+    EXPECT_NEAR(envelope->getPoint(1)->timeMs, 250.0, 5.0);   // the next point keeps its place
+    EXPECT_EQ(editor->getPoints().size(), 4u);
+
+    // Dragging the new point up changes the transfer curve the running effect applies.
+    const CRect handle = editor->getPoints()[1].handleRect;
+    const CPoint grab((handle.left + handle.right) / 2 + 4, (handle.top + handle.bottom) / 2 + 18);
+    window->mouseDown(grab, kLButton);
+    window->mouseMove(CPoint(grab.x, grab.y - 40), kLButton);
+    window->mouseUp(CPoint(grab.x, grab.y - 40));
+    EXPECT_GT(envelope->getPoint(0)->level, 0.4f);
+    EXPECT_GT(largestDifference(before, render()), 0.01f);
+}
+
+}   // namespace
