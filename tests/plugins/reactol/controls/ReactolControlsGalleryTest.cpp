@@ -114,21 +114,6 @@ protected:
 
     // Whether an area holds anything but the background.
     bool drew(const CRect& area) const { return inkColumns(area).first >= 0; }
-
-    bool savePNG(const std::string& path) const
-    {
-        ToolkitTest::PNGImage image;
-        image.width = window->getWindowWidth();
-        image.height = window->getWindowHeight();
-        image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-        for (uint32_t y = 0; y < image.height; ++y) {
-            for (uint32_t x = 0; x < image.width; ++x) {
-                const CColor c = pixel(int(x), int(y));
-                image.samples.insert(image.samples.end(), {c.red, c.green, c.blue, 255});
-            }
-        }
-        return ToolkitTest::writeFile(path, ToolkitTest::encodePNG(image));
-    }
 };
 
 TEST_F(ReactolControlsGalleryTest, WritesTheGallery)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "CHeadlessPlatform.h"
 #include "ParameterProperty.h"
 #include "ParameterPropertySetup.h"
+#include "ToolkitTestSupport.h"
 
 namespace ReactolControlsTest {
 
@@ -96,6 +98,21 @@ protected:
             for (int x = 0; x < width; ++x)
                 count += !(pixel(int(a.x) + x, int(a.y) + y) == pixel(int(b.x) + x, int(b.y) + y));
         return count;
+    }
+    // The window as a PNG, for looking at what a test drew.
+    bool savePNG(const std::string& path) const
+    {
+        Meruv::ToolkitTest::PNGImage image;
+        image.width = window->getWindowWidth();
+        image.height = window->getWindowHeight();
+        image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        for (uint32_t y = 0; y < image.height; ++y) {
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const Meruv::CColor c = pixel(int(x), int(y));
+                image.samples.insert(image.samples.end(), {c.red, c.green, c.blue, 255});
+            }
+        }
+        return Meruv::ToolkitTest::writeFile(path, Meruv::ToolkitTest::encodePNG(image));
     }
     // The bounding columns of pixels in an area that differ from the background.
     std::pair<int, int> inkColumns(const Meruv::CRect& area) const
