@@ -142,6 +142,9 @@ AAX_Result Tarsis_AAX_Wrapper::EffectInit()
     if (mReceivesMidi) {
         mMidiEvents.reserve(kMidiEventsPerList);
     }
+    const size_t scratch = size_t(kMonoScratchFrames) * Tarsis::AudioBusInformation::kMaxBuses;
+    mMonoRightIn.assign(scratch, 0.0f);
+    mMonoRightOut.assign(scratch, 0.0f);
     mBaseChunkCount = 1;
     sendHostNotifications();   // the latency the plug-in reported while it was made
     return AAX_SUCCESS;

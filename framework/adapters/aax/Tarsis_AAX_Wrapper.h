@@ -144,6 +144,12 @@ private:
     bool mReceivesMidi = false;
     bool mPerformingEdit = false;
     std::vector<Tarsis::TarsisMidiEvent> mMidiEvents;   // capacity set in EffectInit; audio thread
+    // Mono to mono: the plug-in's right input is a copy of the mono input and its right output
+    // goes here, so that an effect working in place never runs twice over the host's buffer.
+    // kMonoScratchFrames per bus, made in EffectInit; audio thread.
+    static constexpr int kMonoScratchFrames = 512;
+    std::vector<float> mMonoRightIn;
+    std::vector<float> mMonoRightOut;
     Tarsis::CHostNotificationQueue mNotifications;
     std::atomic<int32_t> mLatency{0};   // the latest the plug-in reported
 };

@@ -148,9 +148,12 @@ void Tarsis_AAX_Wrapper::processContext(const TARSIS_AAX_PROCESS_CONTEXT& contex
         inputs[2 * inputCount] = inputs[2 * inputCount + 1] = context.mInputs[sideChain];
         ++inputCount;
     }
+    const bool monoToMono = layout == Layout::kMonoToMono && !mMonoRightOut.empty();
     for (int bus = 0; bus < outputCount; ++bus) {
         if (layout == Layout::kMonoToMono) {
-            outputs[2 * bus] = outputs[2 * bus + 1] = context.mOutputs[bus];
+            outputs[2 * bus] = context.mOutputs[bus];
+            outputs[2 * bus + 1] =
+                monoToMono ? &mMonoRightOut[size_t(bus) * kMonoScratchFrames] : context.mOutputs[bus];
         } else {
             outputs[2 * bus] = context.mOutputs[2 * bus];
             outputs[2 * bus + 1] = context.mOutputs[2 * bus + 1];
@@ -178,9 +181,24 @@ void Tarsis_AAX_Wrapper::processContext(const TARSIS_AAX_PROCESS_CONTEXT& contex
     if (blockSize > 0 && subBlock > blockSize) {
         subBlock = blockSize;
     }
+    if (monoToMono) {
+        subBlock = std::min<long>(subBlock, kMonoScratchFrames);
+    }
     for (int32_t done = 0; done < frames;) {
         const int32_t n = static_cast<int32_t>(std::min<long>(subBlock, frames - done));
         buses.frames = n;
+        if (monoToMono) {
+            // The right side reads its own copy of the mono input (the host's input may be the
+            // output buffer) and writes into scratch; only the left side reaches the host.
+            for (int bus = 0; bus < ownInputs; ++bus) {
+                float* copy = &mMonoRightIn[size_t(bus) * kMonoScratchFrames];
+                std::copy_n(context.mInputs[bus] + done, n, copy);
+                buses.inputs[bus].right = copy;
+            }
+            for (int bus = 0; bus < outputCount; ++bus) {
+                buses.outputs[bus].right = &mMonoRightOut[size_t(bus) * kMonoScratchFrames];
+            }
+        }
         mPlugin->processAudio(buses);
         buses.advanceInput(n);
         buses.advanceOutput(n);

@@ -164,7 +164,7 @@ TEST_F(AaxProbeBundle, ProcessesEveryStemLayout)
         std::vector<int> source;
     };
     const Case cases[] = {
-        {0, 1, 1, {0}},      // mono to mono: the plug-in's left and right land in one buffer
+        {0, 1, 1, {0}},      // mono to mono: the plug-in's left side reaches the host
         {1, 1, 2, {0, 0}},   // mono to stereo: the mono input feeds both sides
         {2, 2, 2, {0, 1}},   // stereo to stereo
     };

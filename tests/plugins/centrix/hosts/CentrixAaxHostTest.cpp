@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace TarsisAaxHost;
 
@@ -50,4 +51,44 @@ TEST(CentrixAaxHostTest, DescribesProcessesAndRestoresItsState)
     ASSERT_TRUE(second.isReady());
     ASSERT_EQ(second.restoreState(state), AAX_SUCCESS);
     EXPECT_LT(renderWidth(second, 8192, 0), 1e-6f);
+}
+
+// Mono to mono hands the plug-in one host buffer for both output sides: the shell's gains and the
+// effect must still run once over it, so the mono output equals the left output of the stereo
+// component fed the same signal on both sides.
+TEST(CentrixAaxHostTest, MonoToMonoMatchesStereoWithEqualSides)
+{
+    CAaxModule module(TARSIS_CENTRIX_LIBRARY);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CHostCollection collection;
+    ASSERT_EQ(module.describe(collection), ACF_OK);
+    const EffectRecord& effect = collection.mPackage.effects[0];
+    CAaxInstance mono(effect, effect.components[0]);
+    CAaxInstance stereo(effect, effect.components[2]);
+    ASSERT_TRUE(mono.isReady());
+    ASSERT_TRUE(stereo.isReady());
+    ASSERT_EQ(mono.inputChannels(), 1);
+    ASSERT_EQ(mono.outputChannels(), 1);
+    for (CAaxInstance* instance : {&mono, &stereo}) {
+        ASSERT_EQ(instance->setParameter("_kInputGain", 0.3), AAX_SUCCESS);
+        ASSERT_EQ(instance->setParameter("_kOutputGain", 0.7), AAX_SUCCESS);
+    }
+    // Host blocks longer than the adapter's scratch, and a short one.
+    for (const int frames : {1500, 700, 37}) {
+        SCOPED_TRACE(frames);
+        std::vector<float> signal(static_cast<size_t>(frames));
+        for (int i = 0; i < frames; ++i)
+            signal[size_t(i)] = 0.4f * float(std::sin(0.05 * i));
+        mono.input(0) = signal;
+        stereo.input(0) = signal;
+        stereo.input(1) = signal;
+        mono.process(frames);
+        stereo.process(frames);
+        float peak = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_NEAR(mono.output(0)[size_t(i)], stereo.output(0)[size_t(i)], 1e-4f) << "frame " << i;
+            peak = std::max(peak, std::fabs(stereo.output(0)[size_t(i)]));
+        }
+        EXPECT_GT(peak, 0.01f);
+    }
 }
