@@ -179,14 +179,16 @@ TEST_F(AaxAdapterTest, SideChainBecomesTheLastInputBus)
     }
 }
 
-TEST_F(AaxAdapterTest, MonoToMonoOutputHoldsTheLastChannelWritten)
+// The plug-in's right side goes to the adapter's scratch: the host's one buffer holds its left side
+// only, so nothing the plug-in does in place runs twice over it.
+TEST_F(AaxAdapterTest, MonoToMonoOutputHoldsThePluginsLeftSide)
 {
     auto instance = makeInstance(kMonoToMono);
     pluginOf(*instance)->mRightOffset = 100.0f;   // the plug-in writes left, then right
     fillConstant(*instance, 16, {0.5f});
     instance->process(16);
     ASSERT_EQ(instance->outputChannels(), 1);
-    EXPECT_FLOAT_EQ(instance->output(0)[7], 100.5f);
+    EXPECT_FLOAT_EQ(instance->output(0)[7], 0.5f);
 }
 
 TEST_F(AaxAdapterTest, OneCallProcessesEveryInstanceAndSkipsOnesWithoutWrapper)
