@@ -1,5 +1,6 @@
 // Platterine effect: construction, parameters into the engine, the chunk and stored-ID conversion.
 #include "CFXOrlempa.h"
+#include "CFXOrlempaEditor.h"
 
 #include "OrlempaValueTexts.h"
 
@@ -61,11 +62,24 @@ CFXOrlempa::CFXOrlempa() : mEngine(std::make_unique<libFX::libFXOrlempa>())
 
 CFXOrlempa::~CFXOrlempa()
 {
+    // The editor's controls listen to the parameters: it goes while they still exist.
+    if (mEditor) {
+        mEditor->forget();
+        mEditor = nullptr;
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
     }
     mEngine.reset();
+}
+
+Meruv::CFXGenericEditor* CFXOrlempa::getEditor()
+{
+    if (!mEditor) {
+        mEditor = new Meruv::CFXOrlempaEditor(this);
+    }
+    return mEditor;
 }
 
 void CFXOrlempa::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)

@@ -52,8 +52,8 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A chunk that cannot be read changes nothing.
     void setDataChunk(char* data, long length) override;
-    // The Platterine editor comes later; until then hosts show their own controls.
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Made on the first call (main thread) and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Platterine"; }
@@ -76,6 +76,7 @@ private:
     // Declared before the engine: its players point into them, so they outlive it.
     CWavSample mSamples[kNumLoops];
     std::unique_ptr<libFX::libFXOrlempa> mEngine;
+    Meruv::CFXGenericEditor* mEditor = nullptr;
 };
 
 }   // namespace Platterine
