@@ -4,6 +4,7 @@
 #include "PlatterineEditorFixture.h"
 
 #include "CAdditionalSystemPageView.h"
+#include "CSysPage.h"
 #include "CTypeSwitch.h"
 #include "Meruv_ActionButton.h"
 #include "Meruv_AnimKnob.h"
@@ -44,7 +45,6 @@ protected:
         }
         return lit < 0 ? -1 : lit;
     }
-    std::string automationIndexOf(int row) const { return std::to_string(parameter(row)->mAutomationIndex); }
 };
 
 }   // namespace
@@ -77,9 +77,7 @@ TEST_F(PlatterineEditorTest, TypeSelectorsShowTheParameterAndSelectBySegment)
         EXPECT_EQ(selector->getIndex(), c.index);
         EXPECT_FLOAT_EQ(parameter(L::kCrackleType)->getCurrentValue(), float(c.index));
         EXPECT_EQ(litSegment(kCrackleSelectorTop), c.index);
-        const std::string index = automationIndexOf(L::kCrackleType);
-        const std::vector<std::string> gesture = {"begin " + index, "perform " + index, "end " + index};
-        EXPECT_EQ(host.events, changes ? gesture : std::vector<std::string>{});
+        EXPECT_EQ(host.events, changes ? gestureOf(L::kCrackleType) : std::vector<std::string>{});
     }
 
     // Only the left button selects.
