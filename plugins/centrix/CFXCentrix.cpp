@@ -1,5 +1,6 @@
 // Centrix effect: construction, parameters into the engine, the chunk and stored-ID conversion.
 #include "CFXCentrix.h"
+#include "CFXCentrixEditor.h"
 
 #include "BufferMath.h"
 
@@ -25,10 +26,23 @@ CFXCentrix::CFXCentrix() : mEngine(gSlopeTable, gNumSlopes)
 
 CFXCentrix::~CFXCentrix()
 {
+    // The editor's controls listen to the parameters: it goes while they still exist.
+    if (mEditor) {
+        mEditor->forget();
+        mEditor = nullptr;
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
     }
+}
+
+Meruv::CFXGenericEditor* CFXCentrix::getEditor()
+{
+    if (!mEditor) {
+        mEditor = new Meruv::CFXCentrixEditor(this);
+    }
+    return mEditor;
 }
 
 void CFXCentrix::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)

@@ -38,7 +38,8 @@ public:
     // Applies a stored chunk, then asks for a reset (the engine snaps to the loaded values). A chunk
     // that cannot be read changes nothing.
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Made on the first call (main thread) and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Centrix"; }
@@ -55,6 +56,7 @@ private:
     float mModValues[kNumParams] = {};
     CSettingStore mSettingStore;
     libFX::libFXCentrix mEngine;
+    Meruv::CFXGenericEditor* mEditor = nullptr;
 };
 
 }   // namespace Centrix

@@ -51,48 +51,38 @@ void drawButtonPrePost(CImageCanvas& canvas)
     canvas.clipAll();
 }
 
-// The Platterine's background: the shell's frame with the names of the record's sections and of
-// the switch positions beside the controls the editor places.
+// The Platterine's background: the shell's frame with the names of the record's sections over or
+// under their dials, and smaller ones for the small knobs and the two positions of each slide switch.
 void drawPlatterineBackground(CImageCanvas& canvas)
 {
-    drawShellFrame(canvas);
-    wuRzAGG& agg = canvas.agg();
-    agg.noFill();
-    agg.lineColor(Colour(Palette::kEdgeLight.r, Palette::kEdgeLight.g, Palette::kEdgeLight.b, 40));
-    agg.lineWidth(1.0);
-    agg.roundedRect(110.5, 56.5, canvas.width() - 110.5, canvas.height() - 52.5, 6.0);
-
-    struct Label
-    {
-        const char* text;
-        double x;
-        double y;
-        wuRzAGG::TextAlignment align;
-    };
-    constexpr auto kCentre = wuRzAGG::AlignCenter;
     constexpr auto kLeft = wuRzAGG::AlignLeft;
     constexpr auto kRight = wuRzAGG::AlignRight;
-    // Sections, over or under their dials.
-    const Label sections[] = {
-        {"AGE", 348, 72, kCentre},     {"TONE", 218, 103, kCentre},    {"DISTORTION", 478, 103, kCentre},
-        {"MIX", 334, 179, kCentre},    {"CRACKLE", 176, 180, kCentre}, {"SCRATCH", 176, 327, kCentre},
-        {"NOISE", 521, 180, kCentre},  {"WOW", 521, 327, kCentre},     {"HUM", 218, 345, kCentre},
-        {"RUMBLE", 478, 345, kCentre},
-    };
-    for (const Label& label : sections) {
-        canvas.text(label.text, label.x, label.y, 9.0, Palette::kTint, true, label.align);
-    }
-    // The small knobs and the two positions of each slide switch.
-    const Label details[] = {
-        {"OFFSET", 386.5, 95, kCentre}, {"HORN", 253.5, 129, kCentre},   {"VINTAGE", 443.5, 129, kCentre},
-        {"COLOR", 485.5, 198, kCentre}, {"LOW CUT", 183, 241.5, kRight}, {"LOW CUT", 183, 269.5, kRight},
-        {"33", 439, 302, kRight},       {"45", 463, 302, kLeft},         {"60", 269, 366, kRight},
-        {"50", 293, 366, kLeft},        {"HIGH", 409, 366, kRight},      {"LOW", 433, 366, kLeft},
-        {"PHONO", 336, 394, kRight},    {"LINE", 360, 394, kLeft},
-    };
-    for (const Label& label : details) {
-        canvas.text(label.text, label.x, label.y, 7.0, Palette::kTintDim, true, label.align);
-    }
+    drawLabelledBackground(canvas, {
+                                       {"AGE", 348, 72, 9},
+                                       {"TONE", 218, 103, 9},
+                                       {"DISTORTION", 478, 103, 9},
+                                       {"MIX", 334, 179, 9},
+                                       {"CRACKLE", 176, 180, 9},
+                                       {"SCRATCH", 176, 327, 9},
+                                       {"NOISE", 521, 180, 9},
+                                       {"WOW", 521, 327, 9},
+                                       {"HUM", 218, 345, 9},
+                                       {"RUMBLE", 478, 345, 9},
+                                       {"OFFSET", 386.5, 95, 7},
+                                       {"HORN", 253.5, 129, 7},
+                                       {"VINTAGE", 443.5, 129, 7},
+                                       {"COLOR", 485.5, 198, 7},
+                                       {"LOW CUT", 183, 241.5, 7, kRight},
+                                       {"LOW CUT", 183, 269.5, 7, kRight},
+                                       {"33", 439, 302, 7, kRight},
+                                       {"45", 463, 302, 7, kLeft},
+                                       {"60", 269, 366, 7, kRight},
+                                       {"50", 293, 366, 7, kLeft},
+                                       {"HIGH", 409, 366, 7, kRight},
+                                       {"LOW", 433, 366, 7, kLeft},
+                                       {"PHONO", 336, 394, 7, kRight},
+                                       {"LINE", 360, 394, 7, kLeft},
+                                   });
 }
 
 const CImageRecipe kPlatterineBackground("PlatterineBackground.png", 700, 440, 1, drawPlatterineBackground);

@@ -120,13 +120,7 @@ void drawBar(CImageCanvas& canvas, double top, double bottom, bool lineBelow)
 
 void drawBackground(CImageCanvas& canvas)
 {
-    drawShellFrame(canvas);
-    // The effect's area between the meters, for editors that draw nothing behind their controls.
-    wuRzAGG& agg = canvas.agg();
-    agg.noFill();
-    agg.lineColor(Colour(Palette::kEdgeLight.r, Palette::kEdgeLight.g, Palette::kEdgeLight.b, 40));
-    agg.lineWidth(1.0);
-    agg.roundedRect(110.5, 56.5, canvas.width() - 110.5, canvas.height() - 52.5, 6.0);
+    drawLabelledBackground(canvas, {});
 }
 
 // The system page: an opaque panel over the effect's area and the meters, with a card behind the
@@ -191,6 +185,21 @@ void drawShellFrame(CImageCanvas& canvas)
     drawWell(canvas, {line.left - 4, h + line.top - 3, line.right() + 4, h + line.bottom() + 3}, 4.0,
              Palette::kWell);
     canvas.text("QUARVO", 16.0, h - 21.0, 11.0, Palette::kTintDim, true, wuRzAGG::AlignLeft);
+}
+
+void drawLabelledBackground(CImageCanvas& canvas, std::initializer_list<PanelLabel> labels)
+{
+    drawShellFrame(canvas);
+    // The effect's area between the meters.
+    wuRzAGG& agg = canvas.agg();
+    agg.noFill();
+    agg.lineColor(Colour(Palette::kEdgeLight.r, Palette::kEdgeLight.g, Palette::kEdgeLight.b, 40));
+    agg.lineWidth(1.0);
+    agg.roundedRect(110.5, 56.5, canvas.width() - 110.5, canvas.height() - 52.5, 6.0);
+    for (const PanelLabel& label : labels) {
+        canvas.text(label.text, label.x, label.y, label.sizePx,
+                    label.sizePx >= 9.0 ? Palette::kTint : Palette::kTintDim, true, label.align);
+    }
 }
 
 }   // namespace ImageGenerator

@@ -58,7 +58,7 @@ std::vector<ExpectedImage> shellImagesAnd(int backgroundHeight, std::initializer
 std::map<std::string, std::vector<ExpectedImage>> expectedImages()
 {
     return {
-        {"QuarvoCentrix", shellImages(440)},
+        {"QuarvoCentrix", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}})},
         {"QuarvoChopline", shellImagesAnd(440, {{"DialFilmstrip.png", 26, 26, 128},
                                                 {"HorizDip.png", 16, 22, 2},
                                                 {"OnOff_Button.png", 32, 29, 2}})},
