@@ -1,6 +1,7 @@
 // Spreadmix effect: construction, parameters into the engine and the ordering of the split ranges.
 // Solo, mute and the chunk are in CFXSpreadmixSoloMute.cpp and CFXSpreadmixChunk.cpp.
 #include "CFXSpreadmix.h"
+#include "CFXSpreadmixEditor.h"
 
 #include "BufferMath.h"
 
@@ -57,10 +58,23 @@ CFXSpreadmix::CFXSpreadmix() : mEngine(gSlopeTable, gNum_SlopeNames)
 
 CFXSpreadmix::~CFXSpreadmix()
 {
+    // The editor's controls listen to the parameters: it goes while they still exist.
+    if (mEditor) {
+        mEditor->forget();
+        mEditor = nullptr;
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
     }
+}
+
+Meruv::CFXGenericEditor* CFXSpreadmix::getEditor()
+{
+    if (!mEditor) {
+        mEditor = new Meruv::CFXSpreadmixEditor(this);
+    }
+    return mEditor;
 }
 
 void CFXSpreadmix::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)

@@ -43,7 +43,8 @@ public:
     // Applies a stored chunk without clipping its split frequencies to the present ranges; clears
     // solo and mute; calls no reset. A chunk that cannot be read changes nothing.
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Made on the first call (main thread) and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Spreadmix"; }
@@ -60,6 +61,7 @@ public:
     // One mute action and/or one solo action (band 0 .. 3, or -1 for none); the engine hears the
     // result. Main thread.
     void handleSoloMutes(int muteBand, bool muteOn, int soloBand, bool soloOn);
+    // Clears every solo and mute; an editor shows it at once. Main thread.
     void unMuteAll();
     void getSoloMuteState(bool* mute, bool* solo) const;
 
@@ -70,6 +72,7 @@ private:
     void setSplitRange(Tarsis::ParameterProperty* split, float minimum, float maximum);
     void sendMuteStateToEngine();
 
+    Meruv::CFXGenericEditor* mEditor = nullptr;
     bool mIsLoadingChunk = false;
     bool mIsLimiting = false;   // updateFrequencyLimits is changing ranges: its notifications stay out
     int mBandCount = 2;

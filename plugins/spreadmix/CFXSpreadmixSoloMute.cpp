@@ -1,6 +1,7 @@
 // Spreadmix effect: band solo and mute. The flags live here; the engine only hears which bands are
 // silent. Main thread.
 #include "CFXSpreadmix.h"
+#include "CFXSpreadmixEditor.h"
 
 namespace Spreadmix {
 
@@ -60,6 +61,9 @@ void CFXSpreadmix::unMuteAll()
         mUserMute[b] = false;
     }
     mEngine.setBandMuteState(false, false, false, false);
+    if (mEditor) {
+        static_cast<Meruv::CFXSpreadmixEditor*>(mEditor)->updateSoloMute();
+    }
 }
 
 void CFXSpreadmix::getSoloMuteState(bool* mute, bool* solo) const
