@@ -31,6 +31,26 @@ void IdleList::add(IPluginEditor* editor)
     }
 }
 
+void IdleList::setTimerInterval(int ms)
+{
+    if (ms == mPeriodMs) {
+        return;
+    }
+    mPeriodMs = ms;
+    if (!mTimer.isInstalled()) {
+        return;
+    }
+    {
+        Core::Threads::AutoLock lock(&mLock);
+        Core::removeEventLoopTimer(mTimer);
+    }
+    Core::Threads::AutoLock lock(&mLock);
+    if (!mTimer.isInstalled()) {
+        mTimer =
+            Core::installEventLoopTimer(static_cast<uint32_t>(mPeriodMs), &IdleList::TimerCallback, this);
+    }
+}
+
 void IdleList::remove(IPluginEditor* editor)
 {
     Core::Threads::AutoLock lock(&mLock);

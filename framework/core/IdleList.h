@@ -33,6 +33,11 @@ public:
     IdleList& operator=(const IdleList&) = delete;
 
     void add(IPluginEditor* editor);
+    // The idle period from now on (25 ms at start). A running timer is replaced by one of the new
+    // period; without one only the period is stored, for the next add(). The current period changes
+    // nothing. Main thread.
+    void setTimerInterval(int ms);
+    int getTimerInterval() const { return mPeriodMs; }
     // Marks every item of the editor; the next tick deletes them.
     void remove(IPluginEditor* editor);
 

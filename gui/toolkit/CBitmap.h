@@ -59,6 +59,8 @@ public:
     void attachImg(IOSBitmap* buffer);
     // An empty, transparent bitmap of that size, ready to be drawn into through getDrawContext().
     void setSize(int width, int height);
+    // Greys the rectangle of the image by amount (CBitmapEffects::makeRectBlackWhite).
+    void makeRectBlackWhite(const CRect& rect, float amount);
 
     bool isLoaded() const { return mLoaded; }
     double getWidth() const { return width; }

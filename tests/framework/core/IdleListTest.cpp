@@ -150,3 +150,26 @@ TEST_F(IdleListTest, DestructionRemovesARunningTimer)
     mLoop.advance(100);   // nothing left to call into the destroyed list
     EXPECT_EQ(editor.mIdleCount, 0);
 }
+
+TEST_F(IdleListTest, ANewIntervalReplacesTheRunningTimerOrWaitsForTheNextAdd)
+{
+    IdleList list;
+    FakeEditor editor;
+    // Without a timer only the period is stored; the next add installs the timer at that period.
+    list.setTimerInterval(10);
+    EXPECT_FALSE(list.isTimerRunning());
+    EXPECT_EQ(mLoop.getTimerCount(), 0);
+    list.add(&editor);
+    mLoop.advance(100);
+    EXPECT_EQ(editor.mIdleCount, 10);
+
+    // The current period changes nothing; another one replaces the running timer.
+    list.setTimerInterval(10);
+    EXPECT_EQ(mLoop.getTimerCount(), 1);
+    list.setTimerInterval(25);
+    EXPECT_EQ(mLoop.getTimerCount(), 1);
+    EXPECT_EQ(list.getTimerInterval(), 25);
+    editor.mIdleCount = 0;
+    mLoop.advance(100);
+    EXPECT_EQ(editor.mIdleCount, 4);
+}

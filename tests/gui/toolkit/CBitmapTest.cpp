@@ -253,4 +253,49 @@ TEST(CBitmapTest, LoadsFromTheOpenResourceArchive)
 }
 
 }   // namespace
+
+TEST(CBitmapTest, MakeRectBlackWhiteGreysTheRectangleByTheAmount)
+{
+    CBitmap* bitmap = new CBitmap;
+    bitmap->setSize(6, 4);
+    IOSBitmap* buffer = bitmap->getPixelBuffer();
+    auto pixel = [&](int x, int y) { return buffer->getPixelPtr() + y * buffer->getBytesPerRow() + x * 4; };
+    auto fill = [&] {
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                unsigned char* p = pixel(x, y);
+                p[0] = 30;   // blue, green, red, alpha
+                p[1] = 100;
+                p[2] = 200;
+                p[3] = 255;
+            }
+        }
+    };
+    const struct
+    {
+        float amount;
+        Pixel grey;
+    } cases[] = {{1.0f, {110, 110, 110, 255}}, {0.5f, {70, 105, 155, 255}}, {0.0f, {30, 100, 200, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        fill();
+        // Corners in any order; the part outside the image is left out.
+        bitmap->makeRectBlackWhite(CRect(4, 3, 1, -5), c.amount);
+        EXPECT_EQ(ToolkitTest::pixelAt(buffer->getPixelPtr(), buffer->getBytesPerRow(), 1, 0), c.grey);
+        EXPECT_EQ(ToolkitTest::pixelAt(buffer->getPixelPtr(), buffer->getBytesPerRow(), 3, 2), c.grey);
+        EXPECT_EQ(ToolkitTest::pixelAt(buffer->getPixelPtr(), buffer->getBytesPerRow(), 4, 2),
+                  (Pixel{30, 100, 200, 255}));
+        EXPECT_EQ(ToolkitTest::pixelAt(buffer->getPixelPtr(), buffer->getBytesPerRow(), 1, 3),
+                  (Pixel{30, 100, 200, 255}));
+    }
+    // Greying grey again changes nothing; a rectangle beyond the image changes nothing.
+    fill();
+    bitmap->makeRectBlackWhite(CRect(0, 0, 6, 4), 1.0f);
+    bitmap->makeRectBlackWhite(CRect(0, 0, 6, 4), 1.0f);
+    bitmap->makeRectBlackWhite(CRect(10, 10, 20, 20), 1.0f);
+    EXPECT_EQ(ToolkitTest::pixelAt(buffer->getPixelPtr(), buffer->getBytesPerRow(), 5, 3),
+              (Pixel{110, 110, 110, 255}));
+    bitmap->forget();
+}
+
 }   // namespace Meruv
