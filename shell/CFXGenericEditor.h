@@ -80,12 +80,6 @@ public:
     // that pointer is not null. A null parameter creates nothing and leaves both as they were.
     void createDial(CView** knob, CView** box, int x, int y, int valueX, int valueY,
                     Tarsis::ParameterProperty* parameter, bool useSnap, bool beatTime);
-    // A large knob of the shared "BigDial.png" filmstrip at (x, y) (tag 110, circular hit area of
-    // radius 60, snap to the middle when useSnap, value smoothing, stepped for list parameters) and
-    // a 60 x 14 value box (tag 109) at (valueX, valueY); nothing for a null parameter, no knob while
-    // the filmstrip is missing.
-    void createBIGDial(int x, int y, int valueX, int valueY, Tarsis::ParameterProperty* parameter,
-                       bool useSnap);
 
     // A knob of the big filmstrip with its top-left at (x, y), and a 60 x 14 value box at (valueX,
     // valueY), both on the parameter; nothing for a null parameter. Snapping to the middle on demand.

@@ -84,31 +84,25 @@ void CFXSpreadmixEditor::__create_dial(CView** knob, CView** box, int x, int y, 
     if (!property) {
         return;
     }
-    // The shell's knob with its value box; the box gives way to the Spreadmix's own.
-    CView* created = nullptr;
-    CView* plainBox = nullptr;
-    createDial(&created, &plainBox, x, y, textX, textY, property, snap, beatTime);
-    if (knob) {
-        *knob = created;
-    }
-    if (beatTime) {
-        if (box) {
-            *box = plainBox;
+    if (gNormalDial) {
+        Meruv_AnimKnob::CInfo record;
+        fillKnobInfo(record, x, y, property, gNormalDial, kNormalDialFrames, snap);
+        CView* created = record.createObject();
+        addView(created);
+        if (knob) {
+            *knob = created;
         }
-        return;
     }
-    if (plainBox) {
-        removeView(plainBox, true);
+    Meruv_TextEdit* valueBox = nullptr;
+    if (beatTime) {
+        valueBox = addValueBox(textX, textY, property, true);
+    } else {
+        valueBox =
+            new CSpreadmixTextEdit(CRect(textX, textY, textX + kValueBoxWidth, textY + kValueBoxHeight), 0,
+                                   "", nullptr, 0, property);
+        styleValueBox(valueBox);
+        addView(valueBox);
     }
-    auto* valueBox = new CSpreadmixTextEdit(
-        CRect(textX, textY, textX + kValueBoxWidth, textY + kValueBoxHeight), 0, "", nullptr, 0, property);
-    valueBox->setFont(kNormalFont, 12);
-    valueBox->setFontColor(kDisplayTextColor);
-    valueBox->setRenderDigits(true);
-    valueBox->setTransparency(true);
-    valueBox->setTextTransparency(true);
-    valueBox->setEditFontSize(12);
-    addView(valueBox);
     if (box) {
         *box = valueBox;
     }
