@@ -1,5 +1,6 @@
 // A product's whole editor opened through the VST 3 test host in a real X11 window (a test program
-// made with tarsis_editor_display_test): pixels of the editor's window and a screenshot of it.
+// made with tarsis_editor_window_test and PREFIX TARSIS_EDITOR): pixels of the editor's window and a
+// screenshot of it.
 #pragma once
 
 #include "CHostPlugFrame.h"
