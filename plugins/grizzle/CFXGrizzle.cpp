@@ -1,5 +1,6 @@
 // Grizzle effect: construction, parameters into the engine, the chunk and stored-ID conversion.
 #include "CFXGrizzle.h"
+#include "CFXGrizzleEditor.h"
 
 #include <algorithm>
 
@@ -21,7 +22,19 @@ CFXGrizzle::~CFXGrizzle()
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
     }
-    delete mEditor;
+    // The editor's controls listen to the parameters: it goes while they still exist.
+    if (mEditor != nullptr) {
+        mEditor->forget();
+        mEditor = nullptr;
+    }
+}
+
+Meruv::CFXGenericEditor* CFXGrizzle::getEditor()
+{
+    if (mEditor == nullptr) {
+        mEditor = new Meruv::CFXGrizzleEditor(this);
+    }
+    return mEditor;
 }
 
 void CFXGrizzle::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)

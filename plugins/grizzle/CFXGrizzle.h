@@ -40,7 +40,8 @@ public:
     // hold to their defaults; a preset leaves them as they are.
     void setDataChunk(char* data, long length) override;
     // The Grizzle editor comes with the editors; until then hosts show their generic controls.
-    Meruv::CFXGenericEditor* getEditor() override { return mEditor; }
+    // Made on the first call (main thread) and kept until the effect goes.
+    Meruv::CFXGenericEditor* getEditor() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Grizzle"; }
     Tarsis::ParameterProperty* getParameterProperty(int id) override;

@@ -63,7 +63,7 @@ std::map<std::string, std::vector<ExpectedImage>> expectedImages()
                                                 {"HorizDip.png", 16, 22, 2},
                                                 {"OnOff_Button.png", 32, 29, 2}})},
         {"QuarvoCurvex", shellImagesAnd(440, {{"OnOff_Button.png", 32, 29, 2}})},
-        {"QuarvoGrizzle", shellImages(440)},
+        {"QuarvoGrizzle", shellImagesAnd(440, {{"DialFilmstrip.png", 26, 26, 128}})},
         {"QuarvoHallora", shellImagesAnd(440, {{"DialFilmstrip.png", 26, 26, 128},
                                                {"LEDSlider.png", 297, 18, 1},
                                                {"Slider.png", 14, 20, 1},
