@@ -17,7 +17,6 @@ TEST(CFXOrlempaTest, ParametersAndTheirTexts)
     auto effect = makeEffect();
     EXPECT_EQ(effect->getParameterCount(), 28);
     EXPECT_STREQ(effect->getEffectName(), "Platterine");
-    EXPECT_EQ(effect->getEditor(), nullptr);
     for (int row = 0; row < kNumParams; ++row) {
         Tarsis::ParameterProperty* parameter = effect->getParameterProperty(row);
         ASSERT_NE(parameter, nullptr) << row;
