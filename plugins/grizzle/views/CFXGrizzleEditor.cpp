@@ -24,8 +24,16 @@ CFXGrizzleEditor::CFXGrizzleEditor(Grizzle::CFXGrizzle* effect) : CFXGenericEdit
 
     auto parameter = [this](int row) { return mGrizzle ? mGrizzle->getParameterProperty(row) : nullptr; };
     createBIGDial(280, 155, 320, 280, parameter(Grizzle::kFuzz), false);
-    addFilmstripKnob(gCorvaneDial, kCorvaneDialFrames, 302, 315, parameter(Grizzle::kMix), false);
-    addValueBox(332, 319, parameter(Grizzle::kMix), false);
+    if (Tarsis::ParameterProperty* mix = parameter(Grizzle::kMix)) {
+        // The big dial's settings on the small filmstrip, without snapping and with the default hit area.
+        if (gCorvaneDial) {
+            Meruv_AnimKnob::CInfo knob;
+            fillKnobInfo(knob, 302, 315, mix, gCorvaneDial, kCorvaneDialFrames, false);
+            knob.mTag = kBigDialTag;
+            addView(knob.createObject());
+        }
+        addValueBox(332, 319, mix, false);
+    }
     createDial(193, 119, 238, 163, parameter(Grizzle::kEQ1Freq), false, false);
     createDial(166, 256, 218, 250, parameter(Grizzle::kEQ1Gain), false, false);
     createDial(465, 119, 402, 163, parameter(Grizzle::kEQ2Freq), false, false);
