@@ -133,6 +133,13 @@ protected:
         return p.red + p.green + p.blue;
     }
 
+    // The amber of lit buttons, segments and value arcs.
+    bool isAmber(int x, int y)
+    {
+        const Rgb p = pixel(x, y);
+        return p.red > 150 && p.green > 100 && p.blue < 110;
+    }
+
     void saveScreenshot(const std::string& path)
     {
         EXPECT_TRUE(Meruv::X11::Drive::saveScreenshot(mHostWindow->display(), editorWindow(), path)) << path;

@@ -2,35 +2,16 @@
 // on its knobs and a screenshot kept in the build folder.
 #include "../../../support/Vst3EditorWindow.h"
 
-namespace {
-
-class GrizzleEditorDisplayTest : public Vst3EditorWindow::CEditorWindowTest
-{
-protected:
-    // The amber of lit buttons, segments and value arcs.
-    bool isAmber(int x, int y)
-    {
-        const Vst3EditorWindow::Rgb p = pixel(x, y);
-        return p.red > 150 && p.green > 100 && p.blue < 110;
-    }
-    // Pixels of the rectangle clearly brighter than the dark panel behind the controls.
-    int drawnPixels(int left, int top, int width, int height)
-    {
-        return countPixels(left, top, left + width, top + height,
-                           [](const Vst3EditorWindow::Rgb& p) { return p.red + p.green + p.blue > 3 * 90; });
-    }
-};
-
-}   // namespace
+using GrizzleEditorDisplayTest = Vst3EditorWindow::CEditorWindowTest;
 
 TEST_F(GrizzleEditorDisplayTest, Vst3HostShowsTheWholeEditor)
 {
     const TarsisTestHost::ViewRect size = open(TARSIS_EDITOR_BUNDLE, TARSIS_EDITOR_LIBRARY, "Qgrz");
     ASSERT_EQ(size.right - size.left, 700);
     ASSERT_NE(editorWindow(), 0u);
-    EXPECT_GT(drawnPixels(280, 155, 112, 112), 400);
-    EXPECT_GT(drawnPixels(302, 315, 26, 26), 20);
-    EXPECT_GT(drawnPixels(193, 119, 42, 42), 60);
-    EXPECT_GT(drawnPixels(492, 256, 42, 42), 60);
+    EXPECT_GT(countBrighter(280, 155, 280 + 112, 155 + 112, 3 * 90), 400);
+    EXPECT_GT(countBrighter(302, 315, 302 + 26, 315 + 26, 3 * 90), 20);
+    EXPECT_GT(countBrighter(193, 119, 193 + 42, 119 + 42, 3 * 90), 60);
+    EXPECT_GT(countBrighter(492, 256, 492 + 42, 256 + 42, 3 * 90), 60);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/grizzle-editor-vst3.png");
 }

@@ -2,26 +2,7 @@
 // probes on its controls and a screenshot kept in the build folder.
 #include "../../../support/Vst3EditorWindow.h"
 
-namespace {
-
-class PlatterineEditorDisplayTest : public Vst3EditorWindow::CEditorWindowTest
-{
-protected:
-    // The amber of lit buttons, segments and value arcs.
-    bool isAmber(int x, int y)
-    {
-        const Vst3EditorWindow::Rgb p = pixel(x, y);
-        return p.red > 150 && p.green > 100 && p.blue < 110;
-    }
-    // Pixels of the rectangle clearly brighter than the dark panel behind the controls.
-    int drawnPixels(int left, int top, int width, int height)
-    {
-        return countPixels(left, top, left + width, top + height,
-                           [](const Vst3EditorWindow::Rgb& p) { return p.red + p.green + p.blue > 3 * 90; });
-    }
-};
-
-}   // namespace
+using PlatterineEditorDisplayTest = Vst3EditorWindow::CEditorWindowTest;
 
 TEST_F(PlatterineEditorDisplayTest, Vst3HostShowsTheWholeEditor)
 {
@@ -37,8 +18,8 @@ TEST_F(PlatterineEditorDisplayTest, Vst3HostShowsTheWholeEditor)
     // Auto-off is on by default: the power switch's LED is lit.
     EXPECT_TRUE(isAmber(646 + 16, 48 + 14));
     // Every knob kind is drawn: the big Mix dial, a normal dial, a mini knob.
-    EXPECT_GT(drawnPixels(278, 188, 112, 112), 400);
-    EXPECT_GT(drawnPixels(327, 80, 42, 42), 60);
-    EXPECT_GT(drawnPixels(379, 102, 15, 15), 8);
+    EXPECT_GT(countBrighter(278, 188, 278 + 112, 188 + 112, 3 * 90), 400);
+    EXPECT_GT(countBrighter(327, 80, 327 + 42, 80 + 42, 3 * 90), 60);
+    EXPECT_GT(countBrighter(379, 102, 379 + 15, 102 + 15, 3 * 90), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/platterine-editor-vst3.png");
 }
