@@ -37,7 +37,11 @@ CColor faded(CColor colour, float fade)
 
 CFXCurvexScopeDisplay::GridStep CFXCurvexScopeDisplay::gridStep(double width, float visibleMs)
 {
-    const auto spacing = [&](float step) { return int(double(step) / double(visibleMs) * width); };
+    // In whole pixels; a window of no length (or one that is not finite) spaces nothing.
+    const auto spacing = [&](float step) {
+        const double pixels = double(step) / double(visibleMs) * width;
+        return std::isfinite(pixels) ? int(std::clamp(pixels, -1.0e6, 1.0e6)) : 0;
+    };
     float step = 1.0f;
     int next = 0;
     // Bounded: a zero or non-finite window leaves the 1 ms step.

@@ -14,12 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sample.loadFromStream(&stream);
     float** channels = sample.getData();
     if (channels != nullptr) {
-        double sum = 0.0;
+        // Every sample is finite (a sum could overflow on huge but finite float samples).
         for (int i = 0; i < sample.getSampleFrames(); ++i) {
-            sum += channels[0][i] + channels[1][i];
-        }
-        if (!std::isfinite(sum)) {
-            std::abort();
+            if (!std::isfinite(channels[0][i]) || !std::isfinite(channels[1][i])) {
+                std::abort();
+            }
         }
     }
     const libFX::ISample::CLoopInformation loop = sample.getLoopInfo();
