@@ -1,0 +1,87 @@
+// The whole Curvex editor in its window, opened through the VST 3 test host under Xvfb while the
+// host plays a tone: the scope band shows the tone, the panel and its controls are drawn, and the
+// screenshot stays in the build folder; then ten openings and closings in the VST 3 and VST 2 hosts.
+#include "../../../support/Vst3EditorWindow.h"
+#include "CVst2Host.h"
+
+namespace {
+
+class CurvexEditorDisplayTest : public Vst3EditorWindow::CEditorWindowTest
+{
+protected:
+    static void tone(long first, std::vector<float>& main, std::vector<float>& side)
+    {
+        for (size_t i = 0; i < main.size(); ++i) {
+            main[i] = sine(220.0, 0.5, first + long(i));
+            side[i] = 0.0f;
+        }
+    }
+};
+
+TEST_F(CurvexEditorDisplayTest, PanelAndScopeDrawWhileAudioRuns)
+{
+    const TarsisTestHost::ViewRect size = open(TARSIS_CURVEX_BUNDLE, TARSIS_CURVEX_LIBRARY, "Qcrv");
+    ASSERT_EQ(size.right - size.left, 700);
+    ASSERT_NE(editorWindow(), 0u);
+    play(160, tone);
+    saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/curvex-editor-vst3.png");
+
+    // The scope (editor (157, 274) to (541, 347)): the band of the tone fills many pixels.
+    const int band = countPixels(
+        160, 280, 538, 345, [](const Vst3EditorWindow::Rgb& p) { return p.red + p.green + p.blue > 60; });
+    EXPECT_GT(band, 2000);
+    // The two curve views' frames and the filter position switch are drawn.
+    int curveFrames = 0;
+    for (int y = 120; y < 260; ++y)
+        curveFrames += (pixel(139 + 17, y).red + pixel(139 + 17, y).green > 40) ? 1 : 0;
+    EXPECT_GT(curveFrames, 100);
+    EXPECT_GT(pixel(466 + 16, 372 + 14).red + pixel(466 + 16, 372 + 14).green, 40);
+}
+
+TEST_F(CurvexEditorDisplayTest, OpensAndClosesTenTimesInVst3)
+{
+    open(TARSIS_CURVEX_BUNDLE, TARSIS_CURVEX_LIBRARY, "Qcrv");
+    ASSERT_NE(mView, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mView->removed(), TarsisTestHost::kResultOk);
+        mView->setFrame(nullptr);
+        mView->release();
+        mView = nullptr;
+        EXPECT_EQ(editorWindow(), 0u);
+        play(4, tone);
+        mView = mPlugin->controller()->createView("editor");
+        ASSERT_NE(mView, nullptr);
+        EXPECT_EQ(mView->setFrame(&mFrame), TarsisTestHost::kResultTrue);
+        ASSERT_EQ(mView->attached(mHostWindow->parentHandle(), TarsisTestHost::kPlatformTypeX11EmbedWindowID),
+                  TarsisTestHost::kResultOk);
+        play(4, tone);
+        EXPECT_NE(editorWindow(), 0u);
+    }
+}
+
+TEST_F(CurvexEditorDisplayTest, OpensAndClosesTenTimesInVst2)
+{
+    Vst2TestHost::CVst2Host host;
+    Vst2TestHost::EntryFunction entry = host.loadEntry(TARSIS_CURVEX_LIBRARY);
+    ASSERT_NE(entry, nullptr) << host.error();
+    ASSERT_NE(host.create(entry), nullptr);
+    host.start(44100.0f, 512);
+    std::vector<std::vector<float>> in(2, std::vector<float>(512)), out(2, std::vector<float>(512));
+    for (size_t i = 0; i < 512; ++i)
+        in[0][i] = in[1][i] = sine(220.0, 0.5, long(i));
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, mHostWindow->parentHandle()), 1);
+        for (int block = 0; block < 4; ++block) {
+            host.process(in, out, 512);
+            host.dispatch(effEditIdle);
+        }
+        EXPECT_NE(editorWindow(), 0u);
+        host.dispatch(effEditClose);
+        EXPECT_EQ(editorWindow(), 0u);
+        host.process(in, out, 512);
+    }
+}
+
+}   // namespace
