@@ -82,6 +82,29 @@ protected:
         return size;
     }
 
+    // Closes and opens the editor of open() `times` times while the host plays makeBlock, the
+    // editor window gone after each close and back after each open.
+    void reopen(int times, const BlockMaker& makeBlock)
+    {
+        for (int i = 0; i < times; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(mView->removed(), TarsisTestHost::kResultOk);
+            mView->setFrame(nullptr);
+            mView->release();
+            mView = nullptr;
+            EXPECT_EQ(editorWindow(), 0u);
+            play(4, makeBlock);
+            mView = mPlugin->controller()->createView("editor");
+            ASSERT_NE(mView, nullptr);
+            EXPECT_EQ(mView->setFrame(&mFrame), TarsisTestHost::kResultTrue);
+            ASSERT_EQ(
+                mView->attached(mHostWindow->parentHandle(), TarsisTestHost::kPlatformTypeX11EmbedWindowID),
+                TarsisTestHost::kResultOk);
+            play(4, makeBlock);
+            EXPECT_NE(editorWindow(), 0u);
+        }
+    }
+
     // blocks host blocks through the main input and the side-chain bus, the editor idling between.
     void play(int blocks, const BlockMaker& makeBlock)
     {

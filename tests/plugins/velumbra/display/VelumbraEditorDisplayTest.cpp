@@ -1,8 +1,8 @@
 // The whole Velumbra editor in its window, opened through the VST 3 test host under Xvfb while the
 // host plays a 1 kHz tone: the spectrum peaks in the 1 kHz column, and the screenshot stays in the
 // build folder.
+#include "../../../support/Vst2EditorReopen.h"
 #include "../../../support/Vst3EditorWindow.h"
-#include "CVst2Host.h"
 
 #include <algorithm>
 
@@ -61,47 +61,14 @@ TEST_F(VelumbraEditorDisplayTest, OpensAndClosesTenTimesInVst3)
             side[i] = 0.0f;
         }
     };
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(mView->removed(), TarsisTestHost::kResultOk);
-        mView->setFrame(nullptr);
-        mView->release();
-        mView = nullptr;
-        EXPECT_EQ(editorWindow(), 0u);
-        play(4, tone);
-        mView = mPlugin->controller()->createView("editor");
-        ASSERT_NE(mView, nullptr);
-        EXPECT_EQ(mView->setFrame(&mFrame), TarsisTestHost::kResultTrue);
-        ASSERT_EQ(mView->attached(mHostWindow->parentHandle(), TarsisTestHost::kPlatformTypeX11EmbedWindowID),
-                  TarsisTestHost::kResultOk);
-        play(4, tone);
-        EXPECT_NE(editorWindow(), 0u);
-    }
+    reopen(10, tone);
 }
 
 // The same through the VST 2 host's editor calls, with blocks and idle calls between them.
 TEST_F(VelumbraEditorDisplayTest, OpensAndClosesTenTimesInVst2)
 {
-    Vst2TestHost::CVst2Host host;
-    Vst2TestHost::EntryFunction entry = host.loadEntry(TARSIS_VELUMBRA_LIBRARY);
-    ASSERT_NE(entry, nullptr) << host.error();
-    ASSERT_NE(host.create(entry), nullptr);
-    host.start(44100.0f, 512);
-    std::vector<std::vector<float>> in(2, std::vector<float>(512)), out(2, std::vector<float>(512));
-    for (size_t i = 0; i < 512; ++i)
-        in[0][i] = in[1][i] = sine(1000.0, 0.5, long(i));
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, mHostWindow->parentHandle()), 1);
-        for (int block = 0; block < 4; ++block) {
-            host.process(in, out, 512);
-            host.dispatch(effEditIdle);
-        }
-        EXPECT_NE(editorWindow(), 0u);
-        host.dispatch(effEditClose);
-        EXPECT_EQ(editorWindow(), 0u);
-        host.process(in, out, 512);
-    }
+    Vst2EditorReopen::reopen(
+        TARSIS_VELUMBRA_LIBRARY, mHostWindow->parentHandle(), [this] { return editorWindow(); }, 1000.0);
 }
 
 }   // namespace
