@@ -29,6 +29,25 @@ function(tarsis_fuzz_target name)
   set_property(GLOBAL APPEND PROPERTY TARSIS_FUZZ_LINES "${name}\t$<TARGET_FILE:${name}>\t${seed}")
 endfunction()
 
+# tarsis_chunk_fuzz_target(<Name> LINK <targets…> [INSTRUMENT <libraries…>])
+# The fuzz target <Name>ChunkFuzz (fuzz/<Name>ChunkFuzz.cpp) of a product's effect chunk reader, seeded
+# by <Name>ChunkSeedWriter (fuzz/<Name>ChunkSeedWriter.cpp, linked with the same targets), which
+# writes the chunk of an edited effect. INSTRUMENT defaults to the first LINK target.
+function(tarsis_chunk_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "LINK;INSTRUMENT" ${ARGN})
+  if(NOT TARSIS_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  if(NOT ARG_INSTRUMENT)
+    list(GET ARG_LINK 0 ARG_INSTRUMENT)
+  endif()
+  set(writer ${name}ChunkSeedWriter)
+  add_executable(${writer} fuzz/${writer}.cpp)
+  target_link_libraries(${writer} PRIVATE ${ARG_LINK})
+  tarsis_fuzz_target(${name}ChunkFuzz SOURCES fuzz/${name}ChunkFuzz.cpp LINK ${ARG_LINK} INSTRUMENT ${ARG_INSTRUMENT}
+    SEED_COMMAND $<TARGET_FILE:${writer}> SEED_DEPENDS ${writer})
+endfunction()
+
 # Writes fuzz-targets.txt: one line per target, tab-separated: name, program, seed command.
 # Called once, after every folder has been added.
 function(tarsis_write_fuzz_manifest)
