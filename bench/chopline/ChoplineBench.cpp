@@ -43,20 +43,7 @@ void setShuffledStereoPattern(CFXChopline& effect)
 
 void ChoplineInstanceOneSecond(benchmark::State& state)
 {
-    const int block = int(state.range(0));
-    CBrimoral_TarsisPlugin plugin(nullptr);
-    plugin.setSampleRate(kRate);
-    plugin.setBlockSize(block);
-    setShuffledStereoPattern(*static_cast<CFXChopline*>(plugin.getEffect()));
-    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
-                       right = InstanceBench::noiseSecond(4, kRate);
-    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
-    double position = 0.0;
-    for (auto _ : state) {
-        InstanceBench::playOneSecond(plugin, block, kRate, kTempo, left, right, outLeft, outRight, position);
-        benchmark::DoNotOptimize(outLeft.data());
-    }
-    state.SetLabel("whole instance, one second of stereo audio at 48 kHz");
+    InstanceBench::benchInstanceOneSecond<CFXChopline>(state, kRate, kTempo, setShuffledStereoPattern);
 }
 
 // The effect alone in its 1 ms sub-blocks, for the engine's share of the whole.
@@ -74,12 +61,7 @@ void ChoplineEffectOneSecond(benchmark::State& state)
     time.playing = true;
     time.tempo = kTempo;
     for (auto _ : state) {
-        for (int start = 0; start + block <= int(kRate); start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            effect.process(in, out, time, block);
-            time.advance(block, kRate);
-        }
+        InstanceBench::playEffectSecond(effect, block, kRate, left, right, outLeft, outRight, time);
         benchmark::DoNotOptimize(outLeft.data());
     }
     state.SetLabel("effect alone in 1 ms sub-blocks, one second of stereo audio at 48 kHz");

@@ -47,7 +47,7 @@ void GrizzleOneSecond(benchmark::State& state)
         }
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    InstanceBench::countRealtime(state);
     state.SetLabel("one second of stereo audio at 48 kHz");
 }
 

@@ -33,21 +33,7 @@ void setWornRecord(CFXOrlempa& effect)
 
 void PlatterineInstanceOneSecond(benchmark::State& state)
 {
-    const int block = int(state.range(0));
-    CBrimoral_TarsisPlugin plugin(nullptr);
-    plugin.setSampleRate(kRate);
-    plugin.setBlockSize(block);
-    setWornRecord(*static_cast<CFXOrlempa*>(plugin.getEffect()));
-    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
-                       right = InstanceBench::noiseSecond(4, kRate);
-    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
-    double position = 0.0;
-    for (auto _ : state) {
-        InstanceBench::playOneSecond(plugin, block, kRate, 120.0f, left, right, outLeft, outRight, position);
-        benchmark::DoNotOptimize(outLeft.data());
-    }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
-    state.SetLabel("whole instance, one second of stereo audio at 48 kHz");
+    InstanceBench::benchInstanceOneSecond<CFXOrlempa>(state, kRate, 120.0f, setWornRecord);
 }
 
 // The effect alone, for the engine's share of the whole.
@@ -64,14 +50,10 @@ void PlatterineEffectOneSecond(benchmark::State& state)
     std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
     Tarsis::CHostTimeInfo time;
     for (auto _ : state) {
-        for (int start = 0; start + block <= int(kRate); start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            effect.process(in, out, time, block);
-        }
+        InstanceBench::playEffectSecond(effect, block, kRate, left, right, outLeft, outRight, time);
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    InstanceBench::countRealtime(state);
     state.SetLabel("effect alone, one second of stereo audio at 48 kHz");
 }
 

@@ -42,14 +42,10 @@ void PunchformOneSecond(benchmark::State& state)
     }
     Tarsis::CHostTimeInfo time;
     for (auto _ : state) {
-        for (int start = 0; start + block <= kRate; start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            effect.process(in, out, time, block);
-        }
+        InstanceBench::playEffectSecond(effect, block, float(kRate), left, right, outLeft, outRight, time);
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    InstanceBench::countRealtime(state);
     state.SetLabel("one second of stereo audio at 48 kHz");
 }
 

@@ -42,7 +42,7 @@ void SibiloOneSecond(benchmark::State& state)
         InstanceBench::playSideChainEffectSecond(effect, block, left, right, outLeft, outRight, time);
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    InstanceBench::countRealtime(state);
     state.SetLabel("one second of stereo audio at 48 kHz");
 }
 

@@ -1,9 +1,12 @@
-// Shared by the benchmarks of whole plug-in instances: a home folder of the benchmark's own, one
-// second of noise, and one second of audio through the instance the way the format adapters feed it.
+// Shared by the benchmarks of whole plug-in instances and effects: a home folder of the benchmark's
+// own, one second of noise, and one second of audio through the instance the way the format adapters
+// feed it or through the effect alone.
 #pragma once
 
 #include "CBrimoral_TarsisPlugin.h"
 #include "CInsertFX.h"
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,6 +84,53 @@ inline void playSideChainEffectSecond(CInsertFX& effect, int block, std::vector<
         float* out[2] = {outLeft.data(), outRight.data()};
         effect.process(in, in, out, time, block);
     }
+}
+
+// One second of left and right through the effect alone in blocks of `block` frames into one block
+// of output. A playing transport moves on by each block.
+template <class Effect>
+inline void playEffectSecond(Effect& effect, int block, float rate, std::vector<float>& left,
+                             std::vector<float>& right, std::vector<float>& outLeft,
+                             std::vector<float>& outRight, Tarsis::CHostTimeInfo& time)
+{
+    for (int start = 0; start + block <= int(left.size()); start += block) {
+        float* in[2] = {left.data() + start, right.data() + start};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        effect.process(in, out, time, block);
+        if (time.playing) {
+            time.advance(block, rate);
+        }
+    }
+}
+
+// The "realtime" counter: how many seconds of audio one second of processing handles, for a
+// benchmark that processes one second of audio an iteration.
+inline void countRealtime(benchmark::State& state)
+{
+    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Benchmarks the whole instance at the rate in host blocks of state.range(0): one second of stereo
+// noise an iteration, split into the effect's sub-blocks, the transport playing at the tempo.
+// `setUp` is given the instance's effect before the first block.
+template <class Effect, class SetUp>
+void benchInstanceOneSecond(benchmark::State& state, float rate, float tempo, SetUp&& setUp)
+{
+    const int block = int(state.range(0));
+    CBrimoral_TarsisPlugin plugin(nullptr);
+    plugin.setSampleRate(rate);
+    plugin.setBlockSize(block);
+    setUp(*static_cast<Effect*>(plugin.getEffect()));
+    std::vector<float> left = noiseSecond(3, rate), right = noiseSecond(4, rate);
+    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
+    double position = 0.0;
+    for (auto _ : state) {
+        playOneSecond(plugin, block, rate, tempo, left, right, outLeft, outRight, position);
+        benchmark::DoNotOptimize(outLeft.data());
+    }
+    countRealtime(state);
+    state.SetLabel("whole instance, one second of stereo audio at " + std::to_string(int(rate / 1000.0f)) +
+                   " kHz");
 }
 
 }   // namespace InstanceBench

@@ -93,20 +93,7 @@ void SweeplingOneSecond(benchmark::State& state)
 // The whole instance, fed as the format adapters feed it.
 void SweeplingInstanceOneSecond(benchmark::State& state)
 {
-    const int block = int(state.range(0));
-    CBrimoral_TarsisPlugin plugin(nullptr);
-    plugin.setSampleRate(kRate);
-    plugin.setBlockSize(block);
-    setModulatedSound(*static_cast<CFXSweepling*>(plugin.getEffect()));
-    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
-                       right = InstanceBench::noiseSecond(4, kRate);
-    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
-    double position = 0.0;
-    for (auto _ : state) {
-        InstanceBench::playOneSecond(plugin, block, kRate, kTempo, left, right, outLeft, outRight, position);
-        benchmark::DoNotOptimize(outLeft.data());
-    }
-    state.SetLabel("whole instance, one second of stereo audio at 48 kHz");
+    InstanceBench::benchInstanceOneSecond<CFXSweepling>(state, kRate, kTempo, setModulatedSound);
 }
 
 }   // namespace

@@ -31,21 +31,7 @@ void setModulated(CFXVocorra& effect)
 
 void VocorraInstanceOneSecond(benchmark::State& state)
 {
-    const int block = int(state.range(0));
-    CBrimoral_TarsisPlugin plugin(nullptr);
-    plugin.setSampleRate(kRate);
-    plugin.setBlockSize(block);
-    setModulated(*static_cast<CFXVocorra*>(plugin.getEffect()));
-    std::vector<float> left = InstanceBench::noiseSecond(3, kRate),
-                       right = InstanceBench::noiseSecond(4, kRate);
-    std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
-    double position = 0.0;
-    for (auto _ : state) {
-        InstanceBench::playOneSecond(plugin, block, kRate, 120.0f, left, right, outLeft, outRight, position);
-        benchmark::DoNotOptimize(outLeft.data());
-    }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
-    state.SetLabel("whole instance, one second of stereo audio at 48 kHz");
+    InstanceBench::benchInstanceOneSecond<CFXVocorra>(state, kRate, 120.0f, setModulated);
 }
 
 // The effect alone in its 44-frame sub-blocks with the transport playing, for its share of the whole.
@@ -62,15 +48,10 @@ void VocorraEffectOneSecond(benchmark::State& state)
     time.playing = true;
     time.tempo = 120.0f;
     for (auto _ : state) {
-        for (int start = 0; start + block <= int(kRate); start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            effect.process(in, out, time, block);
-            time.advance(block, kRate);
-        }
+        InstanceBench::playEffectSecond(effect, block, kRate, left, right, outLeft, outRight, time);
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    InstanceBench::countRealtime(state);
     state.SetLabel("effect alone in 44-frame sub-blocks, one second of stereo audio at 48 kHz");
 }
 
