@@ -5,6 +5,7 @@
 #include "CInsertFX.h"
 #include "CoreVectorHelpers.h"
 #include "DspMemory.h"
+#include "ScopedFlushDenormals.h"
 #include "TarsisFactory.h"
 
 #include <algorithm>
@@ -29,6 +30,9 @@ float* offsetChannel(float* channel, int offset)
 
 void CBrimoral_TarsisPlugin::processAudio(Tarsis::AudioBusInformation& buses)
 {
+    // Every format's audio thread enters here: decaying tails flush to zero instead of running
+    // through denormal numbers, and the host's own flags are back when the block returns.
+    const Core::ScopedFlushDenormals flushDenormals;
     const int frames = buses.frames;
     float* outLeft = buses.outputs[0].left;
     float* outRight = buses.outputs[0].right;

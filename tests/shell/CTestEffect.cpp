@@ -3,6 +3,7 @@
 
 #include "CTestEffectEditor.h"
 #include "InsertFXFactory.h"
+#include "ScopedFlushDenormals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,9 @@ void CTestEffect::process(float** in, float** out, Tarsis::CHostTimeInfo&, long 
         out[1][i] = right;
     }
     processedFrames += frames;
+    if (!Core::ScopedFlushDenormals::isFlushing()) {
+        ++blocksWithDenormals;
+    }
 }
 
 void CTestEffect::reset()

@@ -55,6 +55,7 @@ public:
     std::atomic<int> resetCount{0};
     std::atomic<int> tempoChanges{0};
     std::atomic<long> processedFrames{0};
+    std::atomic<int> blocksWithDenormals{0};   // blocks run without denormals flushed to zero
     std::atomic<int> editorsMade{0};
 
 private:

@@ -7,6 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 using namespace TarsisTestHost;
 
 namespace {
@@ -126,6 +130,44 @@ TEST(ShellVst3HostTest, ShellRunsTheTestEffectEndToEnd)
     second.setActive(false);
     second.terminate();
     plugin.terminate();
+}
+
+// A host whose audio thread runs with a control word of its own (here: round toward zero) gets
+// it back from every process call, while the plug-in reads denormal input as zero inside: the
+// processed route turns it into silence.
+TEST(ShellVst3HostTest, ProcessFlushesDenormalsInsideAndLeavesTheHostsControlWordAlone)
+{
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the flush modes are set on x86-64 only";
+#else
+    CVst3Module module(TARSIS_SHELL_TEST_BUNDLE);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CVst3Plugin plugin(module, classIdFor("QsTs"));
+    ASSERT_TRUE(plugin.isValid());
+    ASSERT_EQ(plugin.initialize(), kResultOk);
+    ASSERT_EQ(plugin.setup(44100.0, 512), kResultOk);
+    ASSERT_EQ(plugin.setActive(true), kResultOk);
+    std::vector<float> input = sineSignal(4096, 0.5f);
+    for (size_t i = 2048; i < input.size(); ++i) {
+        input[i] = i % 2 ? 1e-40f : -5e-39f;
+    }
+
+    constexpr unsigned kHostWord = 0x1F80u | 0x6000u;
+    const unsigned own = _mm_getcsr();
+    _mm_setcsr(kHostWord);
+    const Rendered out = render(plugin, input, 512);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(own);
+
+    // The modes and masks: the adapter's own arithmetic around the block may raise sticky flags.
+    constexpr unsigned kStatusFlags = 0x3Fu;
+    EXPECT_EQ(after & ~kStatusFlags, kHostWord);
+    EXPECT_GT(absMaxFrom(out.left, 0), 0.4f);
+    EXPECT_EQ(absMaxFrom(out.left, 3072), 0.0f);
+    EXPECT_EQ(absMaxFrom(out.right, 3072), 0.0f);
+    plugin.setActive(false);
+    plugin.terminate();
+#endif
 }
 
 // A host sets a shell parameter through processing (in a block with audio, or in the parameter
