@@ -23,18 +23,22 @@ struct TimerListState
     Core::Threads::CriticalSection lock;
 };
 
-// Set once the list exists: a module that never used a timer makes none at unload.
-std::atomic<bool> gStateMade{false};
+// Made on first use; clients destroyed during static destruction still find it. The auto-release
+// object below removes the event-loop timer at unload and frees the list once no client is left.
+std::atomic<TimerListState*> gState{nullptr};
 
-// Made on first use and never destroyed, so clients destroyed during static destruction still
-// find it; the auto-release object below removes the event-loop timer at unload.
 TimerListState& state()
 {
-    static TimerListState* const instance = [] {
-        gStateMade = true;
-        return new TimerListState;
-    }();
-    return *instance;
+    TimerListState* timers = gState.load();
+    if (timers == nullptr) {
+        auto* made = new TimerListState;
+        if (gState.compare_exchange_strong(timers, made)) {
+            timers = made;
+        } else {
+            delete made;
+        }
+    }
+    return *timers;
 }
 
 int64_t now()
@@ -78,12 +82,22 @@ class _CTimterAutoRelease
 public:
     ~_CTimterAutoRelease()
     {
-        if (!gStateMade) {
-            return;
+        TimerListState* timers = gState.load();
+        if (timers == nullptr) {
+            return;   // a module that never used a timer makes none at unload
         }
-        TimerListState& timers = state();
-        AutoLock lock(&timers.lock);
-        Core::removeEventLoopTimer(timers.timer);
+        bool clientsLeft = false;
+        {
+            AutoLock lock(&timers->lock);
+            Core::removeEventLoopTimer(timers->timer);
+            clientsLeft = std::any_of(timers->items.begin(), timers->items.end(),
+                                      [](const CTimerListItem& item) { return !item.remove; });
+        }
+        // A client still listed may unregister later, during static destruction: the list stays.
+        if (!clientsLeft) {
+            gState.store(nullptr);
+            delete timers;
+        }
     }
 };
 
@@ -150,6 +164,9 @@ bool RegisterTimerObject(CTimerObject* client, int64_t intervalMs, bool callNow)
 
 bool RemoveTimerObject(CTimerObject* client)
 {
+    if (gState.load() == nullptr) {
+        return true;   // never listed, or the list was freed at unload
+    }
     TimerListState& timers = state();
     AutoLock lock(&timers.lock);
     if (timers.items.empty())

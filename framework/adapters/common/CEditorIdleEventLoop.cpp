@@ -2,6 +2,7 @@
 #include "CEditorIdleEventLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <limits>
 
@@ -11,13 +12,42 @@ namespace {
 
 constexpr uint64_t kNotStarted = std::numeric_limits<uint64_t>::max();
 
+std::atomic<CEditorIdleEventLoop*> gBundleLoop{nullptr};
+
+// Frees the bundle's loop when the library is unloaded (or the process ends), but only once no
+// timer is left on it: the idle list and the toolkit's timer list are globals that may remove
+// their timers during their own destruction, whatever the order, and an installed timer means its
+// owner still holds the loop.
+struct BundleLoopRelease
+{
+    ~BundleLoopRelease()
+    {
+        CEditorIdleEventLoop* loop = gBundleLoop.load();
+        if (loop == nullptr || loop->getTimerCount() != 0) {
+            return;
+        }
+        if (Core::getCurrentEventLoop() == loop) {
+            Core::setCurrentEventLoop(nullptr);
+        }
+        gBundleLoop.store(nullptr);
+        delete loop;
+    }
+} gBundleLoopRelease;
+
 }   // namespace
 
 CEditorIdleEventLoop& CEditorIdleEventLoop::bundleLoop()
 {
-    // Never destroyed: the idle list and the toolkit's timer list are globals that remove their
-    // timers from it during their own destruction, whatever the order.
-    static CEditorIdleEventLoop* loop = new CEditorIdleEventLoop;
+    CEditorIdleEventLoop* loop = gBundleLoop.load();
+    if (loop == nullptr) {
+        // Two first calls at once: one loop wins, the other is dropped.
+        auto* made = new CEditorIdleEventLoop;
+        if (gBundleLoop.compare_exchange_strong(loop, made)) {
+            loop = made;
+        } else {
+            delete made;
+        }
+    }
     return *loop;
 }
 

@@ -31,7 +31,8 @@ public:
     CEditorIdleEventLoop(const CEditorIdleEventLoop&) = delete;
     CEditorIdleEventLoop& operator=(const CEditorIdleEventLoop&) = delete;
 
-    // The bundle's one, made on first use.
+    // The bundle's one, made on first use and freed when the library is unloaded with no timer
+    // left on it.
     static CEditorIdleEventLoop& bundleLoop();
 
     TimerId installTimer(uint32_t periodMs, TimerProc proc, void* userData) override;

@@ -27,11 +27,31 @@ CRunLoopTicker::~CRunLoopTicker()
     }
 }
 
+namespace {
+
+CRunLoopTicker* gBundleTicker = nullptr;
+
+// Frees the bundle's ticker when the library is unloaded, unless a host still holds a view that
+// offered its run loop (the ticker then stays with the loop it references).
+struct BundleTickerRelease
+{
+    ~BundleTickerRelease()
+    {
+        if (gBundleTicker != nullptr && gBundleTicker->getRunLoopCount() == 0) {
+            delete gBundleTicker;
+            gBundleTicker = nullptr;
+        }
+    }
+} gBundleTickerRelease;
+
+}   // namespace
+
 CRunLoopTicker& CRunLoopTicker::bundleTicker()
 {
-    // Never destroyed: a host may still hold views when the library's globals go.
-    static CRunLoopTicker* ticker = new CRunLoopTicker;
-    return *ticker;
+    if (gBundleTicker == nullptr) {
+        gBundleTicker = new CRunLoopTicker;
+    }
+    return *gBundleTicker;
 }
 
 void CRunLoopTicker::tickBundleLoop(void*)

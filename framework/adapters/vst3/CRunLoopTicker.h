@@ -28,7 +28,8 @@ public:
     CRunLoopTicker(const CRunLoopTicker&) = delete;
     CRunLoopTicker& operator=(const CRunLoopTicker&) = delete;
 
-    // The bundle's one, made on first use and never destroyed.
+    // The bundle's one, made on first use and freed when the library is unloaded with no run loop
+    // offered.
     static CRunLoopTicker& bundleTicker();
 
     // One call per view, with a reference kept until removeRunLoop; several views may offer the
