@@ -16,9 +16,7 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 COrlempaNoise::COrlempaNoise(uint32_t seed)
 {
-    const uint32_t* multipliers = getMultipliers();
-    mState = seed * multipliers[(seed >> 8) & 63];
-    mMultiplier = multipliers[mState & 63];
+    reseed(seed);
     mBrownPole = std::exp(-kTwoPi * 50.0f / 44100.0f);
     mBrownInput = 1.0f - mBrownPole;
     for (CRSFilter& filter : mHighPass) {
@@ -27,6 +25,13 @@ COrlempaNoise::COrlempaNoise(uint32_t seed)
         filter.setSampleRate(44100.0);
         filter.setCrossoverFrequency(80.0);
     }
+}
+
+void COrlempaNoise::reseed(uint32_t seed)
+{
+    const uint32_t* multipliers = getMultipliers();
+    mState = seed * multipliers[(seed >> 8) & 63];
+    mMultiplier = multipliers[mState & 63];
 }
 
 float COrlempaNoise::nextWhite()

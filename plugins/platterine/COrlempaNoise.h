@@ -20,6 +20,9 @@ public:
     // Any seed gives a valid generator; different seeds give different noise.
     explicit COrlempaNoise(uint32_t seed);
 
+    // Starts the generator again as a fresh one of this seed would (the filters keep their state).
+    void reseed(uint32_t seed);
+
     // Adds the noise x gain to io (two channels of frames); the gain moves in a straight line from
     // gainStart to gainEnd across the block. scratch holds two channels of at least frames samples.
     // Nothing happens while both gains are below 1e-19.

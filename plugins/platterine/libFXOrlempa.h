@@ -104,6 +104,10 @@ public:
     float getAutoOffTime() const { return mAutoOffSeconds.load(); }
     int getAutoOffSamples() const { return mAutoOffSamples.load(); }
 
+    // Each engine of a process draws its own noise; a render that must come out the same in any
+    // process (a test against a stored render) gives its engine a fixed seed before it plays.
+    void reseedNoise(uint32_t seed) { mNoise.reseed(seed); }
+
     // For tests and displays.
     float getParameterValue(int index) const;
     bool areNoisesOn() const { return mFadeRemaining != 0; }
