@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace libFX {
 
@@ -160,9 +161,93 @@ void CRSFilter::processStereo(CRSFilter& left, CRSFilter& right, float* const* i
     right.resetIfNotFinite();
 }
 
+namespace {
+
+// kStages stages of a left and a right cascade, held side by side while a chunk runs.
+template <int kStages> struct StagePairs
+{
+    tavic2::StagePair stage[kStages];
+
+    template <size_t... k>
+    StagePairs(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right, std::index_sequence<k...>)
+        : stage{tavic2::StagePair(left, right, int(k))...}
+    {}
+    StagePairs(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right)
+        : StagePairs(left, right, std::make_index_sequence<kStages>())
+    {}
+    void store(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right) const
+    {
+        for (int k = 0; k < kStages; ++k) {
+            stage[k].store(left, right, k);
+        }
+    }
+    template <bool kRoundStages> tavic2::SamplePair run(tavic2::SamplePair x)
+    {
+        for (int k = 0; k < kStages; ++k) {
+            x = stage[k].template run<kRoundStages>(x);
+        }
+        return x;
+    }
+};
+
+}   // namespace
+
+template <int kStages>
+void CRSFilter::processStereoChunkOf(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,
+                                     int offset, int n)
+{
+    // Every stage of every cascade once per sample pair: the same arithmetic as cascade after
+    // cascade over the chunk (each stage only ever sees its own input sequence), but the stages'
+    // recursions overlap instead of waiting for one another.
+    using tavic2::SamplePair;
+    const float* inLeft = in[0] + offset;
+    const float* inRight = in[1] + offset;
+    float* outLeft = out[0] + offset;
+    float* outRight = out[1] + offset;
+    StagePairs<kStages> first(left.mFirstLowPass, right.mFirstLowPass);
+    StagePairs<kStages> second(left.mSecondLowPass, right.mSecondLowPass);
+    if (left.mType == kHighPass) {
+        StagePairs<kStages> allpass(left.mAllpass, right.mAllpass);
+        for (int i = 0; i < n; ++i) {
+            const SamplePair x = SamplePair{double(inLeft[i]), double(inRight[i])} + kAntiDenormal;
+            const SamplePair a = allpass.template run<true>(tavic2::roundedToFloat(x));
+            const SamplePair s = second.template run<false>(first.template run<false>(x) + kAntiDenormal);
+            outLeft[i] = float(a[0]) - float(s[0]);
+            outRight[i] = float(a[1]) - float(s[1]);
+        }
+        allpass.store(left.mAllpass, right.mAllpass);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const SamplePair x = SamplePair{double(inLeft[i]), double(inRight[i])} + kAntiDenormal;
+            const SamplePair s = second.template run<false>(first.template run<false>(x) + kAntiDenormal);
+            outLeft[i] = float(s[0]);
+            outRight[i] = float(s[1]);
+        }
+    }
+    first.store(left.mFirstLowPass, right.mFirstLowPass);
+    second.store(left.mSecondLowPass, right.mSecondLowPass);
+}
+
 void CRSFilter::processStereoChunk(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,
                                    int offset, int n)
 {
+    // The usual orders run all stages at once; the high-pass's all-pass twin has as many stages as
+    // its low-passes.
+    const int stages = left.mFirstLowPass.getNumStages();
+    const bool isUsual = left.mSecondLowPass.getNumStages() == stages &&
+                         (left.mType != kHighPass || left.mAllpass.getNumStages() == stages);
+    if (isUsual && stages == 1) {
+        processStereoChunkOf<1>(left, right, in, out, offset, n);
+        return;
+    }
+    if (isUsual && stages == 2) {
+        processStereoChunkOf<2>(left, right, in, out, offset, n);
+        return;
+    }
+    if (isUsual && stages == 4) {
+        processStereoChunkOf<4>(left, right, in, out, offset, n);
+        return;
+    }
     // The same arithmetic as the mono loops, cascade after cascade over the chunk.
     using tavic2::SamplePair;
     const float* inLeft = in[0] + offset;

@@ -91,6 +91,9 @@ private:
     void processHighPass(const float* in, float* out, int n);
     static void processStereoChunk(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,
                                    int offset, int n);
+    template <int kStages>
+    static void processStereoChunkOf(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,
+                                     int offset, int n);
 
     std::unique_ptr<CacheSlot[]> mCache;
     tavic2::BiquadCascade mFirstLowPass;
