@@ -244,6 +244,10 @@ void CRSFilter::processStereoChunk(CRSFilter& left, CRSFilter& right, float* con
         processStereoChunkOf<2>(left, right, in, out, offset, n);
         return;
     }
+    if (isUsual && stages == 3) {
+        processStereoChunkOf<3>(left, right, in, out, offset, n);
+        return;
+    }
     if (isUsual && stages == 4) {
         processStereoChunkOf<4>(left, right, in, out, offset, n);
         return;

@@ -210,9 +210,7 @@ void libFXMBDistortion::processChunk(const float* inL, const float* inR, float* 
         float lowL[kChunkFrames], lowR[kChunkFrames];
         mCrossover.middleSplit().processBlock(inL, inR, lowL, lowR, bandL[2], bandR[2], frames);
         mCrossover.lowerSplit().processBlock(lowL, lowR, bandL[0], bandR[0], bandL[1], bandR[1], frames);
-        for (int i = 0; i < frames; ++i) {
-            tavic2::CrossOver4Way::runCompensation(mCrossover.compensationB(), bandL[2][i], bandR[2][i]);
-        }
+        tavic2::CrossOver4Way::runCompensationBlock(mCrossover.compensationB(), bandL[2], bandR[2], frames);
     } else {
         for (int i = 0; i < frames; ++i) {
             glide(mLowerHz, lowerTarget);
@@ -238,7 +236,19 @@ void libFXMBDistortion::processChunk(const float* inL, const float* inR, float* 
         gainTarget[b] = mGainTarget[b].load();
         gate[b] = mGate[b].load();
     }
-    auto mixFrame = [&](int i) {
+    bool isSettled = isStationary(mMix, mixTarget);
+    for (int b = 0; b < kBands; ++b) {
+        isSettled = isSettled && isStationary(mGain[b], gainTarget[b]);
+    }
+    if (isSettled) {
+        mixSettledChunk(bandL, bandR, gate, outL, outR, bandSum, frames);
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        glide(mMix, mixTarget);
+        for (int b = 0; b < kBands; ++b) {
+            glide(mGain[b], gainTarget[b]);
+        }
         const float sumL = bandL[0][i] + bandL[1][i] + bandL[2][i];
         const float sumR = bandR[0][i] + bandR[1][i] + bandR[2][i];
         if (bandSum[0] != nullptr) {
@@ -252,19 +262,46 @@ void libFXMBDistortion::processChunk(const float* inL, const float* inR, float* 
         }
         outL[i] = sumL + (wetL - sumL) * mMix;
         outR[i] = sumR + (wetR - sumR) * mMix;
-    };
-    bool isSettled = isStationary(mMix, mixTarget);
-    for (int b = 0; b < kBands; ++b) {
-        isSettled = isSettled && isStationary(mGain[b], gainTarget[b]);
     }
+}
+
+void libFXMBDistortion::mixSettledChunk(const float (&bandL)[kBands][kChunkFrames],
+                                        const float (&bandR)[kBands][kChunkFrames], const float* gate,
+                                        float* outL, float* outR, float** bandSum, int frames)
+{
+    // The per-frame blend above with the mix and gains at rest, band after band over the chunk (the
+    // same operations in the same order for each frame, so the vectoriser can take them).
+    float sumL[kChunkFrames], sumR[kChunkFrames];
     for (int i = 0; i < frames; ++i) {
-        if (!isSettled) {
-            glide(mMix, mixTarget);
-            for (int b = 0; b < kBands; ++b) {
-                glide(mGain[b], gainTarget[b]);
-            }
+        sumL[i] = bandL[0][i] + bandL[1][i] + bandL[2][i];
+        sumR[i] = bandR[0][i] + bandR[1][i] + bandR[2][i];
+    }
+    if (bandSum[0] != nullptr) {
+        std::copy_n(sumL, frames, bandSum[0]);
+        std::copy_n(sumR, frames, bandSum[1]);
+    }
+    // A mix at rest this close to 0 (where a glide down to 0 comes to rest) moves the output by
+    // less than 1e-11: the band sum is the output, and the shapers are not run.
+    if (std::fabs(mMix) <= kNegligibleMix) {
+        std::copy_n(sumL, frames, outL);
+        std::copy_n(sumR, frames, outR);
+        return;
+    }
+    float wetL[kChunkFrames], wetR[kChunkFrames];
+    std::fill_n(wetL, frames, 0.0f);
+    std::fill_n(wetR, frames, 0.0f);
+    for (int b = 0; b < kBands; ++b) {
+        const float gain = mGain[b];
+        const float g = gate[b];
+        for (int i = 0; i < frames; ++i) {
+            wetL[i] += gain * shape(b, bandL[b][i] * g);
+            wetR[i] += gain * shape(b, bandR[b][i] * g);
         }
-        mixFrame(i);
+    }
+    const float mix = mMix;
+    for (int i = 0; i < frames; ++i) {
+        outL[i] = sumL[i] + (wetL[i] - sumL[i]) * mix;
+        outR[i] = sumR[i] + (wetR[i] - sumR[i]) * mix;
     }
 }
 

@@ -64,10 +64,17 @@ private:
     };
 
     static constexpr int kChunkFrames = 64;   // frames split at once while the splits rest
+    // |mix| at rest at or below which the blend is taken as the band sum: (wet - sum) x mix then
+    // lies some 240 dB below the bands.
+    static constexpr float kNegligibleMix = 1e-12f;
 
     // Audio thread: up to kChunkFrames frames; bandSum holds two channel pointers or two nulls.
     void processChunk(const float* inL, const float* inR, float* outL, float* outR, float** bandSum,
                       int frames);
+    // Audio thread: the blend of a chunk's bands with the mix and gains at rest.
+    void mixSettledChunk(const float (&bandL)[kBands][kChunkFrames],
+                         const float (&bandR)[kBands][kChunkFrames], const float* gate, float* outL,
+                         float* outR, float** bandSum, int frames);
     void applySolo(int band, bool isOn);
     void applyMute(int band, bool isOn);
     void publishGates();

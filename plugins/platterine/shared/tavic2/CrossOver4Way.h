@@ -48,6 +48,9 @@ public:
 
     // One stereo frame through a compensation cascade in double precision, in place. Audio thread.
     static inline void runCompensation(BiquadCascadeStereo& cascade, float& left, float& right);
+    // Frames of both channels through a compensation cascade in place: runCompensation on each
+    // frame in turn, bit for bit, with both channels side by side. Audio thread.
+    static void runCompensationBlock(BiquadCascadeStereo& cascade, float* left, float* right, int frames);
 
     // One stereo frame into bands (left[b], right[b], b = 0 .. count - 1). Audio thread.
     inline void splitTwoBands(float inL, float inR, float* left, float* right);
