@@ -126,23 +126,64 @@ void COrlempaAgeStage::process(float** wet, float** dry, int frames, float age, 
     runAllpasses(dry, frames);
 }
 
+namespace {
+
+// Two stages of a left and a right all-pass cascade, held side by side over a block.
+struct TwoStagePairs
+{
+    tavic2::StagePair first, second;
+
+    TwoStagePairs(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right)
+        : first(left, right, 0), second(left, right, 1)
+    {}
+    void store(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right) const
+    {
+        first.store(left, right, 0);
+        second.store(left, right, 1);
+    }
+};
+
+}   // namespace
+
 void COrlempaAgeStage::runAllpasses(float** dry, int frames)
 {
     using tavic2::SamplePair;
-    for (int offset = 0; offset < frames; offset += kChunk) {
-        const int n = std::min(kChunk, frames - offset);
-        SamplePair signal[kChunk];
-        for (int i = 0; i < n; ++i) {
-            signal[i] = SamplePair{double(dry[0][offset + i]), double(dry[1][offset + i])} + kAntiDenormal;
+    auto& highLeft = *mHighCutAllpass[0];
+    auto& highRight = *mHighCutAllpass[1];
+    auto& lowLeft = *mLowCutAllpass[0];
+    auto& lowRight = *mLowCutAllpass[1];
+    if (highLeft.getNumStages() == 2 && highRight.getNumStages() == 2 && lowLeft.getNumStages() == 2 &&
+        lowRight.getNumStages() == 2) {
+        // The band's fourth-order twins: all four stages once per sample pair, so that their
+        // recursions overlap; the same arithmetic as cascade after cascade below.
+        TwoStagePairs high(highLeft, highRight);
+        TwoStagePairs low(lowLeft, lowRight);
+        for (int i = 0; i < frames; ++i) {
+            SamplePair s = SamplePair{double(dry[0][i]), double(dry[1][i])} + kAntiDenormal;
+            s = high.second.run(high.first.run(s)) + kAntiDenormal;
+            s = low.second.run(low.first.run(s));
+            dry[0][i] = float(s[0]);
+            dry[1][i] = float(s[1]);
         }
-        tavic2::runDirectForm1PairStages<false>(*mHighCutAllpass[0], *mHighCutAllpass[1], signal, n);
-        for (int i = 0; i < n; ++i) {
-            signal[i] += kAntiDenormal;
-        }
-        tavic2::runDirectForm1PairStages<false>(*mLowCutAllpass[0], *mLowCutAllpass[1], signal, n);
-        for (int i = 0; i < n; ++i) {
-            dry[0][offset + i] = float(signal[i][0]);
-            dry[1][offset + i] = float(signal[i][1]);
+        high.store(highLeft, highRight);
+        low.store(lowLeft, lowRight);
+    } else {
+        for (int offset = 0; offset < frames; offset += kChunk) {
+            const int n = std::min(kChunk, frames - offset);
+            SamplePair signal[kChunk];
+            for (int i = 0; i < n; ++i) {
+                signal[i] =
+                    SamplePair{double(dry[0][offset + i]), double(dry[1][offset + i])} + kAntiDenormal;
+            }
+            tavic2::runDirectForm1PairStages<false>(highLeft, highRight, signal, n);
+            for (int i = 0; i < n; ++i) {
+                signal[i] += kAntiDenormal;
+            }
+            tavic2::runDirectForm1PairStages<false>(lowLeft, lowRight, signal, n);
+            for (int i = 0; i < n; ++i) {
+                dry[0][offset + i] = float(signal[i][0]);
+                dry[1][offset + i] = float(signal[i][1]);
+            }
         }
     }
     for (int c = 0; c < 2; ++c) {

@@ -136,33 +136,31 @@ void libFXDistortion::process(float** in, float** out, int frames, double)
     settings.logicMakeUp = 1.0f + 2.981072f * (1.0f - c);
 
     const int algorithm = mAlgorithm.load();
-    for (int ch = 0; ch < 2; ++ch) {
-        Channel& channel = mChannels[ch];
-        if (algorithm == kClip) {
-            processClip(settings, in[ch], out[ch], frames, channel);
-        } else if (algorithm == kLogic) {
-            processLogic(settings, in[ch], out[ch], frames, channel);
-        } else {
-            processDigital(settings, in[ch], out[ch], frames, channel);
+    if (algorithm == kClip) {
+        for (int ch = 0; ch < 2; ++ch) {
+            processClip(settings, in[ch], out[ch], frames, mChannels[ch]);
         }
+    } else if (algorithm == kLogic) {
+        processLogic(settings, in, out, frames);
+    } else {
+        processDigital(settings, in, out, frames);
+    }
+    for (Channel& channel : mChannels) {
         resetIfNotFinite(channel.highPassState);
         resetIfNotFinite(channel.lowPassState);
     }
     processTail(out, frames);
 }
 
-void libFXDistortion::processDigital(const Settings& settings, const float* in, float* out, int frames,
-                                     Channel& channel)
+void libFXDistortion::processDigital(const Settings& settings, float* const* in, float* const* out,
+                                     int frames)
 {
     const float* table = getShapingTable();
     const float drive = settings.drive;
     const float a = settings.asymmetry;
     const float v = std::fabs(a);
     const float dryShare = 1.0f - std::clamp(drive / 0.1f, 0.0f, 1.0f);
-    float s = channel.highPassState;
-    float f = channel.lowPassState;
-    for (int i = 0; i < frames; ++i) {
-        const float x = in[i];
+    auto step = [&](float x, float& s, float& f) {
         s += (x - s) * settings.highPass;
         const float h = x - s;
         // |h| is limited before the conversion: the index is the same for every finite input and
@@ -179,10 +177,19 @@ void libFXDistortion::processDigital(const Settings& settings, const float* in, 
         }
         const float g2 = g + (x - g) * dryShare;
         f += ((g2 + (b - g2) * v) * settings.outputGain - f) * settings.lowPass;
-        out[i] = x + (f - x) * settings.mix;
+        return x + (f - x) * settings.mix;
+    };
+    // Both channels in one loop, so that their recursions overlap.
+    float s0 = mChannels[0].highPassState, f0 = mChannels[0].lowPassState;
+    float s1 = mChannels[1].highPassState, f1 = mChannels[1].lowPassState;
+    for (int i = 0; i < frames; ++i) {
+        const float left = step(in[0][i], s0, f0);
+        const float right = step(in[1][i], s1, f1);
+        out[0][i] = left;
+        out[1][i] = right;
     }
-    channel.highPassState = s;
-    channel.lowPassState = f;
+    mChannels[0] = {s0, f0};
+    mChannels[1] = {s1, f1};
 }
 
 void libFXDistortion::processClip(const Settings& settings, const float* in, float* out, int frames,
@@ -214,21 +221,26 @@ void libFXDistortion::processClip(const Settings& settings, const float* in, flo
     channel.lowPassState = f;
 }
 
-void libFXDistortion::processLogic(const Settings& settings, const float* in, float* out, int frames,
-                                   Channel& channel)
+void libFXDistortion::processLogic(const Settings& settings, float* const* in, float* const* out, int frames)
 {
     const float blend = std::clamp(settings.drive / 0.1f, -1.0f, 1.0f) * settings.mix;
-    float s = channel.highPassState;
-    float t = channel.lowPassState;
-    for (int i = 0; i < frames; ++i) {
-        const float x = in[i];
+    auto step = [&](float x, float& s, float& t) {
         s += (x - s) * settings.highPass;
         const float y = limit((x - s) * settings.logicGain, settings.logicLower, settings.logicUpper);
         t += (y * settings.logicMakeUp - t) * settings.lowPass;
-        out[i] = x + (t * settings.outputGain - x) * blend;
+        return x + (t * settings.outputGain - x) * blend;
+    };
+    // Both channels in one loop, so that their recursions overlap.
+    float s0 = mChannels[0].highPassState, t0 = mChannels[0].lowPassState;
+    float s1 = mChannels[1].highPassState, t1 = mChannels[1].lowPassState;
+    for (int i = 0; i < frames; ++i) {
+        const float left = step(in[0][i], s0, t0);
+        const float right = step(in[1][i], s1, t1);
+        out[0][i] = left;
+        out[1][i] = right;
     }
-    channel.highPassState = s;
-    channel.lowPassState = t;
+    mChannels[0] = {s0, t0};
+    mChannels[1] = {s1, t1};
 }
 
 }   // namespace libFX

@@ -57,9 +57,10 @@ private:
         float lowPassState = 0.0f;
     };
 
-    void processDigital(const Settings& settings, const float* in, float* out, int frames, Channel& channel);
+    // Both channels (in[c] and out[c] the same buffer or apart).
+    void processDigital(const Settings& settings, float* const* in, float* const* out, int frames);
     void processClip(const Settings& settings, const float* in, float* out, int frames, Channel& channel);
-    void processLogic(const Settings& settings, const float* in, float* out, int frames, Channel& channel);
+    void processLogic(const Settings& settings, float* const* in, float* const* out, int frames);
 
     std::atomic<float> mDrive{0.0f};
     std::atomic<float> mOutputGain{0.0f};   // linear factor

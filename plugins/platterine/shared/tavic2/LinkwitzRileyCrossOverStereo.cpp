@@ -2,6 +2,7 @@
 #include "tavic2/LinkwitzRileyCrossOverStereo.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace tavic2 {
 
@@ -36,14 +37,32 @@ template <int kStages> struct LocalCascade
             state.s2[i] = s2[i];
         }
     }
-    // The same operations as runDirectForm2 on lanes.
-    StereoLanes run(StereoLanes x)
+    // True when every stage is of first order (a2 = b2 = 0).
+    bool isFirstOrder() const
     {
         for (int i = 0; i < kStages; ++i) {
-            const StereoLanes w = x - a2[i] * s2[i] - a1[i] * s1[i];
-            x = b0[i] * w + b1[i] * s1[i] + b2[i] * s2[i];
-            s2[i] = s1[i];
-            s1[i] = w;
+            if (a2[i] != 0.0 || b2[i] != 0.0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The same operations as runDirectForm2 on lanes. kFirstOrder leaves out the terms that are zero
+    // in first-order stages: the same result but for the sign of an exact zero.
+    template <bool kFirstOrder = false> StereoLanes run(StereoLanes x)
+    {
+        for (int i = 0; i < kStages; ++i) {
+            if constexpr (kFirstOrder) {
+                const StereoLanes w = x - a1[i] * s1[i];
+                x = b0[i] * w + b1[i] * s1[i];
+                s2[i] = s1[i];
+                s1[i] = w;
+            } else {
+                const StereoLanes w = x - a2[i] * s2[i] - a1[i] * s1[i];
+                x = b0[i] * w + b1[i] * s1[i] + b2[i] * s2[i];
+                s2[i] = s1[i];
+                s1[i] = w;
+            }
         }
         return x;
     }
@@ -84,15 +103,25 @@ void LinkwitzRileyCrossOverStereo::processBlockOf(const float* inL, const float*
     LocalCascade<kStages> first(mLeft.getFirstLowPass(), mFirstLowPassState);
     LocalCascade<kStages> second(mLeft.getSecondLowPass(), mSecondLowPassState);
     LocalCascade<kStages> allpass(mLeft.getAllpass(), mAllpassState);
-    for (int i = 0; i < frames; ++i) {
-        const StereoLanes x = StereoLanes{inL[i], inR[i]} + 1e-19;
-        const StereoLanes once = roundToFloat(first.run(x));
-        const StereoFloats low = __builtin_convertvector(second.run(once + 1e-19), StereoFloats);
-        const StereoFloats high = __builtin_convertvector(allpass.run(x), StereoFloats) - low;
-        lowL[i] = low[0];
-        lowR[i] = low[1];
-        highL[i] = high[0];
-        highR[i] = high[1];
+    auto run = [&](auto isFirstOrder) {
+        constexpr bool kFirstOrder = decltype(isFirstOrder)::value;
+        for (int i = 0; i < frames; ++i) {
+            const StereoLanes x = StereoLanes{inL[i], inR[i]} + 1e-19;
+            const StereoLanes once = roundToFloat(first.template run<kFirstOrder>(x));
+            const StereoFloats low =
+                __builtin_convertvector(second.template run<kFirstOrder>(once + 1e-19), StereoFloats);
+            const StereoFloats high =
+                __builtin_convertvector(allpass.template run<kFirstOrder>(x), StereoFloats) - low;
+            lowL[i] = low[0];
+            lowR[i] = low[1];
+            highL[i] = high[0];
+            highR[i] = high[1];
+        }
+    };
+    if (first.isFirstOrder() && second.isFirstOrder() && allpass.isFirstOrder()) {
+        run(std::true_type());
+    } else {
+        run(std::false_type());
     }
     first.storeTo(mFirstLowPassState);
     second.storeTo(mSecondLowPassState);
