@@ -14,6 +14,7 @@
 #include "CSysPage.h"
 #include "CTextLabel.h"
 #include "DisplayColors.h"
+#include "EditorImages.h"
 #include "Meruv_ActionButton.h"
 #include "Meruv_AnimKnob.h"
 #include "Meruv_ParamDisplay.h"
@@ -47,13 +48,7 @@ CBitmap* gSupportButton = nullptr;
 
 namespace {
 
-struct SharedImage
-{
-    Meruv::CBitmap** global;
-    const char* name;
-};
-
-const SharedImage kSharedImages[] = {
+const EditorImages::Image kSharedImages[] = {
     {&Meruv::gBackground, "Background.png"},
     {&Meruv::gLeftVU, "VU_Left.png"},
     {&Meruv::gRightVU, "VU_Right.png"},
@@ -99,9 +94,7 @@ CFXEditorWrapper::~CFXEditorWrapper()
         close();
     }
     if (mHoldsImages) {
-        for (const SharedImage& image : kSharedImages) {
-            CFXGenericEditor::releaseGlobalBitmap(image.global);
-        }
+        EditorImages::release(kSharedImages);
     }
     forgetView(mReadoutLabel);
 }
@@ -115,11 +108,7 @@ void CFXEditorWrapper::prepareEditor()
     mFxEditor = mShell ? mShell->getInsertFXEditor() : nullptr;
     // An effect without an editor view still gets the shell (gains, meters, bypass, limiter, system
     // page) at the background's size, rather than an empty editor the host cannot show.
-    CFXGenericEditor::openResources();
-    for (const SharedImage& image : kSharedImages) {
-        CFXGenericEditor::takeGlobalBitmap(image.global, image.name);
-    }
-    CFXGenericEditor::closeResources();
+    EditorImages::take(kSharedImages);
     mHoldsImages = true;
     if (Meruv::gBackground) {
         const int width = int(Meruv::gBackground->getWidth());

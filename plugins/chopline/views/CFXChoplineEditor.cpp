@@ -5,6 +5,7 @@
 #include "CChoplineDisplay.h"
 #include "CFXChopline.h"
 #include "CTextEditWithPulldown.h"
+#include "EditorImages.h"
 #include "Meruv_ActionButton.h"
 #include "Meruv_AnimKnob.h"
 #include "ParameterProperty.h"
@@ -21,6 +22,9 @@ CBitmap* gOnOffButton = nullptr;
 
 namespace {
 
+const EditorImages::Image kSharedImages[] = {
+    {&gCorvaneDial, "DialFilmstrip.png"}, {&gHorizDip, "HorizDip.png"}, {&gOnOffButton, "OnOff_Button.png"}};
+
 const CRect kSpeedBox(145, 135, 205, 149);
 const CRect kOffsetBox(295, 135, 355, 149);
 const CRect kFreeRunSwitch(519, 128, 519 + 32, 128 + 29);
@@ -35,11 +39,7 @@ CFXChoplineEditor::CFXChoplineEditor(CFXChopline* effect)
       mMainThread(std::this_thread::get_id())
 {
     setMouseEnabled(true);
-    openResources();
-    takeGlobalBitmap(&gCorvaneDial, "DialFilmstrip.png");
-    takeGlobalBitmap(&gHorizDip, "HorizDip.png");
-    takeGlobalBitmap(&gOnOffButton, "OnOff_Button.png");
-    closeResources();
+    EditorImages::take(kSharedImages);
 
     mOffsetParameter = parameter(kOffset);
     if (mOffsetParameter) {
@@ -87,9 +87,7 @@ CFXChoplineEditor::~CFXChoplineEditor()
     mDisplay = nullptr;
     mOffsetKnob = nullptr;
     mSpeedBox = nullptr;
-    releaseGlobalBitmap(&gCorvaneDial);
-    releaseGlobalBitmap(&gHorizDip);
-    releaseGlobalBitmap(&gOnOffButton);
+    EditorImages::release(kSharedImages);
 }
 
 bool CFXChoplineEditor::isTypeOf(const char* name) const

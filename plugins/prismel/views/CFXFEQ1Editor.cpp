@@ -16,6 +16,7 @@
 #include "COptionMenu.h"
 #include "CTextLabel.h"
 #include "DisplayColors.h"
+#include "EditorImages.h"
 #include "Meruv_AnimKnob.h"
 #include "PrismelSyncTimes.h"
 #include "PrismelViewMessages.h"
@@ -45,8 +46,14 @@ constexpr long kTagRecord = viewTag("MREC");
 constexpr int kDialFrames = 128;
 constexpr int kButtonFrameHeight = 26;
 
-CBitmap** const kSharedBitmaps[] = {&gCorvaneDial,    &gMainButtonBar,    &gRecordButton,
-                                    &gLFOOnOffButton, &gButtonBarOverlay, &gButtonMixEnabled};
+const EditorImages::Image kSharedImages[] = {
+    {&gCorvaneDial, "DialFilmstrip.png"},
+    {&gMainButtonBar, "ButtonbarDisplay.png"},
+    {&gRecordButton, "ButtonRecord.png"},
+    {&gLFOOnOffButton, "ButtonOnOffSymbol.png"},
+    {&gButtonBarOverlay, "ButtonbarDisplayOverlay.png"},
+    {&gButtonMixEnabled, "ButtonXYController.png"},
+};
 
 CRect box(double left, double top, double width, double height)
 {
@@ -200,14 +207,7 @@ int64_t CFEQ_FFTSize_Syspage::onMouseExited(const CPoint&, int64_t)
 
 CFXFEQ1Editor::CFXFEQ1Editor(CFXFEQ1* effect) : CFXGenericEditor(effect), mFXEffect(effect), mRecorder(effect)
 {
-    openResources();
-    takeGlobalBitmap(&gCorvaneDial, "DialFilmstrip.png");
-    takeGlobalBitmap(&gMainButtonBar, "ButtonbarDisplay.png");
-    takeGlobalBitmap(&gRecordButton, "ButtonRecord.png");
-    takeGlobalBitmap(&gLFOOnOffButton, "ButtonOnOffSymbol.png");
-    takeGlobalBitmap(&gButtonBarOverlay, "ButtonbarDisplayOverlay.png");
-    takeGlobalBitmap(&gButtonMixEnabled, "ButtonXYController.png");
-    closeResources();
+    EditorImages::take(kSharedImages);
     setMouseEnabled(true);
     prepareControls();
 }
@@ -222,9 +222,7 @@ CFXFEQ1Editor::~CFXFEQ1Editor()
         mMorphPad = nullptr;
         mEnvelopePage = nullptr;
         mLFOPage = nullptr;
-        for (CBitmap** global : kSharedBitmaps) {
-            releaseGlobalBitmap(global);
-        }
+        EditorImages::release(kSharedImages);
     }
     // The recorder's own destructor leaves the timer list; a running recording is dropped.
 }

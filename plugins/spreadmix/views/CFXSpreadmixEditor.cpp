@@ -8,6 +8,7 @@
 #include "CSoloMuteControl.h"
 #include "CSpreadmixTextControls.h"
 #include "DisplayColors.h"
+#include "EditorImages.h"
 #include "Meruv_AnimKnob.h"
 #include "ParameterProperty.h"
 #include "SpreadmixParameters.h"
@@ -26,13 +27,7 @@ CBitmap* gMiniDial = nullptr;
 CBitmap* gSoloBtn = nullptr;
 CBitmap* gMuteBtn = nullptr;
 
-struct SharedImage
-{
-    CBitmap** global;
-    const char* name;
-};
-
-const SharedImage kSharedImages[] = {
+const EditorImages::Image kSharedImages[] = {
     {&gMiniDial, "MiniDial.png"}, {&gSoloBtn, "Solo.png"}, {&gMuteBtn, "Mute.png"}};
 
 const char* kBandCountNames[] = {"1 Band", "2 Bands", "3 Bands", "4 Bands"};
@@ -47,11 +42,7 @@ constexpr int kSoloMuteX[4] = {180, 288, 362, 470};
 
 CFXSpreadmixEditor::CFXSpreadmixEditor(CFXSpreadmix* effect) : CFXGenericEditor(effect), mSpreadmix(effect)
 {
-    openResources();
-    for (const SharedImage& image : kSharedImages) {
-        takeGlobalBitmap(image.global, image.name);
-    }
-    closeResources();
+    EditorImages::take(kSharedImages);
     setMouseEnabled(true);
     prepareControls();
     mBandCountProperty = mSpreadmix ? mSpreadmix->getParameterProperty(kBandCount) : nullptr;
@@ -67,9 +58,7 @@ CFXSpreadmixEditor::~CFXSpreadmixEditor()
     }
     // The controls hold the images without a reference of their own: they go first.
     removeAll(true);
-    for (const SharedImage& image : kSharedImages) {
-        releaseGlobalBitmap(image.global);
-    }
+    EditorImages::release(kSharedImages);
 }
 
 bool CFXSpreadmixEditor::isTypeOf(const char* name) const
