@@ -2,6 +2,7 @@
 #include "CFXPunchform.h"
 
 #include "BufferMath.h"
+#include "CFXPunchformEditor.h"
 
 #include <algorithm>
 
@@ -50,7 +51,18 @@ CFXPunchform::~CFXPunchform()
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
     }
-    delete mEditor;
+    // The editor's controls listen to the parameters: it goes while they still exist.
+    if (Meruv::CFXPunchformEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
+}
+
+Meruv::CFXGenericEditor* CFXPunchform::getEditor()
+{
+    if (mEditor.load(std::memory_order_acquire) == nullptr) {
+        mEditor.store(new Meruv::CFXPunchformEditor(this), std::memory_order_release);
+    }
+    return mEditor.load(std::memory_order_acquire);
 }
 
 void CFXPunchform::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)
@@ -72,7 +84,8 @@ void CFXPunchform::process(float** in, float** out, Tarsis::CHostTimeInfo& time,
 
 void CFXPunchform::feedEditor(long frames)
 {
-    if (mEditor == nullptr || !mEditor->isEditorOpen()) {
+    Meruv::CFXPunchformEditor* editor = mEditor.load(std::memory_order_acquire);
+    if (editor == nullptr || !editor->isEditorOpen()) {
         return;
     }
     for (int band = 0; band < 2; ++band) {
@@ -82,6 +95,7 @@ void CFXPunchform::feedEditor(long frames)
         }
         mScopes[band].update(layers, static_cast<int>(frames));
     }
+    editor->copyBuffer(getDisplayChannels(), frames);
 }
 
 void CFXPunchform::pointScopesAtDisplay()
@@ -265,8 +279,8 @@ void CFXPunchform::setDataChunk(char* data, long length)
             mLinks[link].setValue(mSettingStore.getInt32(kLinkEntries[link]) > 0 ? 1.0f : 0.0f);
         }
     }
-    if (mEditor != nullptr) {
-        mEditor->setDirty(true);
+    if (Meruv::CFXPunchformEditor* editor = mEditor.load(std::memory_order_acquire)) {
+        editor->setDirty(true);
     }
 }
 

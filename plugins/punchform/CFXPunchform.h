@@ -9,6 +9,12 @@
 #include "PunchformParameters.h"
 #include "libFXPunchform.h"
 
+#include <atomic>
+
+namespace Meruv {
+class CFXPunchformEditor;
+}
+
 namespace Punchform {
 
 // Owns the engine and the eleven parameters of gPunchformParams, whose IDs equal the engine's
@@ -18,8 +24,8 @@ namespace Punchform {
 //   moves both bands' attack (or sustain) boosts together, and switching it on copies band 1's
 //   boost to band 2;
 // - exclusive solos: soloing one band switches the other band's solo parameter off;
-// - one scope data provider per band (signal, attack and sustain envelope), fed while the editor
-//   is open.
+// - one scope data provider per band (signal, attack and sustain envelope) and the editor's meters,
+//   fed while the editor is open.
 //
 // Threads: process on the audio thread; parameterChanged on the thread that set the parameter (the
 // solo and link guards only stop recursion within one call); chunks, default settings, rate and
@@ -52,8 +58,8 @@ public:
     // their defaults (during a preset load only the effect's own, not the shell's "_" ones); a link
     // entry sets its switch, a missing one leaves it.
     void setDataChunk(char* data, long length) override;
-    // The Punchform editor comes with the editors; until then hosts show their generic controls.
-    Meruv::CFXGenericEditor* getEditor() override { return mEditor; }
+    // Makes the editor view on the first call (main thread) and keeps it.
+    Meruv::CFXGenericEditor* getEditor() override;
     void reset() override;
     int getParameterCount() const override { return kNumParams; }
     const char* getEffectName() const override { return "Punchform"; }
@@ -83,7 +89,8 @@ private:
     void feedEditor(long frames);
 
     libFX::libFXPunchform mEngine;
-    Meruv::CFXGenericEditor* mEditor = nullptr;   // the Punchform editor's view, once there is one
+    // The editor view once there is one; the audio thread reads it to feed the open editor.
+    std::atomic<Meruv::CFXPunchformEditor*> mEditor{nullptr};
     float mModValues[kNumParams] = {};
     CSettingStore mSettingStore;
     Tarsis::ParameterProperty* mSoloProperties[2] = {};
