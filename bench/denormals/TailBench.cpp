@@ -2,7 +2,7 @@
 // cost of one second of a tone, and of one second of the silence that follows it, right after the
 // tone and a few seconds later. Filter, resampler, delay and reverb tails decay through denormal
 // numbers in that silence; a second of silence should cost no more than a second of the tone.
-#include "InstanceBench.h"
+#include "../support/InstanceBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ constexpr float kRate = 48000.0f;
 constexpr float kTempo = 120.0f;
 constexpr int kBlock = 512;
 
-const bool gHomeIsPrivate = InstanceBench::usePrivateHome("tail-bench-" TAIL_BENCH_PRODUCT);
+const bool gHomeIsPrivate = InstanceBench::usePrivateHome("tail-bench-" TARSIS_PRODUCT_NAME);
 
 // A 220 Hz tone with its octave and fifth above, peaking near -6 dBFS.
 std::vector<float> toneSecond()
@@ -62,7 +62,7 @@ void BM_Tone(benchmark::State& state)
     for (auto _ : state) {
         instance.play(left, right);
     }
-    state.SetLabel(TAIL_BENCH_PRODUCT ", per second of the tone");
+    state.SetLabel(TARSIS_PRODUCT_NAME ", per second of the tone");
 }
 
 // Each round: the tone (not timed), then `range(0)` seconds of silence (not timed), then the
@@ -81,7 +81,7 @@ void BM_SilenceAfterTone(benchmark::State& state)
         state.ResumeTiming();
         instance.play(silentLeft, silentRight);
     }
-    state.SetLabel(TAIL_BENCH_PRODUCT ", per second of silence after the tone");
+    state.SetLabel(TARSIS_PRODUCT_NAME ", per second of silence after the tone");
 }
 
 }   // namespace
