@@ -170,20 +170,40 @@ const char* Tarsis_AAX_Wrapper::parameterIDAt(int index) const
 AAX_Result Tarsis_AAX_Wrapper::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
                                                               AAX_EUpdateSource source)
 {
-    // The value came from the plug-in itself, or comes with the plug-in's chunk.
-    if (source == AAX_eUpdateSource_Chunk || mPerformingEdit) {
-        return AAX_SUCCESS;
-    }
     if (!id) {
         return AAX_ERROR_INVALID_PARAMETER_ID;
     }
+    // The host's parameter always takes the value the host applied: it is what the host reads
+    // back and what the bypass packet carries.
+    const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     Tarsis::ParameterProperty* property = mPlugin ? mPlugin->getParameterProperty(id) : nullptr;
-    if (property) {
-        property->setValue_Normalized(static_cast<float>(value));
-    } else if (mPlugin && !mBypassProperty && std::strcmp(id, kDefaultMasterBypassID) == 0) {
-        mPlugin->setBypass(value != 0.0);
+    if ((!property && !isWrappersBypass(id)) || mPerformingEdit) {
+        return result;   // unknown, or the answer to the plug-in's own request
     }
-    return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
+    if (source != AAX_eUpdateSource_Chunk) {
+        if (property) {
+            property->setValue_Normalized(static_cast<float>(value));
+        } else {
+            mPlugin->setBypass(value != 0.0);
+        }
+        return result;
+    }
+    // A value that comes with a chunk never overrides the state the plug-in restored; where it
+    // differs (a host handing back what it held before), the host is asked for the plug-in's
+    // value, so that both show the restored setting.
+    const float held =
+        property ? property->getCurrentValue_normalized() : (mPlugin->getBypass() ? 1.0f : 0.0f);
+    if (static_cast<float>(value) != held) {
+        mPerformingEdit = true;
+        SetParameterNormalizedValue(id, held);
+        mPerformingEdit = false;
+    }
+    return result;
+}
+
+bool Tarsis_AAX_Wrapper::isWrappersBypass(AAX_CParamID id) const
+{
+    return mPlugin && !mBypassProperty && id && std::strcmp(id, kDefaultMasterBypassID) == 0;
 }
 
 AAX_Result Tarsis_AAX_Wrapper::GetMasterBypassParameter(AAX_IString* id)

@@ -26,6 +26,13 @@ class ParameterProperty;
 // state is the extra chunk 'qAUD' ("TarsisOSChunk", version 1) after the base's own chunk,
 // which carries at most the wrapper's master bypass.
 //
+// The host's parameters always hold the values the host applied. A host value reaches the plug-in
+// unless it answers the plug-in's own request or comes with a chunk: the plug-in's state comes from
+// its own chunk (the master bypass of the wrapper's own from the base's chunk), and once a chunk is
+// applied the host is asked for every value the plug-in now holds. A value from a chunk that
+// differs from the plug-in's is answered the same way, so a host handing back its previous values
+// ends on the restored ones.
+//
 // The latency and parameter-range changes the plug-in reports, on any thread, are queued and sent
 // on the host's next TimerWakeup of the wrapper (the host's periodic main-thread call, with or
 // without an editor) or as EffectInit or SetChunk returns: the latency through the controller, a
@@ -125,6 +132,8 @@ private:
     void deliverMidi(AAX_IMIDINode* node);
     void addHostParameter(Tarsis::ParameterProperty* property, const char* id);
     const char* parameterIDAt(int index) const;   // null outside 0 .. count - 1
+    // The wrapper's own master bypass (the plug-in has no bypass parameter of its own).
+    bool isWrappersBypass(AAX_CParamID id) const;
     // Tells the host what the plug-in raised since the last call (main thread).
     void sendHostNotifications();
     // Hands the host the plug-in's normalised value of every parameter whose value moved.

@@ -76,7 +76,19 @@ AAX_Result Tarsis_AAX_Wrapper::GetChunk(AAX_CTypeID id, AAX_SPlugInChunk* chunk)
 AAX_Result Tarsis_AAX_Wrapper::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk)
 {
     if (id != kChunkID) {
-        return AAX_CEffectParameters::SetChunk(id, chunk);
+        // The base's chunk holds the wrapper's own master bypass. Its requests are answered while
+        // it is read: the answers carry its own values, and the plug-in takes the bypass after.
+        mPerformingEdit = true;
+        const AAX_Result result = AAX_CEffectParameters::SetChunk(id, chunk);
+        mPerformingEdit = false;
+        if (result == AAX_SUCCESS && isWrappersBypass(kDefaultMasterBypassID)) {
+            const AAX_IParameter* bypass = mParameterManager.GetParameterByID(kDefaultMasterBypassID);
+            const bool on = bypass && bypass->GetNormalizedValue() != 0.0;
+            if (bypass && on != mPlugin->getBypass()) {
+                mPlugin->setBypass(on);
+            }
+        }
+        return result;
     }
     if (!chunk) {
         return AAX_ERROR_NULL_OBJECT;

@@ -275,8 +275,12 @@ TEST_F(AaxProbeBundle, StateChunkRoundTrips)
     // A new instance (as when a session opens) gets the same state back.
     auto restored = makeInstance(2);
     ASSERT_EQ(restored->restoreState(saved), AAX_SUCCESS);
-    EXPECT_DOUBLE_EQ(restored->parameter("MasterBypassID"), 1.0);   // from the base's own chunk
-    EXPECT_DOUBLE_EQ(restored->parameter("kGain"), 0.75);           // the host shows the restored value
+    // The host's own values show the restored state: the bypass from the base's own chunk.
+    for (const char* id : {"MasterBypassID", "kGain"}) {
+        SCOPED_TRACE(id);
+        EXPECT_DOUBLE_EQ(restored->hostValue(id), std::string(id) == "kGain" ? 0.75 : 1.0);
+        EXPECT_DOUBLE_EQ(restored->parameter(id), restored->hostValue(id));
+    }
     processRamps(*restored, 64);
     EXPECT_FLOAT_EQ(restored->output(1)[20], restored->input(1)[20]);   // bypassed
     restored->setParameter("MasterBypassID", 0.0);

@@ -59,8 +59,10 @@ TEST_F(AaxAdapterTest, MasterBypassSetsThePluginsBypass)
     instance->setParameter("MasterBypassID", 1.0);
     instance->setParameter("MasterBypassID", 0.0);
     EXPECT_EQ(plugin->mBypassCalls, (std::vector<bool>{true, false}));
-    instance->setParameter("MasterBypassID", 1.0, AAX_eUpdateSource_Chunk);   // waits for the chunk
+    // A value from a chunk is not the plug-in's: the host is asked back to the plug-in's own.
+    instance->setParameter("MasterBypassID", 1.0, AAX_eUpdateSource_Chunk);
     EXPECT_EQ(plugin->mBypassCalls.size(), 2u);
+    EXPECT_DOUBLE_EQ(instance->hostValue("MasterBypassID"), 0.0);
 }
 
 TEST_F(AaxAdapterTest, PluginsOwnBypassStandsInForTheMasterBypass)
@@ -125,6 +127,88 @@ TEST_F(AaxAdapterTest, ChunksAndTheirIndexes)
     const std::string ownText(own.begin(), own.end());
     EXPECT_NE(ownText.find("MasterBypassID"), std::string::npos);
     EXPECT_EQ(ownText.find("kGain"), std::string::npos);
+}
+
+// After a state restore the host's own value of every parameter shows what the plug-in now holds,
+// through the set requests it answers, and the plug-in keeps the state it read: with a host that
+// answers at once, one that answers later, and one that hands its previous values back as coming
+// from the chunk; the bypass as the wrapper's own (kept in the base's chunk) and as the plug-in's.
+TEST_F(AaxAdapterTest, RestoredStateReachesTheHostsOwnValues)
+{
+    enum class Host
+    {
+        kAnswersAtOnce,
+        kAnswersLater,
+        kHandsBackItsValues,
+    };
+    struct Case
+    {
+        const char* label;
+        Host host;
+        bool pluginsBypass;
+    };
+    const Case cases[] = {
+        {"answers at once, wrapper's bypass", Host::kAnswersAtOnce, false},
+        {"answers at once, plug-in's bypass", Host::kAnswersAtOnce, true},
+        {"answers later, wrapper's bypass", Host::kAnswersLater, false},
+        {"answers later, plug-in's bypass", Host::kAnswersLater, true},
+        {"hands back its values, wrapper's bypass", Host::kHandsBackItsValues, false},
+        {"hands back its values, plug-in's bypass", Host::kHandsBackItsValues, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        gTestHasBypass = test.pluginsBypass;
+        auto instance = makeInstance(kStereoToStereo);
+        CAaxTestInstance* plugin = pluginOf(*instance);
+        const std::vector<std::string> ids = instance->parameterIDs();   // gain, depth, bypass
+        ASSERT_EQ(ids.size(), 3u);
+        const std::vector<double> saved = {0.75, 0.5, 1.0};
+        const std::vector<double> later = {0.25, 0.125, 0.0};
+        auto setAll = [&](const std::vector<double>& values, AAX_EUpdateSource source) {
+            for (size_t i = 0; i < ids.size(); ++i) {
+                instance->setParameter(ids[i].c_str(), values[i], source);
+            }
+        };
+        setAll(saved, AAX_eUpdateSource_Unspecified);
+        const std::vector<ChunkRecord> state = instance->saveState();
+        auto bypassed = [&] {
+            return test.pluginsBypass ? plugin->parameters().getProperty(kBypass)->getCurrentValue_asBOOL()
+                                      : plugin->getBypass();
+        };
+        setAll(later, AAX_eUpdateSource_Unspecified);
+        ASSERT_FALSE(bypassed());
+
+        instance->mDeferSetRequests = test.host == Host::kAnswersLater;
+        const size_t requestsBefore = instance->mRequests.size();
+        ASSERT_EQ(instance->restoreState(state), AAX_SUCCESS);
+        instance->answerSetRequests();
+        if (test.host == Host::kHandsBackItsValues) {
+            setAll(later, AAX_eUpdateSource_Chunk);
+        }
+        EXPECT_EQ(instance->answerSetRequests(), 0);   // the answers asked for nothing more
+        EXPECT_LE(instance->mRequests.size() - requestsBefore, 2 * ids.size());
+
+        EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kGain)->getCurrentValue_normalized(), 0.75f);
+        EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kDepth)->getCurrentValue_normalized(), 0.5f);
+        EXPECT_TRUE(bypassed());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE(ids[i]);
+            EXPECT_DOUBLE_EQ(instance->hostValue(ids[i].c_str()), saved[i]);
+            EXPECT_DOUBLE_EQ(instance->parameter(ids[i].c_str()), saved[i]);
+        }
+        // The bypass packet carries the restored bypass: a float for the plug-in's parameter, 0/1
+        // for the wrapper's boolean one.
+        float asFloat = 0.0f;
+        int32_t asInt = 0;
+        std::memcpy(&asFloat, instance->contextField(0), sizeof asFloat);
+        std::memcpy(&asInt, instance->contextField(0), sizeof asInt);
+        if (test.pluginsBypass) {
+            EXPECT_FLOAT_EQ(asFloat, 1.0f);
+        } else {
+            EXPECT_EQ(asInt, 1);
+        }
+        gTestHasBypass = false;
+    }
 }
 
 TEST_F(AaxAdapterTest, ChangeCountGrowsAtEveryQuery)

@@ -75,6 +75,9 @@ CAaxInstance::CAaxInstance(const EffectRecord& effect, const ComponentRecord& co
     mInitializeResult = mEffect->Initialize(this);
     layOutContext();
     mEffect->GenerateCoefficients();
+    for (const std::string& id : parameterIDs()) {
+        mHostValues[id] = parameter(id.c_str());
+    }
 }
 
 CAaxInstance::~CAaxInstance()
@@ -189,9 +192,28 @@ void CAaxInstance::processTogether(const std::vector<CAaxInstance*>& instances, 
 
 AAX_Result CAaxInstance::setParameter(const char* id, double normalized, AAX_EUpdateSource source)
 {
+    if (id && mHostValues.count(id)) {
+        mHostValues[id] = std::clamp(normalized, 0.0, 1.0);
+    }
+    return answer(id, normalized, source);
+}
+
+AAX_Result CAaxInstance::answer(const char* id, double normalized, AAX_EUpdateSource source)
+{
     const AAX_Result result = mEffect->UpdateParameterNormalizedValue(id, normalized, source);
     mEffect->GenerateCoefficients();
     return result;
+}
+
+int CAaxInstance::answerSetRequests()
+{
+    // Answers may bring new requests: those wait for the next call.
+    std::vector<SetRequest> requests;
+    requests.swap(mDeferredRequests);
+    for (const SetRequest& request : requests) {
+        answer(request.id.c_str(), request.value, request.source);
+    }
+    return static_cast<int>(requests.size());
 }
 
 double CAaxInstance::parameter(const char* id) const
@@ -201,6 +223,12 @@ double CAaxInstance::parameter(const char* id) const
         return -1.0;
     }
     return value;
+}
+
+double CAaxInstance::hostValue(const char* id) const
+{
+    const auto found = id ? mHostValues.find(id) : mHostValues.end();
+    return found == mHostValues.end() ? -1.0 : found->second;
 }
 
 std::vector<std::string> CAaxInstance::parameterIDs() const
@@ -240,7 +268,9 @@ AAX_Result CAaxInstance::restoreState(const std::vector<ChunkRecord>& chunks)
 {
     AAX_Result result = AAX_SUCCESS;
     for (const ChunkRecord& chunk : chunks) {
+        mSettingChunk = true;
         const AAX_Result answer = mEffect->SetChunk(chunk.id, chunk.get());
+        mSettingChunk = false;
         if (answer != AAX_SUCCESS) {
             result = answer;
         }
@@ -301,10 +331,15 @@ AAX_Result CAaxInstance::PostSetValueRequest(AAX_CParamID id, double normalizedV
     char text[32];
     std::snprintf(text, sizeof text, "%g", normalizedValue);
     mRequests.push_back(std::string("set ") + (id ? id : "") + " " + text);
-    const AAX_Result result =
-        mEffect->UpdateParameterNormalizedValue(id, normalizedValue, AAX_eUpdateSource_Unspecified);
-    mEffect->GenerateCoefficients();
-    return result;
+    if (id && mHostValues.count(id)) {
+        mHostValues[id] = std::clamp(normalizedValue, 0.0, 1.0);
+    }
+    const AAX_EUpdateSource source = mSettingChunk ? AAX_eUpdateSource_Chunk : AAX_eUpdateSource_Unspecified;
+    if (mDeferSetRequests) {
+        mDeferredRequests.push_back({id, normalizedValue, source});
+        return AAX_SUCCESS;
+    }
+    return answer(id, normalizedValue, source);
 }
 
 AAX_Result CAaxInstance::PostTouchRequest(AAX_CParamID id)

@@ -33,7 +33,11 @@ struct ChunkRecord
 // Creates the effect through its description, initialises it with itself as controller,
 // automation delegate and transport, and lays out the component's context record: every
 // declared field gets host storage and every private field is filled by ResetFieldData.
-// Host set requests are answered at once, like a host that applies them synchronously.
+// Like a host, it keeps its own value of every parameter (what its automation lanes and generic
+// controls show): read from the plug-in once the instance is made, then changed only by its own
+// automation and by the plug-in's set requests it answers. Set requests are answered at once
+// (a host that applies them synchronously) or, deferred, on answerSetRequests; requests made
+// while a chunk is being set are answered as updates from a chunk.
 // Main thread, except process, which stands for the host's audio thread.
 class CAaxInstance : public AAX_IController, public AAX_IAutomationDelegate
 {
@@ -67,11 +71,14 @@ public:
     static void processTogether(const std::vector<CAaxInstance*>& instances, int frames);
     void* contextField(AAX_CFieldIndex index) const;
 
-    // Parameters: what the host's automation does.
+    // Parameters: what the host's automation does (the host's own value follows).
     AAX_Result setParameter(const char* id, double normalized,
                             AAX_EUpdateSource source = AAX_eUpdateSource_Unspecified);
-    double parameter(const char* id) const;   // -1 when unknown
+    double parameter(const char* id) const;   // the plug-in's answer; -1 when unknown
+    double hostValue(const char* id) const;   // the host's own value; -1 when unknown
     std::vector<std::string> parameterIDs() const;
+    // Answers the deferred set requests in the order they came; returns how many.
+    int answerSetRequests();
 
     // State.
     std::vector<ChunkRecord> saveState();   // every chunk, in index order
@@ -99,11 +106,20 @@ public:
     std::string mHostName = "Tarsis AAX Test Host";
     int32_t mLatency = -1;
     float mOutputFill = 0.0f;
+    bool mDeferSetRequests = false;
     std::vector<std::string> mRequests;   // "set kGain 0.5", "touch kGain", "release kGain"
     std::vector<std::pair<AAX_CFieldIndex, std::vector<unsigned char>>> mPackets;
 
 private:
+    struct SetRequest
+    {
+        std::string id;
+        double value;
+        AAX_EUpdateSource source;
+    };
+
     void layOutContext();
+    AAX_Result answer(const char* id, double normalized, AAX_EUpdateSource source);
 
     EffectRecord mEffectRecord;
     ComponentRecord mComponent;
@@ -122,6 +138,9 @@ private:
     int32_t mBufferLength = 0;
     AAX_CSampleRate mContextSampleRate = 0.0f;
     std::map<AAX_CFieldIndex, std::vector<uint64_t>> mFieldBlocks;   // private data and ports
+    std::map<std::string, double> mHostValues;
+    std::vector<SetRequest> mDeferredRequests;
+    bool mSettingChunk = false;
 };
 
 }   // namespace TarsisAaxHost

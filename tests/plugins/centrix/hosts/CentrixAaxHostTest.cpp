@@ -92,3 +92,46 @@ TEST(CentrixAaxHostTest, MonoToMonoMatchesStereoWithEqualSides)
         EXPECT_GT(peak, 0.01f);
     }
 }
+
+// After a restore the host's own value of every parameter is the restored one and the plug-in holds
+// the saved state: with a host that answers the plug-in's requests at once, and with one that then
+// hands its previous values back as coming from the chunk.
+TEST(CentrixAaxHostTest, RestoredStateReachesTheHostsOwnValues)
+{
+    CAaxModule module(TARSIS_CENTRIX_LIBRARY);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CHostCollection collection;
+    ASSERT_EQ(module.describe(collection), ACF_OK);
+    const EffectRecord& effect = collection.mPackage.effects[0];
+    for (const bool handsBack : {false, true}) {
+        SCOPED_TRACE(handsBack ? "hands its values back" : "answers at once");
+        CAaxInstance instance(effect, effect.components[2]);
+        ASSERT_TRUE(instance.isReady());
+        const std::vector<std::string> ids = instance.parameterIDs();
+        ASSERT_EQ(ids.size(), 10u);
+        // Values every parameter holds as set; the later ones differ from them everywhere.
+        std::vector<double> saved(ids.size()), later(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            saved[i] = double(i * 37 % 11) / 10.0;
+            later[i] = saved[i] == 0.5 ? 0.0 : 1.0 - saved[i];
+            instance.setParameter(ids[i].c_str(), saved[i]);
+        }
+        const std::vector<ChunkRecord> state = instance.saveState();
+        ASSERT_EQ(state.size(), 2u);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            instance.setParameter(ids[i].c_str(), later[i]);
+        }
+        ASSERT_EQ(instance.restoreState(state), AAX_SUCCESS);
+        if (handsBack) {
+            for (size_t i = 0; i < ids.size(); ++i) {
+                instance.setParameter(ids[i].c_str(), later[i], AAX_eUpdateSource_Chunk);
+            }
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE(ids[i]);
+            EXPECT_NEAR(instance.hostValue(ids[i].c_str()), saved[i], 1e-6);
+            EXPECT_DOUBLE_EQ(instance.parameter(ids[i].c_str()), instance.hostValue(ids[i].c_str()));
+        }
+        EXPECT_EQ(instance.saveState()[1].data(), state[1].data());
+    }
+}
