@@ -47,7 +47,9 @@ Meruv::CFXGenericEditor* CFXCentrix::getEditor()
 
 void CFXCentrix::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)
 {
-    if (getBypass()) {
+    // Hosted, the plug-in class routes the dry signal itself and fades between the routes, so the
+    // engine keeps running; only a free-standing effect answers bypass with its own input.
+    if (getBypass() && getHostCallback() == nullptr) {
         DSP::BufferMath::copyStereoBuffer(out, in, frames);
         return;
     }

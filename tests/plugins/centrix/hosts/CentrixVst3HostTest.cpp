@@ -1,6 +1,7 @@
 // The Quarvo Centrix bundle through our VST 3 test host: parameters, sound and state.
 #include "CVst3Plugin.h"
 
+#include "../../../support/BypassSwitchSteps.h"
 #include "../../../support/StereoWidth.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,25 @@ TEST(CentrixVst3HostTest, LoadsProcessesAndRestoresItsState)
     EXPECT_LT(renderWidth(second, 8192, 0), 1e-6f);
     second.setActive(false);
     second.terminate();
+    plugin.setActive(false);
+    plugin.terminate();
+}
+
+// Bypass switched while a tone plays cross-fades: the engine keeps running under the plug-in
+// class's fade instead of jumping to the input on its own.
+TEST(CentrixVst3HostTest, BypassSwitchedWhilePlayingDoesNotClick)
+{
+    CVst3Module module(TARSIS_CENTRIX_BUNDLE);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CVst3Plugin plugin(module, classIdFor("Qcnx"));
+    ASSERT_TRUE(plugin.isValid());
+    ASSERT_EQ(plugin.initialize(), kResultOk);
+    ASSERT_EQ(plugin.setup(48000.0, 512), kResultOk);
+    ASSERT_EQ(plugin.setActive(true), kResultOk);
+    const auto bypass = static_cast<ParamID>(plugin.findParameter("Bypass"));
+    const TestSignals::BypassSteps steps =
+        TestSignals::bypassSwitchSteps(plugin, bypass, 48000.0, plugin.processor()->getLatencySamples());
+    EXPECT_LE(steps.atSwitch, 1.5f * steps.steady + 0.01f) << "steady step " << steps.steady;
     plugin.setActive(false);
     plugin.terminate();
 }

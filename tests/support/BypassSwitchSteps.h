@@ -1,0 +1,59 @@
+// Bypass switched on and off through the VST 3 test host while a 440 Hz tone plays, with the
+// switches sample-accurate inside blocks: the largest sample-to-sample step of the output while it
+// plays steadily, and around and after the switches. A click shows as a switch step well above the
+// steady one.
+#pragma once
+
+#include "CVst3Plugin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace TestSignals {
+
+struct BypassSteps
+{
+    float steady = 0.0f;
+    float atSwitch = 0.0f;
+};
+
+// The plug-in is set up and active at rate; latency is the one it reports.
+inline BypassSteps bypassSwitchSteps(TarsisTestHost::CVst3Plugin& plugin, Steinberg::Vst::ParamID bypass,
+                                     double rate, size_t latency)
+{
+    using namespace TarsisTestHost;
+    const size_t on = latency + size_t(0.2 * rate) + 13, off = on + latency + size_t(0.1 * rate) + 29;
+    const size_t frames = off + latency + size_t(0.1 * rate);
+    std::vector<float> inL(frames), inR(frames), outL(frames), outR(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        inL[i] = inR[i] = float(0.25 * std::sin(2.0 * M_PI * 440.0 * double(i) / rate));
+    }
+    for (size_t at = 0; at < frames; at += 64) {
+        const auto n = int32(std::min<size_t>(64, frames - at));
+        CParameterChanges changes;
+        for (const size_t when : {on, off}) {
+            if (when >= at && when < at + size_t(n)) {
+                changes.add(bypass, int32(when - at), when == on ? 1.0 : 0.0);
+            }
+        }
+        float* in[2] = {inL.data() + at, inR.data() + at};
+        float* out[2] = {outL.data() + at, outR.data() + at};
+        plugin.process(in, out, n, &changes);
+    }
+    auto largestStep = [](const std::vector<float>& x, size_t from, size_t to) {
+        float m = 0.0f;
+        for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
+            m = std::max(m, std::fabs(x[i] - x[i - 1]));
+        }
+        return m;
+    };
+    BypassSteps steps;
+    for (const auto* channel : {&outL, &outR}) {
+        steps.steady = std::max(steps.steady, largestStep(*channel, latency + size_t(0.1 * rate), on));
+        steps.atSwitch = std::max(steps.atSwitch, largestStep(*channel, on, frames));
+    }
+    return steps;
+}
+
+}   // namespace TestSignals
