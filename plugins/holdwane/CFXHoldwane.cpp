@@ -280,6 +280,12 @@ long CFXHoldwane::getDesiredBlockSize() const
 
 void CFXHoldwane::reset()
 {
+    resetEngine();
+    mConverter.mute();   // what the converters still held of the input before the reset
+}
+
+void CFXHoldwane::resetEngine()
+{
     mEngine->reset();
     mSequencer.lastSequencerFreeze = -1;
     mSequencer.lastSequencerReset = -1;

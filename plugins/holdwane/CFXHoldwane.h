@@ -131,6 +131,8 @@ public:
     void waitForBlockInProgress();
 
 private:
+    // The engine and the sequencer's memory, without the converters (a transport start inside a block).
+    void resetEngine();
     void processSequencedBlock(float** in, float** out, int frames, double position, bool playing);
     void applySequencerStep(int step);
     void updateStepLength();

@@ -42,7 +42,8 @@ void CFXHoldwane::process(float** in, float** out, Tarsis::CHostTimeInfo& time, 
         }
         mEngine->onPlayStateChanged(false);
     } else {
-        reset();
+        // The converters keep this block's input, already taken in above.
+        resetEngine();
         mEngine->onPlayStateChanged(true);
     }
     mLastPlaying = playing;

@@ -380,3 +380,14 @@ TEST(CFXHoldwaneTest, ReportedLatencyMatchesAnImpulseInsideTheShellAtEveryRate)
         }
     }
 }
+
+TEST(CFXHoldwaneTest, AResetForgetsWhatTheConvertersHeld)
+{
+    // At a host rate other than 44.1 kHz the converters carry the last input; a reset (a transport
+    // start, or a host's deactivation) must leave nothing of it in the silence that follows.
+    CEffectOnTransport host(48000.0f, 512);
+    host.run(Stereo::of(sine(440.0, 48000.0, 9600, 0.9)));
+    host.effect->reset();
+    const Stereo after = host.runSilence(4800);
+    EXPECT_LT(std::max(absMax(after.left), absMax(after.right)), 1e-6f);
+}
