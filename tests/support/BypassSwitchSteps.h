@@ -1,7 +1,7 @@
 // Bypass switched on and off through the VST 3 test host while a 440 Hz tone plays, with the
-// switches sample-accurate inside blocks: the largest sample-to-sample step of the output while it
-// plays steadily, and around and after the switches. A click shows as a switch step well above the
-// steady one.
+// switches sample-accurate inside blocks: the largest sample-to-sample step of the output before the
+// first switch (from the start, since leaving bypass starts the effect afresh) and from the first
+// switch on. A click shows as a switch step well above the one before.
 #pragma once
 
 #include "CVst3Plugin.h"
@@ -14,8 +14,10 @@ namespace TestSignals {
 
 struct BypassSteps
 {
-    float steady = 0.0f;
-    float atSwitch = 0.0f;
+    float steady = 0.0f;     // before the first switch
+    float atSwitch = 0.0f;   // from the first switch on
+    float tone = 0.0f;       // the tone's own
+    float peakBefore = 0.0f, peakAfter = 0.0f;
 };
 
 // The plug-in is set up and active at rate; latency is the one it reports.
@@ -50,9 +52,17 @@ inline BypassSteps bypassSwitchSteps(TarsisTestHost::CVst3Plugin& plugin, Steinb
     };
     BypassSteps steps;
     for (const auto* channel : {&outL, &outR}) {
-        steps.steady = std::max(steps.steady, largestStep(*channel, latency + size_t(0.1 * rate), on));
+        steps.steady = std::max(steps.steady, largestStep(*channel, 1, on));
         steps.atSwitch = std::max(steps.atSwitch, largestStep(*channel, on, frames));
+        for (size_t i = 0; i < frames; ++i) {
+            if (!std::isfinite((*channel)[i])) {
+                steps.atSwitch = INFINITY;
+            }
+            float& peak = i < on ? steps.peakBefore : steps.peakAfter;
+            peak = std::max(peak, std::fabs((*channel)[i]));
+        }
     }
+    steps.tone = largestStep(inL, 1, frames);
     return steps;
 }
 
