@@ -183,33 +183,45 @@ void libFXSemivo::process(float** in, float** out, int frames, double)
     const double mixStep = (mixTarget - mMixInUse) / frames;
     const double feedbackStep = (feedbackTarget - mFeedbackInUse) / frames;
     int position = mRingPosition;
-    for (int i = 0; i < frames; ++i) {
+    // The core runs in pieces; while mix or feedback ramp, one frame each.
+    constexpr int kPiece = 64;
+    double pieceLeft[kPiece];
+    double pieceRight[kPiece];
+    int halfGrains[kPiece];
+    for (int start = 0; start < frames;) {
+        const int count = isRamping ? 1 : std::min(kPiece, frames - start);
         if (isRamping) {
-            const bool isLast = i == frames - 1;
+            const bool isLast = start == frames - 1;
             mMixInUse = isLast ? mixTarget : mMixInUse + mixStep;
             mFeedbackInUse = isLast ? feedbackTarget : mFeedbackInUse + feedbackStep;
             mCore.setMix(mMixInUse);
             mCore.setFeedback(mFeedbackInUse);
         }
-        // The transposer delays by half a grain (as it is before this frame), the ring by the rest.
-        const int ringDelay = std::clamp(mRingLength - mCore.getHalfGrain(), 0, mRingLength - 1);
-        double left = in[0][i];
-        double right = in[1][i];
-        // A sample that is not a number would stay in the lines (and with feedback, for good).
-        left = std::isfinite(left) ? left : 0.0;
-        right = std::isfinite(right) ? right : 0.0;
-        mCore.getSampleFrameStereo(left, right);
-        ringLeft[position] = static_cast<float>(left);
-        ringRight[position] = static_cast<float>(right);
-        int readAt = position - ringDelay;
-        if (readAt < 0) {
-            readAt += mRingLength;
+        for (int i = 0; i < count; ++i) {
+            // A sample that is not a number would stay in the lines (and with feedback, for good).
+            const double left = in[0][start + i];
+            const double right = in[1][start + i];
+            pieceLeft[i] = std::isfinite(left) ? left : 0.0;
+            pieceRight[i] = std::isfinite(right) ? right : 0.0;
         }
-        out[0][i] = ringLeft[readAt];
-        out[1][i] = ringRight[readAt];
-        if (++position >= mRingLength) {
-            position = 0;
+        mCore.runFrames(pieceLeft, pieceRight, count, halfGrains);
+        for (int i = 0; i < count; ++i) {
+            // The transposer delays by half a grain (as it is before this frame), the ring by the
+            // rest.
+            const int ringDelay = std::clamp(mRingLength - halfGrains[i], 0, mRingLength - 1);
+            ringLeft[position] = static_cast<float>(pieceLeft[i]);
+            ringRight[position] = static_cast<float>(pieceRight[i]);
+            int readAt = position - ringDelay;
+            if (readAt < 0) {
+                readAt += mRingLength;
+            }
+            out[0][start + i] = ringLeft[readAt];
+            out[1][start + i] = ringRight[readAt];
+            if (++position >= mRingLength) {
+                position = 0;
+            }
         }
+        start += count;
     }
     mRingPosition = position;
 }

@@ -157,118 +157,163 @@ void Semivo::setSampleRate(double /*sampleRate*/)
     updatePitch();
 }
 
-void Semivo::readTaps(double distance, double& left, double& right) const
-{
-    const int whole = static_cast<int>(distance);
-    const double fraction = distance - whole;
-    int index = mWriteIndex - whole;
-    // Written positions cycle through 1 .. length - 1; element 0 mirrors the last one.
-    if (index <= 0) {
-        index += mLineLength - 1;
-    } else if (index >= mLineLength) {
-        index -= mLineLength - 1;
-    }
-    left = mWetLeft[index] + (mWetLeft[index - 1] - mWetLeft[index]) * fraction;
-    right = mWetRight[index] + (mWetRight[index - 1] - mWetRight[index]) * fraction;
-}
-
 void Semivo::getSampleFrameStereo(double& left, double& right)
 {
-    const double grain = mGrainSamples;
-    const double half = mHalfGrain;
+    runFrames(&left, &right, 1, nullptr);
+}
 
-    // 1. The two taps and their windows.
-    const double d1 = mDistance1;
-    const double d2 = d1 >= half ? d1 - half : d1 + half;
-    mDistance2 = d2;
-    double window1 = 0.0;
-    double window2 = 0.0;
-    squaredCosines((2.0 * d1 - grain) * mGrainReciprocal * kPi / 2.0,
-                   (2.0 * d2 - grain) * mGrainReciprocal * kPi / 2.0, window1, window2);
-    double tap1Left = 0.0;
-    double tap1Right = 0.0;
-    double tap2Left = 0.0;
-    double tap2Right = 0.0;
-    readTaps(d1, tap1Left, tap1Right);
-    readTaps(d2, tap2Left, tap2Right);
-    const double wetLeft = tap1Left * window1 + tap2Left * window2;
-    const double wetRight = tap1Right * window1 + tap2Right * window2;
-
-    // 2. Write the wet lines, through the anti-aliasing filters when they are on; for a moment
-    // after the switch, a cross-fade between the filtered and the plain signal.
-    double writeLeft = mFeedback * wetLeft + left;
-    double writeRight = mFeedback * wetRight + right;
-    if (mAntiAlias || mAntiAliasFadeLeft > 0) {
-        // Both filters always glide alike; either one designing anew is taken by both channels.
-        const bool leftDesigned = mFilterLeft.glideOneStep();
-        const bool rightDesigned = mFilterRight.glideOneStep();
-        if (leftDesigned || rightDesigned) {
-            mAntiAliasCascade.copyCoefficients(mFilterLeft, mFilterRight);
-        }
-        constexpr double kGuard = EllipticSubBandFilter::kDenormalGuard;
-        const SamplePair filtered =
-            mAntiAliasCascade.process(SamplePair{writeLeft + kGuard, writeRight + kGuard});
-        double filteredLeft = filtered[0];
-        double filteredRight = filtered[1];
-        if (mAntiAliasFadeLeft > 0) {
-            const double progress =
-                static_cast<double>(mAntiAliasFadeFrames - --mAntiAliasFadeLeft) / mAntiAliasFadeFrames;
-            const double filteredShare = mAntiAlias ? progress : 1.0 - progress;
-            filteredLeft = writeLeft + (filteredLeft - writeLeft) * filteredShare;
-            filteredRight = writeRight + (filteredRight - writeRight) * filteredShare;
-        }
-        writeLeft = filteredLeft;
-        writeRight = filteredRight;
-    }
-    mWetLeft[mWriteIndex] = writeLeft;
-    mWetRight[mWriteIndex] = writeRight;
-
-    // 3. Element 0 mirrors the last element, so interpolation across the wrap reads it.
-    if (mWriteIndex == mLineLength - 1) {
-        mWetLeft[0] = mWetLeft[mLineLength - 1];
-        mWetRight[0] = mWetRight[mLineLength - 1];
-    }
-
-    // 4. Move tap 1. At unity pitch it settles at a whole grain (window 0) and tap 2 carries the
-    // signal alone at half a grain.
+void Semivo::runFrames(double* left, double* right, int n, int* halfGrains)
+{
+    // The frame's state is held in locals for the whole run: the lines are written through plain
+    // double pointers, which the compiler cannot tell apart from the members, so members would be
+    // read again after every store.
+    double* const wetLeft = mWetLeft.get();
+    double* const wetRight = mWetRight.get();
+    double* const dryLines[2] = {mDryLeft.get(), mDryRight.get()};
+    const int length = mLineLength;
+    const double feedback = mFeedback;
+    const double mix = mMix;
+    const bool antiAlias = mAntiAlias;
+    const int fadeFrames = mAntiAliasFadeFrames;
     const double increment = mReverse ? 2.0 - mDistanceIncrement : mDistanceIncrement;
-    double distance = mDistance1 + increment;
-    if (increment == 0.0 && distance != grain) {
-        distance += distance > half ? 0.1 : -0.1;
-    }
-    if (distance <= 0.0) {
-        distance = increment == 0.0 ? grain : distance + grain;
-    } else if (distance > grain) {
-        distance = increment == 0.0 ? grain : distance - grain;
-    }
-    mDistance1 = distance;
+    const double targetGrainMs = mTargetGrainLengthMs;
+    double grainInUseMs = mGrainLengthInUseMs;
+    int grainSamples = mGrainSamples;
+    int halfGrain = mHalfGrain;
+    double grainReciprocal = mGrainReciprocal;
+    int writeIndex = mWriteIndex;
+    double distance1 = mDistance1;
+    double distance2 = mDistance2;
+    int fadeLeft = mAntiAliasFadeLeft;
 
-    // 5. Dry copy, delayed by half a grain. Writes cycle through 0 .. length - 2, so the read
-    // wraps by the same length and the delay stays exact across the wrap.
-    const int dryWrite = mWriteIndex - 1;
-    mDryLeft[dryWrite] = left;
-    mDryRight[dryWrite] = right;
-    int dryRead = dryWrite - mHalfGrain;
-    if (dryRead < 0) {
-        dryRead += mLineLength - 1;
-    }
-    const double dryLeft = mDryLeft[dryRead];
-    const double dryRight = mDryRight[dryRead];
+    // Both wet lines, interpolated at distance samples behind the write position. Written positions
+    // cycle through 1 .. length - 1; element 0 mirrors the last one.
+    auto readTaps = [&](double distance, double& tapLeft, double& tapRight) {
+        const int whole = static_cast<int>(distance);
+        const double fraction = distance - whole;
+        int index = writeIndex - whole;
+        if (index <= 0) {
+            index += length - 1;
+        } else if (index >= length) {
+            index -= length - 1;
+        }
+        tapLeft = wetLeft[index] + (wetLeft[index - 1] - wetLeft[index]) * fraction;
+        tapRight = wetRight[index] + (wetRight[index - 1] - wetRight[index]) * fraction;
+    };
 
-    // 6. Advance the write index through 1 .. length - 1.
-    if (++mWriteIndex >= mLineLength) {
-        mWriteIndex = 1;
+    for (int i = 0; i < n; ++i) {
+        if (halfGrains) {
+            halfGrains[i] = halfGrain;
+        }
+        const double grain = grainSamples;
+        const double half = halfGrain;
+
+        // 1. The two taps and their windows.
+        const double d1 = distance1;
+        const double d2 = d1 >= half ? d1 - half : d1 + half;
+        distance2 = d2;
+        double window1 = 0.0;
+        double window2 = 0.0;
+        squaredCosines((2.0 * d1 - grain) * grainReciprocal * kPi / 2.0,
+                       (2.0 * d2 - grain) * grainReciprocal * kPi / 2.0, window1, window2);
+        double tap1Left = 0.0;
+        double tap1Right = 0.0;
+        double tap2Left = 0.0;
+        double tap2Right = 0.0;
+        readTaps(d1, tap1Left, tap1Right);
+        readTaps(d2, tap2Left, tap2Right);
+        const double wetOutLeft = tap1Left * window1 + tap2Left * window2;
+        const double wetOutRight = tap1Right * window1 + tap2Right * window2;
+
+        // 2. Write the wet lines, through the anti-aliasing filters when they are on; for a moment
+        // after the switch, a cross-fade between the filtered and the plain signal.
+        const double inLeft = left[i];
+        const double inRight = right[i];
+        double writeLeft = feedback * wetOutLeft + inLeft;
+        double writeRight = feedback * wetOutRight + inRight;
+        if (antiAlias || fadeLeft > 0) {
+            // Both filters always glide alike; either one designing anew is taken by both channels.
+            const bool leftDesigned = mFilterLeft.glideOneStep();
+            const bool rightDesigned = mFilterRight.glideOneStep();
+            if (leftDesigned || rightDesigned) {
+                mAntiAliasCascade.copyCoefficients(mFilterLeft, mFilterRight);
+            }
+            constexpr double kGuard = EllipticSubBandFilter::kDenormalGuard;
+            const SamplePair filtered =
+                mAntiAliasCascade.process(SamplePair{writeLeft + kGuard, writeRight + kGuard});
+            double filteredLeft = filtered[0];
+            double filteredRight = filtered[1];
+            if (fadeLeft > 0) {
+                const double progress = static_cast<double>(fadeFrames - --fadeLeft) / fadeFrames;
+                const double filteredShare = antiAlias ? progress : 1.0 - progress;
+                filteredLeft = writeLeft + (filteredLeft - writeLeft) * filteredShare;
+                filteredRight = writeRight + (filteredRight - writeRight) * filteredShare;
+            }
+            writeLeft = filteredLeft;
+            writeRight = filteredRight;
+        }
+        wetLeft[writeIndex] = writeLeft;
+        wetRight[writeIndex] = writeRight;
+
+        // 3. Element 0 mirrors the last element, so interpolation across the wrap reads it.
+        if (writeIndex == length - 1) {
+            wetLeft[0] = wetLeft[length - 1];
+            wetRight[0] = wetRight[length - 1];
+        }
+
+        // 4. Move tap 1. At unity pitch it settles at a whole grain (window 0) and tap 2 carries
+        // the signal alone at half a grain.
+        double distance = distance1 + increment;
+        if (increment == 0.0 && distance != grain) {
+            distance += distance > half ? 0.1 : -0.1;
+        }
+        if (distance <= 0.0) {
+            distance = increment == 0.0 ? grain : distance + grain;
+        } else if (distance > grain) {
+            distance = increment == 0.0 ? grain : distance - grain;
+        }
+        distance1 = distance;
+
+        // 5. Dry copy, delayed by half a grain. Writes cycle through 0 .. length - 2, so the read
+        // wraps by the same length and the delay stays exact across the wrap.
+        const int dryWrite = writeIndex - 1;
+        dryLines[0][dryWrite] = inLeft;
+        dryLines[1][dryWrite] = inRight;
+        int dryRead = dryWrite - halfGrain;
+        if (dryRead < 0) {
+            dryRead += length - 1;
+        }
+        const double dryLeft = dryLines[0][dryRead];
+        const double dryRight = dryLines[1][dryRead];
+
+        // 6. Advance the write index through 1 .. length - 1.
+        if (++writeIndex >= length) {
+            writeIndex = 1;
+        }
+
+        // 7. The grain length in use glides towards the target and stops within 0.5 ms of it.
+        if (std::fabs(targetGrainMs - grainInUseMs) > 0.5) {
+            grainInUseMs += (targetGrainMs - grainInUseMs) * 0.0005 + 1e-19;
+            mGrainLengthInUseMs = grainInUseMs;
+            updateDistanceVariables();
+            grainSamples = mGrainSamples;
+            halfGrain = mHalfGrain;
+            grainReciprocal = mGrainReciprocal;
+        }
+
+        // 8. Mix.
+        left[i] = dryLeft + (wetOutLeft - dryLeft) * mix;
+        right[i] = dryRight + (wetOutRight - dryRight) * mix;
     }
 
-    // 7. The grain length in use glides towards the target and stops within 0.5 ms of it.
-    if (std::fabs(mTargetGrainLengthMs - mGrainLengthInUseMs) > 0.5) {
-        mGrainLengthInUseMs += (mTargetGrainLengthMs - mGrainLengthInUseMs) * 0.0005 + 1e-19;
-        updateDistanceVariables();
-    }
-
-    // 8. Mix.
-    left = dryLeft + (wetLeft - dryLeft) * mMix;
-    right = dryRight + (wetRight - dryRight) * mMix;
+    mGrainLengthInUseMs = grainInUseMs;
+    mGrainSamples = grainSamples;
+    mHalfGrain = halfGrain;
+    mGrainReciprocal = grainReciprocal;
+    mWriteIndex = writeIndex;
+    mDistance1 = distance1;
+    mDistance2 = distance2;
+    mAntiAliasFadeLeft = fadeLeft;
 }
 
 void Semivo::processStereo(float* left, float* right, int n)
@@ -276,12 +321,20 @@ void Semivo::processStereo(float* left, float* right, int n)
     if (!left || !right) {
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        double l = left[i];
-        double r = right[i];
-        processSample(l, r);
-        left[i] = static_cast<float>(l);
-        right[i] = static_cast<float>(r);
+    constexpr int kPiece = 64;
+    double pieceLeft[kPiece];
+    double pieceRight[kPiece];
+    for (int start = 0; start < n; start += kPiece) {
+        const int count = std::min(kPiece, n - start);
+        for (int i = 0; i < count; ++i) {
+            pieceLeft[i] = left[start + i];
+            pieceRight[i] = right[start + i];
+        }
+        runFrames(pieceLeft, pieceRight, count, nullptr);
+        for (int i = 0; i < count; ++i) {
+            left[start + i] = static_cast<float>(pieceLeft[i]);
+            right[start + i] = static_cast<float>(pieceRight[i]);
+        }
     }
 }
 

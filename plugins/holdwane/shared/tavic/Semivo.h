@@ -62,6 +62,9 @@ public:
     void processSample(double& left, double& right) { getSampleFrameStereo(left, right); }
     // Audio thread: n stereo samples in place.
     void processStereo(float* left, float* right, int n);
+    // Audio thread: n stereo frames in place, as n calls of getSampleFrameStereo; when halfGrains
+    // is given, it receives each frame's half grain as it was before that frame.
+    void runFrames(double* left, double* right, int n, int* halfGrains);
 
     int getGrainSamples() const { return mGrainSamples; }
     int getHalfGrain() const { return mHalfGrain; }
@@ -91,8 +94,6 @@ protected:
 private:
     void updatePitch();
     void resetFilters();
-    // Both wet lines, interpolated at distance samples behind the write position.
-    void readTaps(double distance, double& left, double& right) const;
 
     int mLineLength = kLineLength;
     std::unique_ptr<double[]> mWetLeft;
