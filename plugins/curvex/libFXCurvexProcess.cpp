@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Curvex {
 
@@ -38,9 +42,62 @@ inline float shapeSample(float x, const CShapeTableSet& tables)
     return negative ? -result : result;
 }
 
+// The same, eight samples at a time on machines with AVX2 (two gathers per eight samples). Every
+// lane computes exactly what shapeSample computes, with the same operations in the same order and
+// no fused multiply-adds, so the results are the same bit for bit. The negative table is reached
+// from the positive one by an offset of 0 (curves linked) or kSize.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int shapeChannelAvx2(const float* in, float* out, int n,
+                                                     const CShapeTableSet& tables, int negativeOffset)
+{
+    constexpr int kLast = CShapeTableSet::kSize - 1;
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 lastPosition = _mm256_set1_ps(static_cast<float>(kLast));
+    const __m256i lastIndex = _mm256_set1_epi32(kLast);
+    const __m256i step = _mm256_set1_epi32(1);
+    const __m256i offset = _mm256_set1_epi32(negativeOffset);
+    const __m256 positiveFloor = _mm256_set1_ps(tables.noiseFloor[0]);
+    const __m256 negativeFloor = _mm256_set1_ps(tables.noiseFloor[1]);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 x = _mm256_loadu_ps(in + i);
+        const __m256 negative = _mm256_cmp_ps(x, zero, _CMP_LT_OQ);
+        const __m256 magnitude = _mm256_andnot_ps(signBit, x);
+        // min returns its second operand for a NaN: the table's end, as in shapeSample.
+        const __m256 position = _mm256_mul_ps(_mm256_min_ps(magnitude, one), lastPosition);
+        const __m256i index = _mm256_cvttps_epi32(position);
+        const __m256i next = _mm256_min_epi32(_mm256_add_epi32(index, step), lastIndex);
+        const __m256i table = _mm256_and_si256(_mm256_castps_si256(negative), offset);
+        const __m256 low = _mm256_i32gather_ps(tables.positive, _mm256_add_epi32(index, table), 4);
+        const __m256 high = _mm256_i32gather_ps(tables.positive, _mm256_add_epi32(next, table), 4);
+        const __m256 fraction = _mm256_sub_ps(position, _mm256_cvtepi32_ps(index));
+        const __m256 value = _mm256_add_ps(low, _mm256_mul_ps(fraction, _mm256_sub_ps(high, low)));
+        const __m256 floor = _mm256_blendv_ps(positiveFloor, negativeFloor, negative);
+        __m256 result = _mm256_blendv_ps(value, magnitude, _mm256_cmp_ps(magnitude, floor, _CMP_LT_OQ));
+        result = _mm256_blendv_ps(result, one, _mm256_cmp_ps(magnitude, one, _CMP_GT_OQ));
+        _mm256_storeu_ps(out + i, _mm256_xor_ps(result, _mm256_and_ps(negative, signBit)));
+    }
+    return i;
+}
+#endif
+
 void shapeChannel(const float* in, float* out, int n, const CShapeTableSet& tables)
 {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__x86_64__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    static_assert(offsetof(CShapeTableSet, negative) ==
+                  offsetof(CShapeTableSet, positive) + CShapeTableSet::kSize * sizeof(float));
+    const int negativeOffset = tables.negativeLookup == tables.positive   ? 0
+                               : tables.negativeLookup == tables.negative ? CShapeTableSet::kSize
+                                                                          : -1;
+    if (hasAvx2 && negativeOffset >= 0) {
+        i = shapeChannelAvx2(in, out, n, tables, negativeOffset);
+    }
+#endif
+    for (; i < n; ++i) {
         out[i] = shapeSample(in[i], tables);
     }
 }
