@@ -201,6 +201,10 @@ void Semivo::runFrames(double* left, double* right, int n, int* halfGrains)
         tapRight = wetRight[index] + (wetRight[index - 1] - wetRight[index]) * fraction;
     };
 
+    double window1 = 0.0;
+    double window2 = 0.0;
+    double windowDistance = -1.0;   // no distance: the first frame works them out
+    int windowGrain = 0;
     for (int i = 0; i < n; ++i) {
         if (halfGrains) {
             halfGrains[i] = halfGrain;
@@ -212,10 +216,14 @@ void Semivo::runFrames(double* left, double* right, int n, int* halfGrains)
         const double d1 = distance1;
         const double d2 = d1 >= half ? d1 - half : d1 + half;
         distance2 = d2;
-        double window1 = 0.0;
-        double window2 = 0.0;
-        squaredCosines((2.0 * d1 - grain) * grainReciprocal * kPi / 2.0,
-                       (2.0 * d2 - grain) * grainReciprocal * kPi / 2.0, window1, window2);
+        // The windows follow from tap 1's distance and the grain alone: they are worked out again
+        // only when one of them moved (at unity pitch the taps stand still).
+        if (d1 != windowDistance || grainSamples != windowGrain) {
+            squaredCosines((2.0 * d1 - grain) * grainReciprocal * kPi / 2.0,
+                           (2.0 * d2 - grain) * grainReciprocal * kPi / 2.0, window1, window2);
+            windowDistance = d1;
+            windowGrain = grainSamples;
+        }
         double tap1Left = 0.0;
         double tap1Right = 0.0;
         double tap2Left = 0.0;
