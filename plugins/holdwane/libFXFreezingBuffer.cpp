@@ -107,8 +107,11 @@ void libFXFreezingBuffer::gatherSpectralFrame(float* left, float* right)
     mSpectralReadStart = next < 0 ? next + size : next;
 }
 
-void libFXFreezingBuffer::readTaps(double read, double phase, double length, float window1, float window2,
-                                   float& left, float& right) const
+// Inlined into replay, its only caller, where the sums stay in registers.
+inline __attribute__((always_inline)) void libFXFreezingBuffer::readTaps(double read, double phase,
+                                                                         double length, float window1,
+                                                                         float window2, float& left,
+                                                                         float& right) const
 {
     const int size = getSize();
     const double half = 0.5 * length;
