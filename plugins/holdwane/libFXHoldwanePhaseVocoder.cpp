@@ -47,6 +47,7 @@ void libFXHoldwanePhaseVocoder::__setup_fft()
         buffer->allocate(k);
     }
     mMagnitudes.allocate(k + 2);
+    mPeakList.allocate(k);
     mRandomPhases.allocate(2 * k);
     for (libFXAutoBuffer<float>* buffer : {&mAnalysisWindow, &mSynthesisWindow, &mSpectrumARe, &mSpectrumAIm,
                                            &mSpectrumBRe, &mSpectrumBIm, &mTransformRe, &mTransformIm}) {
@@ -139,54 +140,28 @@ void libFXHoldwanePhaseVocoder::hold(const float* __restrict magnitudes, float* 
 
 void libFXHoldwanePhaseVocoder::lockPhasesNarrow()
 {
-    // Each peak p (a bin louder than both neighbours, with an advance) hands its phase offset to a
-    // neighbour whose advance lies within 1 % of its own. Peaks are never neighbours of peaks, so
-    // no peak's phase changes and every bin can be worked out on its own, in runs the compiler
-    // vectorises; a bin between two peaks takes the upper one's offset, as it would in bin order.
     const float* magnitudes = mHeldMagnitudes.get();
     const float* analysis = mPhaseA.get();
     const float* advance = mPhaseAdvance.get();
     float* accumulated = mAccumulatedPhase.get();
-    const int last = mFrameSize / 4;   // peaks lie in 1 .. last - 1
-    if (last < 2) {
-        return;
+    // The peaks first, listed without a branch (whether a bin is a peak is as good as random), then
+    // each hands its phase offset to the neighbours whose advance lies within 1 % of its own.
+    int* peaks = mPeakList.get();
+    int count = 0;
+    for (int p = 1; p < mFrameSize / 4; ++p) {
+        peaks[count] = p;
+        count +=
+            (magnitudes[p] > magnitudes[p - 1]) & (magnitudes[p] > magnitudes[p + 1]) & (advance[p] != 0.0f);
     }
-    auto isPeak = [&](int p) {
-        return (magnitudes[p] > magnitudes[p - 1]) & (magnitudes[p] > magnitudes[p + 1]) &
-               (advance[p] != 0.0f);
-    };
-    // Bins 0 and last have one possible peak beside them.
-    auto lockTo = [&](int q, int p) {
-        if (isPeak(p) && std::fabs(advance[q] / advance[p] - 1.0f) < 0.01f) {
-            accumulated[q] = analysis[q] + (accumulated[p] - analysis[p]);
-        }
-    };
-    lockTo(0, 1);
-    constexpr int kRun = 64;
-    float locked[kRun];
-    for (int start = 1; start < last; start += kRun) {
-        const int count = std::min(kRun, last - start);
-        for (int i = 0; i < count; ++i) {
-            const int q = start + i;
-            float value = accumulated[q];
-            // The lower peak first, then the upper one, as the bins go up.
-            if (q - 1 >= 1) {
-                const int p = q - 1;
-                if (isPeak(p) & (std::fabs(advance[q] / advance[p] - 1.0f) < 0.01f)) {
-                    value = analysis[q] + (accumulated[p] - analysis[p]);
-                }
+    for (int i = 0; i < count; ++i) {
+        const int p = peaks[i];
+        const float diff = accumulated[p] - analysis[p];
+        for (int q : {p - 1, p + 1}) {
+            if (std::fabs(advance[q] / advance[p] - 1.0f) < 0.01f) {
+                accumulated[q] = analysis[q] + diff;
             }
-            if (q + 1 < last) {
-                const int p = q + 1;
-                if (isPeak(p) & (std::fabs(advance[q] / advance[p] - 1.0f) < 0.01f)) {
-                    value = analysis[q] + (accumulated[p] - analysis[p]);
-                }
-            }
-            locked[i] = value;
         }
-        std::copy_n(locked, count, accumulated + start);
     }
-    lockTo(last, last - 1);
 }
 
 void libFXHoldwanePhaseVocoder::lockPhasesInRegions()

@@ -61,6 +61,7 @@ private:
     libFXAutoBuffer<float> mPhaseB;   // the one-sample-later phase, then the right channel's
     libFXAutoBuffer<float> mAccumulatedPhase;
     libFXAutoBuffer<float> mPhaseAdvance;
+    libFXAutoBuffer<int> mPeakList;   // the bins narrow locking found as peaks
     libFXAutoBuffer<float> mMagnitudes;
     libFXAutoBuffer<float> mLeftMagnitudes;
     libFXAutoBuffer<float> mRightMagnitudes;
