@@ -84,23 +84,33 @@ void libFXBitcrusher::process(float** in, float** out, int n, double /*position*
     }
     const bool quantises = mResolution < 1.0f;
     const float phaseStep = mHoldStep * mRateRatio;
+    // Locals: the outputs are floats like the held values and the phase, so members would be read
+    // again after every store (and the phase carried through memory from sample to sample).
+    const float levels = mLevels;
+    const float levelStep = mLevelStep;
+    const float mix = mMix;
+    float heldLeft = mHeldLeft;
+    float heldRight = mHeldRight;
+    float holdPhase = mHoldPhase;
     for (int i = 0; i < n; ++i) {
         const float left = in[0][i];
         const float right = in[1][i];
-        const float reducedLeft = quantises ? static_cast<float>(quantise(left, mLevels, mLevelStep)) : left;
-        const float reducedRight =
-            quantises ? static_cast<float>(quantise(right, mLevels, mLevelStep)) : right;
-        const float phase = phaseStep + mHoldPhase;
+        const float reducedLeft = quantises ? static_cast<float>(quantise(left, levels, levelStep)) : left;
+        const float reducedRight = quantises ? static_cast<float>(quantise(right, levels, levelStep)) : right;
+        const float phase = phaseStep + holdPhase;
         if (phase >= 1.0f) {
-            mHeldLeft = reducedLeft;
-            mHeldRight = reducedRight;
-            mHoldPhase = phase - static_cast<float>(static_cast<int>(phase));
+            heldLeft = reducedLeft;
+            heldRight = reducedRight;
+            holdPhase = phase - static_cast<float>(static_cast<int>(phase));
         } else {
-            mHoldPhase = phase;
+            holdPhase = phase;
         }
-        out[0][i] = left + (mHeldLeft - left) * mMix;
-        out[1][i] = right + (mHeldRight - right) * mMix;
+        out[0][i] = left + (heldLeft - left) * mix;
+        out[1][i] = right + (heldRight - right) * mix;
     }
+    mHeldLeft = heldLeft;
+    mHeldRight = heldRight;
+    mHoldPhase = holdPhase;
 }
 
 }   // namespace libFX
