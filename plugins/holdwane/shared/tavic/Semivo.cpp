@@ -206,6 +206,62 @@ void Semivo::runFrames(double* left, double* right, int n, int* halfGrains)
     double windowDistance = -1.0;   // no distance: the first frame works them out
     int windowGrain = 0;
     for (int i = 0; i < n; ++i) {
+        // At unity pitch, once tap 1 has settled at a whole grain and nothing filters or glides,
+        // the taps stand still at a grain and half a grain behind the write position: a run of up
+        // to half a grain reads only what was written before it. Such runs skip the tap movement
+        // and the window checks; the sums are the same as frame by frame.
+        const bool isStill = increment == 0.0 && distance1 == grainSamples && !antiAlias && fadeLeft == 0 &&
+                             !(std::fabs(targetGrainMs - grainInUseMs) > 0.5);
+        const int whole1 = grainSamples;
+        const int whole2 = halfGrain;
+        if (isStill && writeIndex - whole1 >= 1 && writeIndex - 1 - halfGrain >= 0) {
+            // No wrap of a tap, the dry read or the write position (nor the mirrored element 0).
+            const int count = std::min({n - i, halfGrain, length - 1 - writeIndex});
+            if (count > 0) {
+                const double grain = grainSamples;
+                const double d1 = distance1;
+                const double d2 = d1 - halfGrain;
+                const double fraction1 = d1 - whole1;
+                const double fraction2 = d2 - whole2;
+                if (d1 != windowDistance || grainSamples != windowGrain) {
+                    squaredCosines((2.0 * d1 - grain) * grainReciprocal * kPi / 2.0,
+                                   (2.0 * d2 - grain) * grainReciprocal * kPi / 2.0, window1, window2);
+                    windowDistance = d1;
+                    windowGrain = grainSamples;
+                }
+                for (int k = 0; k < count; ++k) {
+                    const int at = writeIndex + k;
+                    const int tap1 = at - whole1;
+                    const int tap2 = at - whole2;
+                    const double tap1Left = wetLeft[tap1] + (wetLeft[tap1 - 1] - wetLeft[tap1]) * fraction1;
+                    const double tap1Right =
+                        wetRight[tap1] + (wetRight[tap1 - 1] - wetRight[tap1]) * fraction1;
+                    const double tap2Left = wetLeft[tap2] + (wetLeft[tap2 - 1] - wetLeft[tap2]) * fraction2;
+                    const double tap2Right =
+                        wetRight[tap2] + (wetRight[tap2 - 1] - wetRight[tap2]) * fraction2;
+                    const double wetOutLeft = tap1Left * window1 + tap2Left * window2;
+                    const double wetOutRight = tap1Right * window1 + tap2Right * window2;
+                    const double inLeft = left[i + k];
+                    const double inRight = right[i + k];
+                    wetLeft[at] = feedback * wetOutLeft + inLeft;
+                    wetRight[at] = feedback * wetOutRight + inRight;
+                    dryLines[0][at - 1] = inLeft;
+                    dryLines[1][at - 1] = inRight;
+                    const double dryLeft = dryLines[0][at - 1 - halfGrain];
+                    const double dryRight = dryLines[1][at - 1 - halfGrain];
+                    left[i + k] = dryLeft + (wetOutLeft - dryLeft) * mix;
+                    right[i + k] = dryRight + (wetOutRight - dryRight) * mix;
+                    if (halfGrains) {
+                        halfGrains[i + k] = halfGrain;
+                    }
+                }
+                distance2 = d2;
+                writeIndex += count;
+                i += count - 1;
+                continue;
+            }
+        }
+
         if (halfGrains) {
             halfGrains[i] = halfGrain;
         }

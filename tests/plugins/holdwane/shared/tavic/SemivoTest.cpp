@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -252,4 +253,52 @@ TEST(SemivoTest, SwitchingAntiAliasingOnWhileTransposingFiltersAtOnce)
     const std::vector<double> after = runMono(*stage, tone);
     EXPECT_GT(HoldwaneTest::rmsDb(before, 10000, 20000), -12.0);
     EXPECT_LT(HoldwaneTest::rmsDb(after, 2000, 20000), -80.0);
+}
+
+TEST(SemivoTest, UnityPitchIsAHalfGrainCombAcrossTheLineWrapInBlocksOfAnyLength)
+{
+    // At unity pitch the taps stand at a grain (window 0) and half a grain h (window 1), so the
+    // wet output is the line h back and with feedback f the stage is a comb: wet[n] = x[n - h] +
+    // f wet[n - h], mixed with the input delayed by h. Blocks of many lengths run it past the end
+    // of the line, where the write position, the taps and the dry read wrap.
+    struct Case
+    {
+        double feedback;
+        double mix;
+    };
+    const Case cases[] = {{0.0, 1.0}, {0.4, 0.7}};
+    const int length = Semivo::kLineLength + 3000;
+    std::vector<float> input(static_cast<size_t>(length));
+    for (size_t i = 0; i < input.size(); ++i) {
+        input[i] = static_cast<float>((i * 7919 + 13) % 2003) / 1001.5f - 1.0f;
+    }
+    const int sizes[] = {1000, 64, 1, 700, 513, 4096, 441, 440};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feedback);
+        auto stage = std::make_unique<Semivo>();
+        stage->setDetuneCoarse(0.0);
+        stage->setFeedback(c.feedback);
+        stage->setMix(c.mix);
+        const int h = stage->getHalfGrain();
+        std::vector<float> left = input;
+        std::vector<float> right(input.size());
+        for (size_t i = 0; i < input.size(); ++i) {
+            right[i] = -0.5f * input[i];
+        }
+        for (int at = 0, k = 0; at < length; ++k) {
+            const int n = std::min(sizes[k % 8], length - at);
+            stage->processStereo(&left[size_t(at)], &right[size_t(at)], n);
+            at += n;
+        }
+        std::vector<double> wet(input.size(), 0.0);
+        for (size_t i = size_t(h); i < input.size(); ++i) {
+            wet[i] = input[i - size_t(h)] + c.feedback * wet[i - size_t(h)];
+        }
+        for (size_t i = 0; i < input.size(); ++i) {
+            const double dry = i >= size_t(h) ? input[i - size_t(h)] : 0.0;
+            const double expected = dry + (wet[i] - dry) * c.mix;
+            ASSERT_NEAR(left[i], expected, 1e-6) << i;
+            ASSERT_NEAR(right[i], -0.5 * expected, 1e-6) << i;
+        }
+    }
 }
