@@ -205,6 +205,7 @@ void Semivo::runFrames(double* left, double* right, int n, int* halfGrains)
     double window2 = 0.0;
     double windowDistance = -1.0;   // no distance: the first frame works them out
     int windowGrain = 0;
+    bool filtersSettled = false;
     for (int i = 0; i < n; ++i) {
         // At unity pitch, once tap 1 has settled at a whole grain and nothing filters or glides,
         // the taps stand still at a grain and half a grain behind the write position: a run of up
@@ -297,10 +298,15 @@ void Semivo::runFrames(double* left, double* right, int n, int* halfGrains)
         double writeRight = feedback * wetOutRight + inRight;
         if (antiAlias || fadeLeft > 0) {
             // Both filters always glide alike; either one designing anew is taken by both channels.
-            const bool leftDesigned = mFilterLeft.glideOneStep();
-            const bool rightDesigned = mFilterRight.glideOneStep();
-            if (leftDesigned || rightDesigned) {
-                mAntiAliasCascade.copyCoefficients(mFilterLeft, mFilterRight);
+            // Once neither designs, nothing in this run can start them again.
+            if (!filtersSettled) {
+                const bool leftDesigned = mFilterLeft.glideOneStep();
+                const bool rightDesigned = mFilterRight.glideOneStep();
+                if (leftDesigned || rightDesigned) {
+                    mAntiAliasCascade.copyCoefficients(mFilterLeft, mFilterRight);
+                } else {
+                    filtersSettled = true;
+                }
             }
             constexpr double kGuard = EllipticSubBandFilter::kDenormalGuard;
             const SamplePair filtered =

@@ -26,6 +26,16 @@ std::vector<double> runMono(Semivo& stage, const std::vector<float>& input)
     return output;
 }
 
+// A deterministic noise in -1 .. 1 with no period shorter than 2003 samples.
+std::vector<float> noise(size_t length)
+{
+    std::vector<float> samples(length);
+    for (size_t i = 0; i < length; ++i) {
+        samples[i] = static_cast<float>((i * 7919 + 13) % 2003) / 1001.5f - 1.0f;
+    }
+    return samples;
+}
+
 }   // namespace
 
 TEST(SemivoTest, OctaveShiftsMoveTheSpectralPeak)
@@ -59,13 +69,10 @@ TEST(SemivoTest, UnityPitchIsAHalfGrainDelay)
     stage->setDetuneCoarse(0.0);
     EXPECT_EQ(stage->getGrainSamples(), 882);   // 20 ms
     EXPECT_EQ(stage->getHalfGrain(), 441);
-    std::vector<float> noise(20000);
-    for (size_t i = 0; i < noise.size(); ++i) {
-        noise[i] = static_cast<float>((i * 7919 + 13) % 2003) / 1001.5f - 1.0f;
-    }
-    const std::vector<double> output = runMono(*stage, noise);
-    for (size_t i = 441; i < noise.size(); ++i) {
-        ASSERT_NEAR(output[i], noise[i - 441], 1e-9) << i;
+    const std::vector<float> input = noise(20000);
+    const std::vector<double> output = runMono(*stage, input);
+    for (size_t i = 441; i < input.size(); ++i) {
+        ASSERT_NEAR(output[i], input[i - 441], 1e-9) << i;
     }
 }
 
@@ -268,10 +275,7 @@ TEST(SemivoTest, UnityPitchIsAHalfGrainCombAcrossTheLineWrapInBlocksOfAnyLength)
     };
     const Case cases[] = {{0.0, 1.0}, {0.4, 0.7}};
     const int length = Semivo::kLineLength + 3000;
-    std::vector<float> input(static_cast<size_t>(length));
-    for (size_t i = 0; i < input.size(); ++i) {
-        input[i] = static_cast<float>((i * 7919 + 13) % 2003) / 1001.5f - 1.0f;
-    }
+    const std::vector<float> input = noise(static_cast<size_t>(length));
     const int sizes[] = {1000, 64, 1, 700, 513, 4096, 441, 440};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feedback);
