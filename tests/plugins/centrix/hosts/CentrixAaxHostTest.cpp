@@ -1,6 +1,10 @@
 // The Quarvo Centrix library through our AAX test host.
 #include "CAaxInstance.h"
 #include "CAaxModule.h"
+#include "CPropertyManager.h"
+#include "CSettingStore.h"
+#include "CentrixParameters.h"
+#include "EffectChunks.h"
 
 #include "../../../support/StereoWidth.h"
 
@@ -133,5 +137,39 @@ TEST(CentrixAaxHostTest, RestoredStateReachesTheHostsOwnValues)
             EXPECT_DOUBLE_EQ(instance.parameter(ids[i].c_str()), instance.hostValue(ids[i].c_str()));
         }
         EXPECT_EQ(instance.saveState()[1].data(), state[1].data());
+    }
+}
+
+// A state saved by an older version keeps its parameters under slot-prefixed IDs: restored through
+// the host, the host's own value shows the converted setting.
+TEST(CentrixAaxHostTest, OlderStateWithSlotPrefixedIDsReachesTheHostsOwnValues)
+{
+    CAaxModule module(TARSIS_CENTRIX_LIBRARY);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CHostCollection collection;
+    ASSERT_EQ(module.describe(collection), ACF_OK);
+    const EffectRecord& effect = collection.mPackage.effects[0];
+    CAaxInstance instance(effect, effect.components[2]);
+    ASSERT_TRUE(instance.isReady());
+    ASSERT_EQ(instance.setParameter("SplitFreq", 0.9), AAX_SUCCESS);
+
+    Tarsis::ParameterPropertySetup older = Centrix::gCentrixParams[Centrix::kSplitFreq];
+    older.id = "#FX#kPad1FX0SplitFreq";
+    const std::vector<char> effectChunk = EffectChunks::withParameters({{older, 1000.0f}});
+    CSettingStore store;
+    store.addData("FX_DATA", effectChunk.data(), long(effectChunk.size()));
+    store.addString("PRESET_NAME", "Older");
+    const std::vector<char> chunk = EffectChunks::blobOf(store);
+    ASSERT_EQ(instance.restoreState({ChunkRecord::make(AAX_FourCC("qAUD"), 1, "TarsisOSChunk", chunk)}),
+              AAX_SUCCESS);
+
+    Tarsis::CPropertyManager expected;
+    expected.CreateProperty(&Centrix::gCentrixParams[Centrix::kSplitFreq])->setValue(1000.0f);
+    const double normalized = expected.getProperty("SplitFreq")->getCurrentValue_normalized();
+    ASSERT_GT(std::fabs(normalized - 0.9), 0.1);
+    EXPECT_NEAR(instance.hostValue("SplitFreq"), normalized, 1e-6);
+    for (const std::string& id : instance.parameterIDs()) {
+        SCOPED_TRACE(id);
+        EXPECT_DOUBLE_EQ(instance.hostValue(id.c_str()), instance.parameter(id.c_str()));
     }
 }
