@@ -23,6 +23,9 @@ TEST_F(SemivoEditorDisplayTest, ShowsItsKnobsAndButton)
     // The value boxes under and beside the knobs.
     EXPECT_GT(countBrighter(319, 267, 379, 281, 3 * 90), 5);
     EXPECT_GT(countBrighter(216, 168, 276, 182, 3 * 90), 5);
+    // The names on the background: Transpose above its knob, Feedback above its own.
+    EXPECT_GT(countBrighter(170, 100, 230, 114, 3 * 110), 20);
+    EXPECT_GT(countBrighter(480, 227, 540, 241, 3 * 110), 20);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/semivo-editor-vst3.png");
 }
 

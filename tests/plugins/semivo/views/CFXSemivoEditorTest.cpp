@@ -6,6 +6,7 @@
 #include "CFXSemivoTransposeDial.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
+#include "LabelledBackground.h"
 #include "Meruv_ActionButton.h"
 #include "ParameterProperty.h"
 #include "ReadoutTestFrame.h"
@@ -180,4 +181,14 @@ TEST_F(SemivoEditorTest, TheKnobsSitWhereTheLayoutPutsThem)
         for (int x = 319; x < 379; ++x)
             text += window->windowPixel(x, y).red > 120;
     EXPECT_GT(text, 5);
+}
+
+TEST_F(SemivoEditorTest, TheBackgroundNamesEachControlAndNoNameLiesUnderOne)
+{
+    const LabelledBackground::CBackground background;
+    ASSERT_TRUE(background.isLoaded());
+    // The Transpose name above its knob, the Mix name above the big dial.
+    EXPECT_GT(background.labelPixels(170, 100, 230, 114), 20);
+    EXPECT_GT(background.labelPixels(320, 126, 352, 140), 10);
+    EXPECT_EQ(LabelledBackground::labelsUnderViews(*editor), std::vector<std::string>{});
 }
