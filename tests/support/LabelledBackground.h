@@ -92,16 +92,31 @@ inline void collectClashes(const CBackground& background, const Meruv::CViewCont
 }   // namespace Detail
 
 // Every view of the editor (placed at the window's origin, as the shell places it) whose rectangle
-// holds label pixels of the bundle's background; the editor's containers are walked, not judged.
-inline std::vector<std::string> labelsUnderViews(const Meruv::CViewContainer& editor)
+// holds label pixels of the background; the editor's containers are walked, not judged.
+inline std::vector<std::string> labelsUnderViews(const CBackground& background,
+                                                 const Meruv::CViewContainer& editor)
 {
     std::vector<std::string> clashes;
-    const CBackground background;
-    if (!background.isLoaded()) {
-        return {"the bundle has no background"};
-    }
     Detail::collectClashes(background, editor, 0.0, 0.0, clashes);
     return clashes;
+}
+
+struct Area
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// What every labelled editor is held to: the bundle's background shows a name in the probe area,
+// and no name lies under one of the editor's views.
+inline void expectNamesClearOfViews(const Meruv::CViewContainer& editor, const Area& probe)
+{
+    const CBackground background;
+    ASSERT_TRUE(background.isLoaded());
+    EXPECT_GT(background.labelPixels(probe.left, probe.top, probe.right, probe.bottom), 8);
+    EXPECT_EQ(labelsUnderViews(background, editor), std::vector<std::string>{});
 }
 
 }   // namespace LabelledBackground

@@ -37,6 +37,8 @@ TEST_F(ChoplineEditorDisplayTest, ShowsItsPatternAndControls)
     // The Speed box's text and its arrow.
     EXPECT_GT(countBrighter(145, 135, 195, 149, 3 * 90), 5);
     EXPECT_GT(countBrighter(195, 137, 205, 147, 3 * 40), 3);
+    // A name on the background: Length over its knob.
+    EXPECT_GT(countBrighter(232, 69, 268, 79, 3 * 80), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/chopline-editor-vst3.png");
 }
 

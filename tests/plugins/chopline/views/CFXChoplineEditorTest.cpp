@@ -2,6 +2,7 @@
 // knob's steps and the shared bitmaps.
 #include "ChoplineViewFixture.h"
 
+#include "../../../support/LabelledBackground.h"
 #include "CBitmap.h"
 #include "CFXChoplineEditor.h"
 #include "CMenuItem.h"
@@ -176,4 +177,10 @@ TEST_F(ChoplineEditorTest, TheControlsSitWhereTheLayoutPutsThem)
                 lit += brightness(at(knob.x + dx, knob.y + dy)) > 200;
         EXPECT_GT(lit, 20) << knob.x << "," << knob.y;
     }
+}
+
+TEST_F(ChoplineEditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    // One name where the layout puts it: Length over its knob.
+    LabelledBackground::expectNamesClearOfViews(*editor, {232, 69, 268, 79});
 }

@@ -24,6 +24,8 @@ TEST_F(CurvexEditorDisplayTest, PanelAndScopeDrawWhileAudioRuns)
     ASSERT_EQ(size.right - size.left, 700);
     ASSERT_NE(editorWindow(), 0u);
     play(160, tone);
+    // A name on the background: Filter over its value.
+    EXPECT_GT(countBrighter(360, 364, 396, 374, 3 * 80), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/curvex-editor-vst3.png");
 
     // The scope (editor (157, 274) to (541, 347)): the band of the tone fills many pixels.

@@ -9,6 +9,7 @@
 #include "CurvexControls.h"
 
 #include "../../../gui/controls/KnobTestSupport.h"
+#include "../../../support/LabelledBackground.h"
 #include "CDrawContext.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
@@ -551,3 +552,10 @@ TEST_F(CurvexCurveEditorTest, DoubleClicksAddOnTheLineOnlyAndSingleClicksBendNot
 }
 
 }   // namespace
+
+TEST_F(CurvexFrameTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    auto* editor = static_cast<CFXCurvexEditor*>(effect.getEditor());
+    // One name where the layout puts it: Filter over its value.
+    LabelledBackground::expectNamesClearOfViews(*editor, {360, 364, 396, 374});
+}

@@ -51,6 +51,8 @@ TEST_F(HalloraEditorDisplayTest, ShowsTheGraphKnobsAndSliderWhileAudioPlays)
     EXPECT_GT(litPixels(139, 100, 339, 167, 3 * 60), 300);
     // The cut slider's lit LEDs over the whole range at the defaults.
     EXPECT_GT(litPixels(201, 392, 498, 394, 3 * 100), 400);
+    // A name on the background: Decay over its value.
+    EXPECT_GT(countBrighter(360, 194, 388, 203, 3 * 80), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/hallora-editor-vst3.png");
 }
 

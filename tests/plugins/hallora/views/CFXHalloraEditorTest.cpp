@@ -1,6 +1,7 @@
 // The Hallora editor on a headless frame: the pre-delay knob and box following Sync, the box's note
 // menu at different tempos in both modes, send mode on the Mix dial and box, and changes from
 // another thread.
+#include "../../../support/LabelledBackground.h"
 #include "CBitmap.h"
 #include "CDualSlider.h"
 #include "CFXHalloraDisplay.h"
@@ -178,3 +179,10 @@ TEST_F(HalloraEditorTest, ChangesFromAnotherThreadOnlyRedrawUntilTheIdleTick)
 }
 
 }   // namespace
+
+TEST_F(HalloraEditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    open();
+    // One name where the layout puts it: Decay over its value.
+    LabelledBackground::expectNamesClearOfViews(*editor, {360, 194, 388, 203});
+}

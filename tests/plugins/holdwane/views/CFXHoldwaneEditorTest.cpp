@@ -3,6 +3,7 @@
 // mouse events, the time display on a fake ring and clock, the record-length row of the system
 // page, the editor's messages from processing and the chunk's "ActiveTab".
 #include "CFXHoldwaneEditor.h"
+#include "../../../support/LabelledBackground.h"
 #include "CBitmap.h"
 #include "CDisplayTopMenu.h"
 #include "CFreezStepEnvelope.h"
@@ -604,3 +605,9 @@ TEST_F(EditorTest, RecordPageChoosesTheLengthAndSetsTheDefaultOnlyFromTheButton)
 }
 
 }   // namespace
+
+TEST_F(EditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    // One name where the layout puts it: Grain Size over its value.
+    LabelledBackground::expectNamesClearOfViews(*editor, {240, 238, 278, 247});
+}

@@ -1,5 +1,6 @@
 // The Prismel editor as a whole: layout and pixels, the main bar's routing, preset and open
 // resynchronisation, the audio hand-over, the record button, the FFT-size row and shared bitmaps.
+#include "../../../support/LabelledBackground.h"
 #include "CBitmap.h"
 #include "CEnvelopeDisplayContainer.h"
 #include "CFEQMainBar.h"
@@ -253,3 +254,9 @@ TEST(EditorBitmapsTest, EditorsShareTheBitmapsAndTheLastFreesThem)
 }
 
 }   // namespace
+
+TEST_F(EditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    // One name where the layout puts it: the morph speed over its menu.
+    LabelledBackground::expectNamesClearOfViews(*editor, {414, 298, 458, 306});
+}

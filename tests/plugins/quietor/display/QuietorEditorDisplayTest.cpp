@@ -22,6 +22,8 @@ TEST_F(QuietorEditorDisplayTest, ScopeShowsTheTintedWaveformWhileAudioRuns)
             side[i] = 0.0f;
         }
     });
+    // A name on the background: Threshold over its knob.
+    EXPECT_GT(countBrighter(298, 70, 348, 80, 3 * 80), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/quietor-editor-vst3.png");
 
     // The scope (141, 144) to (559, 298): the waveform beyond the -96 dB threshold is pure green.

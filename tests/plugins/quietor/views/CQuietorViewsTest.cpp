@@ -7,6 +7,7 @@
 #include "CQuietorDisplay.h"
 
 #include "../../../gui/controls/KnobTestSupport.h"
+#include "../../../support/LabelledBackground.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
 #include "CHeadlessFrame.h"
@@ -247,3 +248,11 @@ TEST_F(CQuietorEditorTest, WholeEditorDrawsItsControlsAndScope)
 }
 
 }   // namespace
+
+TEST_F(CQuietorEditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    CFXQuietorEditor* editor = new CFXQuietorEditor(&effect);
+    // One name where the layout puts it: Threshold over its knob.
+    LabelledBackground::expectNamesClearOfViews(*editor, {298, 70, 348, 80});
+    editor->forget();
+}

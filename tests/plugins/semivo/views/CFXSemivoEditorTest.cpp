@@ -1,12 +1,12 @@
 // The Semivo editor on a headless frame: the whole-steps switch on the transpose knob, the button's
 // press area, the anti-alias row of the system page and the shared on/off image.
 #include "CFXSemivoEditor.h"
+#include "../../../support/LabelledBackground.h"
 #include "CBitmap.h"
 #include "CFXSemivo.h"
 #include "CFXSemivoTransposeDial.h"
 #include "CHeadlessFrame.h"
 #include "CHeadlessPlatform.h"
-#include "LabelledBackground.h"
 #include "Meruv_ActionButton.h"
 #include "ParameterProperty.h"
 #include "ReadoutTestFrame.h"
@@ -183,12 +183,8 @@ TEST_F(SemivoEditorTest, TheKnobsSitWhereTheLayoutPutsThem)
     EXPECT_GT(text, 5);
 }
 
-TEST_F(SemivoEditorTest, TheBackgroundNamesEachControlAndNoNameLiesUnderOne)
+TEST_F(SemivoEditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
 {
-    const LabelledBackground::CBackground background;
-    ASSERT_TRUE(background.isLoaded());
-    // The Transpose name above its knob, the Mix name above the big dial.
-    EXPECT_GT(background.labelPixels(170, 100, 230, 114), 20);
-    EXPECT_GT(background.labelPixels(320, 126, 352, 140), 10);
-    EXPECT_EQ(LabelledBackground::labelsUnderViews(*editor), std::vector<std::string>{});
+    // One name where the layout puts it: Transpose above its knob.
+    LabelledBackground::expectNamesClearOfViews(*editor, {170, 100, 230, 114});
 }

@@ -22,6 +22,8 @@ TEST_F(SibiloEditorDisplayTest, DisplaysShowSpectrumAndScopeWhileAudioRuns)
             side[i] = 0.0f;
         }
     });
+    // A name on the background: the processing section.
+    EXPECT_GT(countBrighter(139, 342, 200, 352, 3 * 80), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/sibilo-editor-vst3.png");
 
     // The detection display (139, 125) to (559, 164): bright columns around 7 kHz, dark at 11 kHz.

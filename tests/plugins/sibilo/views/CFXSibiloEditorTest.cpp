@@ -3,6 +3,7 @@
 // and clicks.
 #include "CFXSibiloEditor.h"
 
+#include "../../../support/LabelledBackground.h"
 #include "CProcessingDisplay.h"
 #include "SibiloViewsFixture.h"
 
@@ -115,3 +116,9 @@ TEST_F(CFXSibiloEditorTest, EveryControlMovesItsParameter)
 }
 
 }   // namespace
+
+TEST_F(CFXSibiloEditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    // One name where the layout puts it: the processing section.
+    LabelledBackground::expectNamesClearOfViews(*editor, {139, 342, 200, 352});
+}

@@ -1,5 +1,6 @@
 // The Sweepling editor headless: pages and tabs, the envelope length menus, preset loads, the audio
 // thread's hand-over, the page stored in the chunk, and mouse edits heard in the rendered audio.
+#include "../../../support/LabelledBackground.h"
 #include "CDataBrowserView.h"
 #include "CEQDisplay.h"
 #include "CEnvelopeDisplay.h"
@@ -276,4 +277,10 @@ TEST_F(EditorFixture, SlopeSwitchDoublesTheLowPassSlope)
     // Two octaves above the corner: about -24 dB at 12 dB/octave, about -48 dB at 24.
     EXPECT_NEAR(twelve, -24.0, 4.0);
     EXPECT_LT(twentyFour, twelve - 18.0);
+}
+
+TEST_F(EditorFixture, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    // One name where the layout puts it: Volume under its knob.
+    LabelledBackground::expectNamesClearOfViews(*editor, {545, 378, 575, 387});
 }

@@ -22,6 +22,8 @@ TEST_F(VelumbraEditorDisplayTest, SpectrumPeaksAtTheToneWhileAudioRuns)
             side[i] = 0.0f;
         }
     });
+    // A name on the background: the lower band.
+    EXPECT_GT(countBrighter(144, 65, 200, 75, 3 * 80), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/velumbra-editor-vst3.png");
 
     // The spectrum lies in (140, 165) to (558, 323), 16 Hz at the left edge and 22050 Hz at the

@@ -7,6 +7,7 @@
 #include "VelumbraEQDisplay.h"
 #include "VelumbraViewsFixture.h"
 
+#include "../../../support/LabelledBackground.h"
 #include "CBitmap.h"
 
 #include <gtest/gtest.h>
@@ -183,3 +184,9 @@ TEST_F(CFXTessivarEditorTest, ToneThroughTheEffectPeaksInItsColumn)
 }
 
 }   // namespace
+
+TEST_F(CFXTessivarEditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    // One name where the layout puts it: the lower band.
+    LabelledBackground::expectNamesClearOfViews(*editor, {144, 65, 200, 75});
+}

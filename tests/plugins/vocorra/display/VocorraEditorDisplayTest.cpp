@@ -27,6 +27,8 @@ TEST_F(VocorraEditorDisplayTest, ShowsItsKnobsAndTheEnvelopePage)
     // The envelope's filled ramp and the arc knobs below it.
     EXPECT_GT(countBrighter(141, 110, 558, 290, 3 * 70), 200);
     EXPECT_GT(countBrighter(141, 291, 558, 315, 3 * 70), 40);
+    // A name on the background: Formant under its knob.
+    EXPECT_GT(countBrighter(330, 369, 370, 378, 3 * 80), 8);
     saveScreenshot(std::string(TARSIS_TEST_BINARY_DIR) + "/vocorra-editor-vst3.png");
 
     // A click on "Envelope Follower" shows the follower page; played audio draws its traces.

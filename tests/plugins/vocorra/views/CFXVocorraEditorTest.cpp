@@ -2,6 +2,7 @@
 // the envelope displays' musical length, grid snapping and protected points, the length menus,
 // Play, zoom and the follower display's grid, with synthetic events and pixels.
 #include "CFXVocorraEditor.h"
+#include "../../../support/LabelledBackground.h"
 #include "CAllInOneRenderer.h"
 #include "CBitmap.h"
 #include "CDisplayOptionMenu.h"
@@ -316,4 +317,10 @@ TEST_F(VocorraEditorTest, FollowerDataReachesItsPicture)
         highest = std::max(highest, levels[i]);
     }
     EXPECT_GT(highest, 0.3f);
+}
+
+TEST_F(VocorraEditorTest, TheBackgroundNamesTheControlsAndNoNameLiesUnderAView)
+{
+    // One name where the layout puts it: Formant under its knob.
+    LabelledBackground::expectNamesClearOfViews(*editor, {330, 369, 370, 378});
 }
