@@ -2,12 +2,12 @@
 #include "CTimerObject.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "AutoLock.h"
 #include "IEventLoop.h"
 #include "IFrame.h"
+#include "ModuleObject.h"
 
 namespace Meruv {
 namespace {
@@ -23,22 +23,22 @@ struct TimerListState
     Core::Threads::CriticalSection lock;
 };
 
-// Made on first use; clients destroyed during static destruction still find it. The auto-release
-// object below removes the event-loop timer at unload and frees the list once no client is left.
-std::atomic<TimerListState*> gState{nullptr};
+// At unload the event-loop timer goes; the list is freed once no client is left (a client still
+// listed may unregister later, during static destruction, and then still finds it).
+bool releaseTimerList(TimerListState& timers)
+{
+    AutoLock lock(&timers.lock);
+    Core::removeEventLoopTimer(timers.timer);
+    return std::all_of(timers.items.begin(), timers.items.end(),
+                       [](const CTimerListItem& item) { return item.remove; });
+}
+
+// Made on first use.
+Core::CModuleObject<TimerListState> gState(&releaseTimerList);
 
 TimerListState& state()
 {
-    TimerListState* timers = gState.load();
-    if (timers == nullptr) {
-        auto* made = new TimerListState;
-        if (gState.compare_exchange_strong(timers, made)) {
-            timers = made;
-        } else {
-            delete made;
-        }
-    }
-    return *timers;
+    return gState.get();
 }
 
 int64_t now()
@@ -76,32 +76,6 @@ int64_t smallestInterval(const TimerListState& timers)
 }
 
 }   // namespace
-
-class _CTimterAutoRelease
-{
-public:
-    ~_CTimterAutoRelease()
-    {
-        TimerListState* timers = gState.load();
-        if (timers == nullptr) {
-            return;   // a module that never used a timer makes none at unload
-        }
-        bool clientsLeft = false;
-        {
-            AutoLock lock(&timers->lock);
-            Core::removeEventLoopTimer(timers->timer);
-            clientsLeft = std::any_of(timers->items.begin(), timers->items.end(),
-                                      [](const CTimerListItem& item) { return !item.remove; });
-        }
-        // A client still listed may unregister later, during static destruction: the list stays.
-        if (!clientsLeft) {
-            gState.store(nullptr);
-            delete timers;
-        }
-    }
-};
-
-_CTimterAutoRelease gTimterAutoRelease;
 
 Core::Threads::CriticalSection& GlobalTimer::__timer_critical()
 {
@@ -164,7 +138,7 @@ bool RegisterTimerObject(CTimerObject* client, int64_t intervalMs, bool callNow)
 
 bool RemoveTimerObject(CTimerObject* client)
 {
-    if (gState.load() == nullptr) {
+    if (gState.existing() == nullptr) {
         return true;   // never listed, or the list was freed at unload
     }
     TimerListState& timers = state();

@@ -1,8 +1,9 @@
 // CEditorIdleEventLoop: timers fired from the host's periodic hooks.
 #include "CEditorIdleEventLoop.h"
 
+#include "ModuleObject.h"
+
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <limits>
 
@@ -12,43 +13,27 @@ namespace {
 
 constexpr uint64_t kNotStarted = std::numeric_limits<uint64_t>::max();
 
-std::atomic<CEditorIdleEventLoop*> gBundleLoop{nullptr};
-
-// Frees the bundle's loop when the library is unloaded (or the process ends), but only once no
-// timer is left on it: the idle list and the toolkit's timer list are globals that may remove
-// their timers during their own destruction, whatever the order, and an installed timer means its
-// owner still holds the loop.
-struct BundleLoopRelease
+// Freed when the library is unloaded (or the process ends), but only once no timer is left on it:
+// the idle list and the toolkit's timer list are globals that may remove their timers during their
+// own destruction, whatever the order, and an installed timer means its owner still holds the loop.
+bool releaseBundleLoop(CEditorIdleEventLoop& loop)
 {
-    ~BundleLoopRelease()
-    {
-        CEditorIdleEventLoop* loop = gBundleLoop.load();
-        if (loop == nullptr || loop->getTimerCount() != 0) {
-            return;
-        }
-        if (Core::getCurrentEventLoop() == loop) {
-            Core::setCurrentEventLoop(nullptr);
-        }
-        gBundleLoop.store(nullptr);
-        delete loop;
+    if (loop.getTimerCount() != 0) {
+        return false;
     }
-} gBundleLoopRelease;
+    if (Core::getCurrentEventLoop() == &loop) {
+        Core::setCurrentEventLoop(nullptr);
+    }
+    return true;
+}
+
+Core::CModuleObject<CEditorIdleEventLoop> gBundleLoop(&releaseBundleLoop);
 
 }   // namespace
 
 CEditorIdleEventLoop& CEditorIdleEventLoop::bundleLoop()
 {
-    CEditorIdleEventLoop* loop = gBundleLoop.load();
-    if (loop == nullptr) {
-        // Two first calls at once: one loop wins, the other is dropped.
-        auto* made = new CEditorIdleEventLoop;
-        if (gBundleLoop.compare_exchange_strong(loop, made)) {
-            loop = made;
-        } else {
-            delete made;
-        }
-    }
-    return *loop;
+    return gBundleLoop.get();
 }
 
 uint64_t CEditorIdleEventLoop::nowMs()

@@ -3,6 +3,7 @@
 
 #include "CEditorIdleEventLoop.h"
 #include "CRunLoopTimerHandler.h"
+#include "ModuleObject.h"
 
 #include <algorithm>
 
@@ -29,29 +30,20 @@ CRunLoopTicker::~CRunLoopTicker()
 
 namespace {
 
-CRunLoopTicker* gBundleTicker = nullptr;
-
-// Frees the bundle's ticker when the library is unloaded, unless a host still holds a view that
-// offered its run loop (the ticker then stays with the loop it references).
-struct BundleTickerRelease
+// Freed when the library is unloaded, unless a host still holds a view that offered its run loop
+// (the ticker then stays with the loop it references).
+bool releaseBundleTicker(CRunLoopTicker& ticker)
 {
-    ~BundleTickerRelease()
-    {
-        if (gBundleTicker != nullptr && gBundleTicker->getRunLoopCount() == 0) {
-            delete gBundleTicker;
-            gBundleTicker = nullptr;
-        }
-    }
-} gBundleTickerRelease;
+    return ticker.getRunLoopCount() == 0;
+}
+
+Core::CModuleObject<CRunLoopTicker> gBundleTicker(&releaseBundleTicker);
 
 }   // namespace
 
 CRunLoopTicker& CRunLoopTicker::bundleTicker()
 {
-    if (gBundleTicker == nullptr) {
-        gBundleTicker = new CRunLoopTicker;
-    }
-    return *gBundleTicker;
+    return gBundleTicker.get();
 }
 
 void CRunLoopTicker::tickBundleLoop(void*)

@@ -30,20 +30,31 @@ float renderWidth(CAaxInstance& instance, int frames, int settle)
         frames, settle);
 }
 
+// The library loaded and described once per test.
+class CentrixAaxHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mModule.isLoaded()) << mModule.error();
+        ASSERT_EQ(mModule.describe(mCollection), ACF_OK);
+        ASSERT_EQ(mCollection.mPackage.effects.size(), 1u);
+        mEffect = mCollection.mPackage.effects[0];
+    }
+
+    CAaxModule mModule{TARSIS_CENTRIX_LIBRARY};
+    CHostCollection mCollection;
+    EffectRecord mEffect;
+};
+
 }   // namespace
 
-TEST(CentrixAaxHostTest, DescribesProcessesAndRestoresItsState)
+TEST_F(CentrixAaxHostTest, DescribesProcessesAndRestoresItsState)
 {
-    CAaxModule module(TARSIS_CENTRIX_LIBRARY);
-    ASSERT_TRUE(module.isLoaded()) << module.error();
-    CHostCollection collection;
-    ASSERT_EQ(module.describe(collection), ACF_OK);
-    ASSERT_EQ(collection.mPackage.effects.size(), 1u);
-    const EffectRecord& effect = collection.mPackage.effects[0];
-    EXPECT_EQ(effect.effectID, "com.ostrander.quarvo_centrix");
-    ASSERT_EQ(effect.components.size(), 3u);
+    EXPECT_EQ(mEffect.effectID, "com.ostrander.quarvo_centrix");
+    ASSERT_EQ(mEffect.components.size(), 3u);
 
-    CAaxInstance instance(effect, effect.components[2]);
+    CAaxInstance instance(mEffect, mEffect.components[2]);
     ASSERT_TRUE(instance.isReady());
     EXPECT_GT(renderWidth(instance, 4096, 0), 0.1f);
     ASSERT_EQ(instance.setParameter("StereoLevel", 0.0), AAX_SUCCESS);
@@ -51,7 +62,7 @@ TEST(CentrixAaxHostTest, DescribesProcessesAndRestoresItsState)
 
     const std::vector<ChunkRecord> state = instance.saveState();
     ASSERT_FALSE(state.empty());
-    CAaxInstance second(effect, effect.components[2]);
+    CAaxInstance second(mEffect, mEffect.components[2]);
     ASSERT_TRUE(second.isReady());
     ASSERT_EQ(second.restoreState(state), AAX_SUCCESS);
     EXPECT_LT(renderWidth(second, 8192, 0), 1e-6f);
@@ -60,15 +71,10 @@ TEST(CentrixAaxHostTest, DescribesProcessesAndRestoresItsState)
 // Mono to mono hands the plug-in one host buffer for both output sides: the shell's gains and the
 // effect must still run once over it, so the mono output equals the left output of the stereo
 // component fed the same signal on both sides.
-TEST(CentrixAaxHostTest, MonoToMonoMatchesStereoWithEqualSides)
+TEST_F(CentrixAaxHostTest, MonoToMonoMatchesStereoWithEqualSides)
 {
-    CAaxModule module(TARSIS_CENTRIX_LIBRARY);
-    ASSERT_TRUE(module.isLoaded()) << module.error();
-    CHostCollection collection;
-    ASSERT_EQ(module.describe(collection), ACF_OK);
-    const EffectRecord& effect = collection.mPackage.effects[0];
-    CAaxInstance mono(effect, effect.components[0]);
-    CAaxInstance stereo(effect, effect.components[2]);
+    CAaxInstance mono(mEffect, mEffect.components[0]);
+    CAaxInstance stereo(mEffect, mEffect.components[2]);
     ASSERT_TRUE(mono.isReady());
     ASSERT_TRUE(stereo.isReady());
     ASSERT_EQ(mono.inputChannels(), 1);
@@ -100,16 +106,11 @@ TEST(CentrixAaxHostTest, MonoToMonoMatchesStereoWithEqualSides)
 // After a restore the host's own value of every parameter is the restored one and the plug-in holds
 // the saved state: with a host that answers the plug-in's requests at once, and with one that then
 // hands its previous values back as coming from the chunk.
-TEST(CentrixAaxHostTest, RestoredStateReachesTheHostsOwnValues)
+TEST_F(CentrixAaxHostTest, RestoredStateReachesTheHostsOwnValues)
 {
-    CAaxModule module(TARSIS_CENTRIX_LIBRARY);
-    ASSERT_TRUE(module.isLoaded()) << module.error();
-    CHostCollection collection;
-    ASSERT_EQ(module.describe(collection), ACF_OK);
-    const EffectRecord& effect = collection.mPackage.effects[0];
     for (const bool handsBack : {false, true}) {
         SCOPED_TRACE(handsBack ? "hands its values back" : "answers at once");
-        CAaxInstance instance(effect, effect.components[2]);
+        CAaxInstance instance(mEffect, mEffect.components[2]);
         ASSERT_TRUE(instance.isReady());
         const std::vector<std::string> ids = instance.parameterIDs();
         ASSERT_EQ(ids.size(), 10u);
@@ -142,14 +143,9 @@ TEST(CentrixAaxHostTest, RestoredStateReachesTheHostsOwnValues)
 
 // A state saved by an older version keeps its parameters under slot-prefixed IDs: restored through
 // the host, the host's own value shows the converted setting.
-TEST(CentrixAaxHostTest, OlderStateWithSlotPrefixedIDsReachesTheHostsOwnValues)
+TEST_F(CentrixAaxHostTest, OlderStateWithSlotPrefixedIDsReachesTheHostsOwnValues)
 {
-    CAaxModule module(TARSIS_CENTRIX_LIBRARY);
-    ASSERT_TRUE(module.isLoaded()) << module.error();
-    CHostCollection collection;
-    ASSERT_EQ(module.describe(collection), ACF_OK);
-    const EffectRecord& effect = collection.mPackage.effects[0];
-    CAaxInstance instance(effect, effect.components[2]);
+    CAaxInstance instance(mEffect, mEffect.components[2]);
     ASSERT_TRUE(instance.isReady());
     ASSERT_EQ(instance.setParameter("SplitFreq", 0.9), AAX_SUCCESS);
 
