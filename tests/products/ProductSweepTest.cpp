@@ -50,7 +50,8 @@ enum class Check
 {
     ResetForgets,         // silence after a reset sounds as in a fresh instance
     SameSoundOnRestore,   // a restored instance nulls against the original
-    BypassSwitchSteps     // no output step at a bypass switch beyond the effect's own
+    BypassSwitchSteps,    // no output step at a bypass switch beyond the effect's own
+    AutomationSteps       // a parameter moving makes no kink beyond those of its still settings
 };
 
 struct Exemption
@@ -58,7 +59,8 @@ struct Exemption
     const char* product;
     Check check;
     const char* reason;
-    bool turnedUpOnly = false;   // the default settings are checked all the same
+    bool turnedUpOnly = false;         // the default settings are checked all the same
+    const char* parameter = nullptr;   // one parameter's automation (its title), or all of them
 };
 
 const Exemption kExemptions[] = {
@@ -70,13 +72,29 @@ const Exemption kExemptions[] = {
      "random crackle makes steps of its own at any moment; its level is checked instead"},
     {"QuarvoHoldwane", Check::ResetForgets,
      "the spectral hold keeps its held spectrum across a reset with everything turned up", true},
+    {"QuarvoPlatterine", Check::AutomationSteps, "random crackle makes steps of its own at any moment"},
+    // Found by this table and left open (reported): a switch or a modulated setting that steps.
+    {"QuarvoCurvex", Check::AutomationSteps, "one odd sample where the filter moves", false,
+     "Filter Position Pre"},
+    {"QuarvoHallora", Check::AutomationSteps, "the mix modes switch without a fade", false, "Mix Mode"},
+    {"QuarvoQuietor", Check::AutomationSteps, "the gate opens within a few samples", false, "Threshold"},
+    {"QuarvoSemivo", Check::AutomationSteps, "a grain size change steps the grains", false, "Grain Size"},
+    {"QuarvoVelumbra", Check::AutomationSteps, "a new FFT engine starts from silence", false, "FFT Size"},
+    {"QuarvoVelumbra", Check::AutomationSteps, "a new FFT engine starts from silence", false,
+     "FFT Oversample"},
+    {"QuarvoVocorra", Check::AutomationSteps, "robotize starts abruptly", false, "Robotize"},
+    {"QuarvoVocorra", Check::AutomationSteps, "robotize starts abruptly", false, "Env1 -> Robotize"},
+    {"QuarvoVocorra", Check::AutomationSteps, "robotize starts abruptly", false, "Env2 -> Robotize"},
+    {"QuarvoVocorra", Check::AutomationSteps, "robotize starts abruptly", false, "Folwr1 -> Robotize"},
 };
 
-const char* exemptionOf(const Product& product, Check check, Setting setting = Setting::AllHigh)
+const char* exemptionOf(const Product& product, Check check, Setting setting = Setting::AllHigh,
+                        const std::string& parameter = {})
 {
     for (const Exemption& e : kExemptions) {
         if (e.check == check && std::string(e.product) == product.name &&
-            (!e.turnedUpOnly || setting != Setting::Default)) {
+            (!e.turnedUpOnly || setting != Setting::Default) &&
+            (e.parameter == nullptr || parameter == e.parameter)) {
             return e.reason;
         }
     }
@@ -490,15 +508,36 @@ TEST_P(ProductSweepTest, BypassToggledWhilePlayingDoesNotClick)
     }
 }
 
-// Every parameter swept 0 → 1 → 0 over a second with sample-accurate points, one at a time and all
-// together: the output stays finite and bounded.
+#ifdef TARSIS_SWEEP_SMALL_GRID
+constexpr double kSweepSeconds = 0.25;
+const double kStillValues[] = {0.0, 1.0};
+#else
+constexpr double kSweepSeconds = 1.0;
+const double kStillValues[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+#endif
+
+// The largest second difference of either channel from a frame on: a sine's is tiny, a step's is
+// the step, so a click stands out even where the sound moves fast.
+float largestKink(const Stereo& s, size_t from)
+{
+    float m = 0.0f;
+    for (size_t i = std::max<size_t>(from, 2); i < s.size(); ++i) {
+        m = std::max({m, std::fabs(s.left[i] - 2.0f * s.left[i - 1] + s.left[i - 2]),
+                      std::fabs(s.right[i] - 2.0f * s.right[i - 1] + s.right[i - 2])});
+    }
+    return m;
+}
+
+// Every parameter swept 0 -> 1 -> 0 over a second with sample-accurate points while a tone plays,
+// one at a time (no kink beyond those of the parameter's still settings) and all together: the
+// output stays finite and bounded.
 TEST_P(ProductSweepTest, EveryParameterAutomatedKeepsTheOutputFinite)
 {
     const double rate = 48000.0;
     auto instance = make();
     ASSERT_TRUE(instance->ready);
     ASSERT_TRUE(instance->start(rate));
-    const auto length = size_t(rate);
+    const auto length = size_t(kSweepSeconds * rate);
     const Stereo tone = toneSignal(rate, length, 440.0);
     auto sweep = [&](const std::vector<ParamID>& ids) {
         return instance->render(tone, {64}, [&](CParameterChanges& changes, size_t at, int32 n) {
@@ -512,12 +551,34 @@ TEST_P(ProductSweepTest, EveryParameterAutomatedKeepsTheOutputFinite)
             }
         });
     };
+    auto set = [&](ParamID id, double value) {
+        CParameterChanges changes;
+        changes.add(id, 0, value);
+        instance->plugin.flushParameters(&changes);
+        instance->reset();
+    };
+    const size_t latency = instance->latency();
+    // Kinks are compared from where a tone started from rest has settled.
+    const size_t settled = latency + size_t(0.05 * rate);
+    const Stereo shortTone = toneSignal(rate, settled + size_t(0.1 * rate), 440.0);
     for (size_t p = 0; p < instance->automatable.size(); ++p) {
-        SCOPED_TRACE(instance->titles[p]);
-        const Stereo out = sweep({instance->automatable[p]});
+        const std::string& title = instance->titles[p];
+        SCOPED_TRACE(title);
+        const ParamID id = instance->automatable[p];
+        const double start = instance->plugin.controller()->getParamNormalized(id);
+        instance->reset();
+        const Stereo out = sweep({id});
         ASSERT_TRUE(allFinite(out));
         EXPECT_LT(std::max(absMax(out.left), absMax(out.right)), 4.0f);
-        instance->reset();
+        if (exemptionOf(GetParam(), Check::AutomationSteps, Setting::Default, title) == nullptr) {
+            float still = 0.0f;
+            for (const double value : kStillValues) {
+                set(id, value);
+                still = std::max(still, largestKink(instance->render(shortTone, {64}), settled));
+            }
+            EXPECT_LE(largestKink(out, settled), 2.0f * still + 0.04f) << "a click while it moves";
+        }
+        set(id, start);
     }
     const Stereo out = sweep(instance->automatable);
     EXPECT_TRUE(allFinite(out));
@@ -669,10 +730,22 @@ TEST_P(ProductSweepTest, StateRestoresTheSameSound)
 }
 
 // The VST 2 side at every rate: initialDelay is the latency VST 3 reports, and bypass gives the
-// input delayed by it.
+// input delayed by it; one instance taken through every rate (suspend, rate, resume) says the same.
 TEST_P(ProductSweepTest, Vst2ReportsTheLatencyItHas)
 {
     const Product& product = GetParam();
+    auto bypassNull = [](Vst2TestHost::CVst2Host& host, double rate, size_t latency) {
+        const size_t settle = size_t(0.03 * rate);
+        const Stereo noise = noiseSignal(latency + settle + 2000);
+        const auto out = renderVst2(host, noise.left, 512);
+        Stereo bypassed(out[0].size());
+        bypassed.left = out[0];
+        bypassed.right = out[1];
+        Stereo mono(noise.size());
+        mono.left = mono.right = noise.left;
+        return delayedNull(mono, bypassed, latency, latency + settle);
+    };
+    std::vector<size_t> latencies;
     for (const double rate : kRates) {
         SCOPED_TRACE(testing::Message() << "rate " << rate);
         Vst2TestHost::CVst2Host host;
@@ -682,6 +755,7 @@ TEST_P(ProductSweepTest, Vst2ReportsTheLatencyItHas)
         host.time.sampleRate = rate;
         host.start(float(rate), 512);
         const size_t latency = size_t(host.effect()->initialDelay);
+        latencies.push_back(latency);
         {
             Vst3Instance same(*module, product);
             ASSERT_TRUE(same.start(rate));
@@ -690,16 +764,22 @@ TEST_P(ProductSweepTest, Vst2ReportsTheLatencyItHas)
         const VstInt32 bypass = host.parameterIndex("Bypass");
         ASSERT_GE(bypass, 0);
         host.setParameter(bypass, 1.0f);
-        const size_t settle = size_t(0.03 * rate);
-        const Stereo noise = noiseSignal(latency + settle + 2000);
-        auto out = renderVst2(host, noise.left, 512);
-        Stereo bypassed(out[0].size());
-        bypassed.left = out[0];
-        bypassed.right = out[1];
-        Stereo mono(noise.size());
-        mono.left = mono.right = noise.left;
-        EXPECT_LT(delayedNull(mono, bypassed, latency, latency + settle), 1e-6f)
+        EXPECT_LT(bypassNull(host, rate, latency), 1e-6f)
             << "VST 2 bypass is not the input delayed by initialDelay " << latency;
+    }
+
+    Vst2TestHost::CVst2Host host;
+    ASSERT_NE(host.create(host.loadEntry(libraryOf(product))), nullptr);
+    host.start(48000.0f, 512);
+    host.setParameter(host.parameterIndex("Bypass"), 1.0f);
+    for (size_t r = std::size(kRates); r-- > 0;) {
+        SCOPED_TRACE(testing::Message() << "one instance moved to " << kRates[r]);
+        host.dispatch(effMainsChanged, 0, 0);
+        host.time.sampleRate = kRates[r];
+        host.dispatch(effSetSampleRate, 0, 0, nullptr, float(kRates[r]));
+        host.dispatch(effMainsChanged, 0, 1);
+        EXPECT_EQ(size_t(host.effect()->initialDelay), latencies[r]);
+        EXPECT_LT(bypassNull(host, kRates[r], latencies[r]), 1e-6f);
     }
 }
 
