@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace TestSignals {
@@ -63,6 +64,29 @@ inline BypassSteps bypassSwitchSteps(TarsisTestHost::CVst3Plugin& plugin, Steinb
         }
     }
     steps.tone = largestStep(inL, 1, frames);
+    return steps;
+}
+
+// The same for a product's class loaded from its bundle at its default settings, set up at 48 kHz;
+// atSwitch is infinite when the bundle or class could not be set up.
+inline BypassSteps bypassSwitchStepsOf(const std::string& bundle, const char classId[4])
+{
+    using namespace TarsisTestHost;
+    BypassSteps failed;
+    failed.atSwitch = INFINITY;
+    CVst3Module module(bundle);
+    if (!module.isLoaded()) {
+        return failed;
+    }
+    CVst3Plugin plugin(module, classIdFor(classId));
+    if (!plugin.isValid() || plugin.initialize() != kResultOk || plugin.setup(48000.0, 512) != kResultOk ||
+        plugin.setActive(true) != kResultOk) {
+        return failed;
+    }
+    const auto bypass = static_cast<Steinberg::Vst::ParamID>(plugin.findParameter("Bypass"));
+    const BypassSteps steps =
+        bypassSwitchSteps(plugin, bypass, 48000.0, plugin.processor()->getLatencySamples());
+    plugin.setActive(false);
     return steps;
 }
 

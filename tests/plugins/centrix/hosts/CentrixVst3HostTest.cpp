@@ -74,17 +74,6 @@ TEST(CentrixVst3HostTest, LoadsProcessesAndRestoresItsState)
 // class's fade instead of jumping to the input on its own.
 TEST(CentrixVst3HostTest, BypassSwitchedWhilePlayingDoesNotClick)
 {
-    CVst3Module module(TARSIS_CENTRIX_BUNDLE);
-    ASSERT_TRUE(module.isLoaded()) << module.error();
-    CVst3Plugin plugin(module, classIdFor("Qcnx"));
-    ASSERT_TRUE(plugin.isValid());
-    ASSERT_EQ(plugin.initialize(), kResultOk);
-    ASSERT_EQ(plugin.setup(48000.0, 512), kResultOk);
-    ASSERT_EQ(plugin.setActive(true), kResultOk);
-    const auto bypass = static_cast<ParamID>(plugin.findParameter("Bypass"));
-    const TestSignals::BypassSteps steps =
-        TestSignals::bypassSwitchSteps(plugin, bypass, 48000.0, plugin.processor()->getLatencySamples());
+    const TestSignals::BypassSteps steps = TestSignals::bypassSwitchStepsOf(TARSIS_CENTRIX_BUNDLE, "Qcnx");
     EXPECT_LE(steps.atSwitch, 1.5f * steps.steady + 0.01f) << "steady step " << steps.steady;
-    plugin.setActive(false);
-    plugin.terminate();
 }

@@ -106,17 +106,6 @@ TEST(SpreadmixVst3HostTest, LoadsProcessesRestoresAndAnnouncesRangeChangesFromIt
 // class's fade instead of jumping to the input on its own.
 TEST(SpreadmixVst3HostTest, BypassSwitchedWhilePlayingDoesNotClick)
 {
-    CVst3Module module(TARSIS_SPREADMIX_BUNDLE);
-    ASSERT_TRUE(module.isLoaded()) << module.error();
-    CVst3Plugin plugin(module, classIdFor("QspX"));
-    ASSERT_TRUE(plugin.isValid());
-    ASSERT_EQ(plugin.initialize(), kResultOk);
-    ASSERT_EQ(plugin.setup(48000.0, 512), kResultOk);
-    ASSERT_EQ(plugin.setActive(true), kResultOk);
-    const auto bypass = static_cast<ParamID>(plugin.findParameter("Bypass"));
-    const TestSignals::BypassSteps steps =
-        TestSignals::bypassSwitchSteps(plugin, bypass, 48000.0, plugin.processor()->getLatencySamples());
+    const TestSignals::BypassSteps steps = TestSignals::bypassSwitchStepsOf(TARSIS_SPREADMIX_BUNDLE, "QspX");
     EXPECT_LE(steps.atSwitch, 1.5f * steps.steady + 0.01f) << "steady step " << steps.steady;
-    plugin.setActive(false);
-    plugin.terminate();
 }
