@@ -509,13 +509,9 @@ TEST_P(ProductSweepTest, BypassToggledWhilePlayingDoesNotClick)
     }
 }
 
-#ifdef TARSIS_SWEEP_SMALL_GRID
-constexpr double kSweepSeconds = 0.25;
-const double kStillValues[] = {0.0, 1.0};
-#else
+// A sweep's kinks grow with its speed: the bounds hold for a second's sweep.
 constexpr double kSweepSeconds = 1.0;
 const double kStillValues[] = {0.0, 0.25, 0.5, 0.75, 1.0};
-#endif
 
 // The largest second difference of either channel from a frame on: a sine's is tiny, a step's is
 // the step, so a click stands out even where the sound moves fast.
