@@ -13,8 +13,9 @@
 namespace Meruv {
 namespace {
 
-constexpr int kLongestNoteType = 1;     // 4/1
-constexpr int kShortestNoteType = 11;   // 1/256
+constexpr int kLongestNoteType = 1;   // 4/1
+// The note types of the menu, shortest first: 1/256 .. 4/1.
+constexpr long kNoteTypes[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
 
 bool isUsableTempo(float tempo)
 {
@@ -51,32 +52,41 @@ float Meruv_BeatTimeEdit::lengthOfTag(long tag, float tempo)
     return 1.0f;
 }
 
+void Meruv_BeatTimeEdit::addLengths(std::span<const long> types, long tagOffset, const char* suffix,
+                                    float tempo, float minimum, float maximum)
+{
+    // Without a tempo there is no length to offer: a zero tempo would give zero lengths.
+    if (!isUsableTempo(tempo))
+        return;
+    for (long type : types) {
+        const long tag = type + tagOffset;
+        const float length = lengthOfTag(tag, tempo);
+        if (!(minimum <= length && length <= maximum))
+            continue;
+        const std::string label = std::string(DSP::Math::getBeatTimeString(int(type))) + suffix;
+        mMenu->addEntry(label.c_str());
+        mItemTags.push_back(tag);
+    }
+}
+
+void Meruv_BeatTimeEdit::addSeparator()
+{
+    mMenu->addSeparator();
+    mItemTags.push_back(-1);
+}
+
 void Meruv_BeatTimeEdit::buildMenu(float tempo, float minimum, float maximum)
 {
-    mMenu->removeAllEntry();
-    mItemTags.clear();
-    struct Group
-    {
-        long tagOffset;
-        const char* suffix;
-    };
-    const Group groups[] = {{0, ""}, {kDottedTag, "D"}, {kTripletTag, "T"}};
-    for (const Group& group : groups) {
-        // Without a tempo there is no length to offer: a zero tempo would give zero lengths.
-        for (int type = kShortestNoteType; isUsableTempo(tempo) && type >= kLongestNoteType; --type) {
-            const long tag = type + group.tagOffset;
-            const float length = lengthOfTag(tag, tempo);
-            if (!(minimum <= length && length <= maximum))
-                continue;
-            const std::string label = std::string(DSP::Math::getBeatTimeString(type)) + group.suffix;
-            mMenu->addEntry(label.c_str());
-            mItemTags.push_back(tag);
-        }
-        if (group.tagOffset != kTripletTag) {
-            mMenu->addSeparator();
-            mItemTags.push_back(-1);
-        }
-    }
+    addLengths(kNoteTypes, 0, "", tempo, minimum, maximum);
+    addSeparator();
+    addLengths(kNoteTypes, kDottedTag, "D", tempo, minimum, maximum);
+    addSeparator();
+    addLengths(kNoteTypes, kTripletTag, "T", tempo, minimum, maximum);
+}
+
+void Meruv_BeatTimeEdit::applyChoice(Tarsis::ParameterProperty* parameter, long tag, float tempo)
+{
+    parameter->setValue(lengthOfTag(tag, tempo));
 }
 
 int64_t Meruv_BeatTimeEdit::onMouseDown(const CPoint& where, int64_t buttons)
@@ -84,22 +94,27 @@ int64_t Meruv_BeatTimeEdit::onMouseDown(const CPoint& where, int64_t buttons)
     if (buttons != kRButton)
         return Meruv_TextEdit::onMouseDown(where, buttons);
     Tarsis::ParameterProperty* parameter = mAttachedProperty;
-    if (mFrame == nullptr || parameter == nullptr)
+    Tarsis::ParameterProperty* range = getRangeParameter();
+    if (mFrame == nullptr || parameter == nullptr || range == nullptr)
         return kMouseDownNoTarget;
 
     // The parameter's listeners may release the box while it is set.
     CObjectHold hold(this);
     mMenu->setFrame(mFrame);
     const float tempo = mFrame->getEffectTempo();
-    buildMenu(tempo, parameter->getMin(), parameter->getMax());
+    mMenu->removeAllEntry();
+    mItemTags.clear();
+    buildMenu(tempo, range->getMin(), range->getMax());
     const bool chosen = mMenu->popUp();
     // The menu makes itself the focus view while it reports the choice; it is not in the tree.
     if (mFrame != nullptr && mFrame->getFocusView() == mMenu)
         mFrame->setFocusView(nullptr);
     long index = -1;
-    if (!chosen || mMenu->getLastItemMenu(index) != mMenu || index < 0 || size_t(index) >= mItemTags.size())
+    if (!chosen || mMenu->getLastItemMenu(index) != mMenu || index < 0 || size_t(index) >= mItemTags.size() ||
+        mItemTags[size_t(index)] < 0)
         return kMouseDownNoTarget;
-    parameter->setValue(lengthOfTag(mItemTags[size_t(index)], tempo));
+    // The entry's own tag decides, never its position: the list is filtered by the range.
+    applyChoice(parameter, mItemTags[size_t(index)], tempo);
     return kMouseDownTakenNoCapture;
 }
 

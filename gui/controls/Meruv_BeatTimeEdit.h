@@ -1,6 +1,7 @@
 // The value box of a time parameter in milliseconds, with a menu of note lengths at the tempo.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "Meruv_TextEdit.h"
@@ -15,6 +16,9 @@ class CControlListener;
 // length becomes the parameter's plain value. The menu is rebuilt on every right click so that it
 // follows the tempo and the range. Without a usable tempo (none, zero, negative or not a number)
 // the menu offers no lengths. Every other press is the value box's. Main thread.
+//
+// A box with another menu overrides buildMenu (built with addLengths and addSeparator), the range
+// it is limited to (getRangeParameter) and what a chosen entry sets (applyChoice).
 class Meruv_BeatTimeEdit : public Meruv_TextEdit
 {
 public:
@@ -36,9 +40,20 @@ public:
     // The tag of each menu position of the last menu built (separators hold -1).
     const std::vector<long>& getItemTags() const { return mItemTags; }
 
-private:
-    void buildMenu(float tempo, float minimum, float maximum);
+protected:
+    // Fills the emptied menu for the tempo and the range.
+    virtual void buildMenu(float tempo, float minimum, float maximum);
+    // Adds each note type in order (tag offset by tagOffset, title followed by suffix) whose length at
+    // the tempo lies within minimum..maximum; none without a usable tempo.
+    void addLengths(std::span<const long> types, long tagOffset, const char* suffix, float tempo,
+                    float minimum, float maximum);
+    void addSeparator();
+    // The parameter whose range the menu offers: the attached one.
+    virtual Tarsis::ParameterProperty* getRangeParameter() const { return mAttachedProperty; }
+    // Sets the attached parameter for the chosen entry's tag: the length at the tempo.
+    virtual void applyChoice(Tarsis::ParameterProperty* parameter, long tag, float tempo);
 
+private:
     COptionMenu* mMenu;
     std::vector<long> mItemTags;
 };

@@ -2,7 +2,6 @@
 // the pre-delay box with its note menu.
 #include "CFXHalloraEditor.h"
 
-#include "BeatMath.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
 #include "CDualSlider.h"
@@ -10,8 +9,6 @@
 #include "CFXHalloraDisplay.h"
 #include "CFontDesc.h"
 #include "CFrame.h"
-#include "COptionMenu.h"
-#include "CViewHold.h"
 #include "DisplayColors.h"
 #include "EditorImages.h"
 #include "HalloraParameters.h"
@@ -21,7 +18,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 using namespace Meruv;
 
@@ -46,11 +42,6 @@ constexpr int kOnOffFrameHeight = 29;
 constexpr int kDipFrameHeight = 22;
 // The straight note lengths of the pre-delay menu, longest last (1/32, 1/16, 1/8, 1/4).
 constexpr long kMenuNotes[] = {8, 7, 6, 5};
-
-bool isUsableTempo(float tempo)
-{
-    return std::isfinite(tempo) && tempo > 0.0f;
-}
 
 }   // namespace
 
@@ -114,32 +105,6 @@ void CFXHallora_BigDial::draw(CDrawContext* context)
 
 // Pre-delay box
 
-CFXHallora_BeatTimeEdit::CFXHallora_BeatTimeEdit(const CRect& size, CControlListener* listener, long tag,
-                                                 const char* text, Tarsis::ParameterProperty* parameter)
-    : Meruv_TextEdit(size, tag, text, nullptr, 0, parameter),
-      mMenu(new COptionMenu(size, nullptr, 0, nullptr, nullptr, 0))
-{
-    setListener(listener);
-}
-
-CFXHallora_BeatTimeEdit::~CFXHallora_BeatTimeEdit()
-{
-    if (mFrame != nullptr && mFrame->getFocusView() == mMenu)
-        mFrame->setFocusView(nullptr);
-    mMenu->forget();
-}
-
-float CFXHallora_BeatTimeEdit::lengthOfTag(long tag, float tempo)
-{
-    if (!isUsableTempo(tempo))
-        return 1.0f;
-    if (tag > 0 && tag < 100)
-        return DSP::Math::getBeatTime_ms(tempo, int(tag));
-    if (tag >= kTripletTag && tag < kTripletTag + 100)
-        return DSP::Math::getBeatTime_ms(tempo, int(tag - kTripletTag)) * 2.0f / 3.0f;
-    return 1.0f;
-}
-
 int CFXHallora_BeatTimeEdit::syncIndexOfTag(long tag)
 {
     const bool triplet = tag >= kTripletTag;
@@ -151,54 +116,22 @@ int CFXHallora_BeatTimeEdit::syncIndexOfTag(long tag)
 
 void CFXHallora_BeatTimeEdit::buildMenu(float tempo, float minimum, float maximum)
 {
-    mMenu->removeAllEntry();
-    mItemTags.clear();
-    for (long offset : {0L, kTripletTag}) {
-        for (long note : kMenuNotes) {
-            const long tag = note + offset;
-            const float length = lengthOfTag(tag, tempo);
-            if (!isUsableTempo(tempo) || !(minimum <= length && length <= maximum))
-                continue;
-            const std::string label =
-                std::string(DSP::Math::getBeatTimeString(int(note))) + (offset ? "T" : "");
-            mMenu->addEntry(label.c_str());
-            mItemTags.push_back(tag);
-        }
-        if (offset == 0) {
-            mMenu->addSeparator();
-            mItemTags.push_back(-1);
-        }
-    }
+    addLengths(kMenuNotes, 0, "", tempo, minimum, maximum);
+    addSeparator();
+    addLengths(kMenuNotes, kTripletTag, "T", tempo, minimum, maximum);
 }
 
-int64_t CFXHallora_BeatTimeEdit::onMouseDown(const CPoint& where, int64_t buttons)
+Tarsis::ParameterProperty* CFXHallora_BeatTimeEdit::getRangeParameter() const
 {
-    if (buttons != kRButton)
-        return Meruv_TextEdit::onMouseDown(where, buttons);
-    Tarsis::ParameterProperty* parameter = mAttachedProperty;
-    if (mFrame == nullptr || parameter == nullptr)
-        return kMouseDownNoTarget;
+    return mRangeParameter ? mRangeParameter : mAttachedProperty;
+}
 
-    // The parameter's listeners may release the box while it is set.
-    CObjectHold hold(this);
-    Tarsis::ParameterProperty* range = mRangeParameter ? mRangeParameter : parameter;
-    mMenu->setFrame(mFrame);
-    const float tempo = mFrame->getEffectTempo();
-    buildMenu(tempo, range->getMin(), range->getMax());
-    const bool chosen = mMenu->popUp();
-    if (mFrame != nullptr && mFrame->getFocusView() == mMenu)
-        mFrame->setFocusView(nullptr);
-    long index = -1;
-    if (!chosen || mMenu->getLastItemMenu(index) != mMenu || index < 0 || size_t(index) >= mItemTags.size() ||
-        mItemTags[size_t(index)] < 0)
-        return kMouseDownNoTarget;
-    // The entry's own tag decides, never its position: the list is filtered by the range.
-    const long tag = mItemTags[size_t(index)];
+void CFXHallora_BeatTimeEdit::applyChoice(Tarsis::ParameterProperty* parameter, long tag, float tempo)
+{
     if (mSynced)
         parameter->setValue(float(syncIndexOfTag(tag)));
     else
-        parameter->setValue(lengthOfTag(tag, tempo));
-    return kMouseDownTakenNoCapture;
+        Meruv_BeatTimeEdit::applyChoice(parameter, tag, tempo);
 }
 
 // Editor

@@ -6,17 +6,12 @@
 #include "CFXGenericEditor.h"
 #include "CHalloraTextEdit.h"
 #include "Meruv_AnimKnob.h"
+#include "Meruv_BeatTimeEdit.h"
 #include "Meruv_TextEdit.h"
 #include "ParameterChangeListener.h"
 
 #include <atomic>
 #include <thread>
-#include <vector>
-
-namespace Meruv {
-class COptionMenu;
-class CControlListener;
-}   // namespace Meruv
 
 namespace Hallora {
 
@@ -63,34 +58,25 @@ private:
 // and as triplets, whose lengths at the host tempo lie inside the range parameter's (milliseconds)
 // range. In millisecond mode the chosen length is written to the attached parameter; in
 // synchronised mode the chosen note's sync index (0 .. 3 straight 1/32 .. 1/4, 4 .. 7 triplets).
-class CFXHallora_BeatTimeEdit : public Meruv::Meruv_TextEdit
+class CFXHallora_BeatTimeEdit : public Meruv::Meruv_BeatTimeEdit
 {
 public:
-    static constexpr long kTripletTag = 200;
+    using Meruv_BeatTimeEdit::Meruv_BeatTimeEdit;
 
-    CFXHallora_BeatTimeEdit(const Meruv::CRect& size, Meruv::CControlListener* listener, long tag,
-                            const char* text, Tarsis::ParameterProperty* parameter);
-    ~CFXHallora_BeatTimeEdit() override;
-    CFXHallora_BeatTimeEdit(const CFXHallora_BeatTimeEdit&) = delete;
-    CFXHallora_BeatTimeEdit& operator=(const CFXHallora_BeatTimeEdit&) = delete;
-
-    int64_t onMouseDown(const Meruv::CPoint& where, int64_t buttons) override;
     CView* newCopy() const override { return nullptr; }
 
     void setRangeParameter(Tarsis::ParameterProperty* parameter) { mRangeParameter = parameter; }
     void setSynchronised(bool synced) { mSynced = synced; }
     bool isSynchronised() const { return mSynced; }
-    Meruv::COptionMenu* getMenu() const { return mMenu; }
-    // The milliseconds a menu tag stands for at the tempo; 1 for an unknown tag.
-    static float lengthOfTag(long tag, float tempo);
     // The sync index a menu tag stands for; -1 for an unknown tag.
     static int syncIndexOfTag(long tag);
 
-private:
-    void buildMenu(float tempo, float minimum, float maximum);
+protected:
+    void buildMenu(float tempo, float minimum, float maximum) override;
+    Tarsis::ParameterProperty* getRangeParameter() const override;
+    void applyChoice(Tarsis::ParameterProperty* parameter, long tag, float tempo) override;
 
-    Meruv::COptionMenu* mMenu;
-    std::vector<long> mItemTags;   // per menu position; -1 for the separator
+private:
     Tarsis::ParameterProperty* mRangeParameter = nullptr;
     bool mSynced = false;
 };
