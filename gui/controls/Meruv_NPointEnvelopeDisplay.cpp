@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Meruv {
@@ -354,6 +355,40 @@ void Meruv_NPointEnvelopeDisplay::handlePointTimeChange(CEnvelopePoint* point, f
     } else {
         following->timeMs = rest;   // the following point keeps its absolute time
     }
+}
+
+void Meruv_NPointEnvelopeDisplay::snapSegmentEnd(const CEnvelopePoint* point, float& time, float stepTime,
+                                                 float snapPixels)
+{
+    const float tempo = mTempo;
+    float segment = time * tempo / kSyncTempoBase;
+    const float start = point != nullptr ? float(point->startTime) : 0.0f;
+    const float end = start + segment;
+    const float steps = end / stepTime;
+    int nearest = int(steps);
+    if (steps - float(nearest) > 0.5f)
+        ++nearest;
+    const float grid = stepTime * float(nearest);
+    if (nearest > 0 && std::fabs(grid - end) < convertXToTime(nullptr, snapPixels))
+        segment = grid - start;
+    time = segment * kSyncTempoBase / tempo;
+}
+
+void Meruv_NPointEnvelopeDisplay::beatGridLabel(int line, float quarters, char (&text)[32])
+{
+    // In thirty-second notes of a 4/4 bar.
+    const int n = int(float(line) * 4.0f * quarters);
+    if (n % 32 == 0 || !(quarters > 0.0f)) {
+        std::snprintf(text, sizeof(text), "%i", n / 32);
+        return;
+    }
+    int numerator = int(float(n % 32) / quarters);
+    int denominator = int(128.0f / quarters);
+    while (numerator > 1 && numerator % 2 == 0 && denominator > 1) {
+        numerator /= 2;
+        denominator /= 2;
+    }
+    std::snprintf(text, sizeof(text), "%i/%i", numerator, denominator);
 }
 
 void Meruv_NPointEnvelopeDisplay::checkSnapCurve(CEnvelopePoint*, float& value)

@@ -146,6 +146,10 @@ public:
     virtual float getCurveSnapSize() { return 0.02f; }
     virtual float getCurveSnapPoint() { return 0.5f; }
     virtual bool getCurveSnapEnabled() { return true; }
+    // For tempo-synced displays with a beat grid: the label of time-grid line k (1, 2, … from the
+    // start) for an envelope of the given length in quarter notes, in bars ("2") or as a fraction
+    // of a bar ("3/32").
+    static void beatGridLabel(int line, float quarters, char (&text)[32]);
     // Pixels from the right edge within which the envelope's end keeps the display time as it is.
     virtual float getDeadZonePixelWidth() { return 150.0f; }
     // Not clamped; places every point again without a redraw request.
@@ -225,6 +229,10 @@ protected:
     void openDeleteMenu(CEnvelopePoint* point);
     // Starts a curve drag at where on point's curve handle.
     void startCurveDrag(CEnvelopePoint* point, const CPoint& where, long buttons);
+    // For a time hook of a tempo-synced display: moves time, the new length of point's segment in
+    // envelope milliseconds, so that the segment ends on the nearest multiple of stepTime (display
+    // time, never at 0) when it ends within snapPixels of it.
+    void snapSegmentEnd(const CEnvelopePoint* point, float& time, float stepTime, float snapPixels);
 
     float mTempo = 1.0f;
     float mScrollTime = 0.0f;

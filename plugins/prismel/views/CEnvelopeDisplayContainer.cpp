@@ -176,20 +176,7 @@ int64_t CEnvelopeDisplay::notify(CBaseObject* sender, const char* message)
 
 void CEnvelopeDisplay::handlePointTimeChange(CEnvelopePoint* point, float& time)
 {
-    const float scale = mTempo / kSyncTempoBase;
-    float segment = time * scale;
-    const float start = point != nullptr ? float(point->startTime) : 0.0f;
-    const float end = start + segment;
-    const float multiples = end / kTimeSnap;
-    int nearest = int(multiples);
-    if (multiples - float(nearest) > 0.5f) {
-        ++nearest;
-    }
-    const float grid = kTimeSnap * float(nearest);
-    if (nearest > 0 && std::fabs(grid - end) < convertXToTime(nullptr, kSnapPixels)) {
-        segment = grid - start;
-    }
-    time = segment / scale;
+    snapSegmentEnd(point, time, kTimeSnap, kSnapPixels);
     Meruv_NPointEnvelopeDisplay::handlePointTimeChange(point, time);
 }
 
@@ -324,22 +311,6 @@ void CEnvelopeDisplay::resetEnvelope()
     setDirty(true);
 }
 
-void CEnvelopeDisplay::gridLabel(int line, float lengthFactor, char (&text)[32])
-{
-    const int u = int((line + 1) * 4 * lengthFactor);
-    if (u % 32 == 0 || !(lengthFactor > 0.0f)) {
-        std::snprintf(text, sizeof text, "%i", u / 32);
-        return;
-    }
-    int v = int(float(u % 32) / lengthFactor);
-    int w = int(128.0f / lengthFactor);
-    while (v > 1 && v % 2 == 0 && w > 1) {
-        v /= 2;
-        w /= 2;
-    }
-    std::snprintf(text, sizeof text, "%i/%i", v, w);
-}
-
 void CEnvelopeDisplay::drawGridX(CDrawContext* context, CRect& r)
 {
     CRect saved;
@@ -370,7 +341,7 @@ void CEnvelopeDisplay::drawGridX(CDrawContext* context, CRect& r)
             context->setFrameColor(fadedBy(kDisplayColor3, alpha));
             context->setFontColor(fadedBy(kDisplayTextColorDARK, alpha));
             context->line(lineX, r.top + 1.0, lineX, r.bottom - 1.0);
-            gridLabel(k, mLengthFactor, text);
+            beatGridLabel(k + 1, mLengthFactor, text);
             const double half = (context->getStringWidth(text) + 10.0) / 2.0;
             context->drawString(
                 text, CRect(lineX - half, mInnerRect.bottom, lineX + half, mInnerRect.bottom + 12.0));

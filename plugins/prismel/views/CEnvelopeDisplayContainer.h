@@ -58,8 +58,6 @@ public:
     void resetEnvelope();
 
     float getLengthFactor() const { return mLengthFactor; }
-    // The label of time-grid line k (0, 1, ...) for a length factor.
-    static void gridLabel(int line, float lengthFactor, char (&text)[32]);
 
 protected:
     void applyPostedChanges() override;

@@ -62,20 +62,7 @@ void CEnvelopeDisplay::updateEnvelopeState()
 
 void CEnvelopeDisplay::handlePointTimeChange(CEnvelopePoint* point, float& time)
 {
-    const float tempo = mTempo;
-    float d = time * tempo / kSyncTempoBase;
-    const float start = point != nullptr ? float(point->startTime) : 0.0f;
-    const float t = d + start;
-    const float steps = t / kSixteenth;
-    int n = int(steps);
-    if (steps - float(n) > 0.5f) {
-        ++n;
-    }
-    const float snapped = kSixteenth * float(n);
-    if (convertXToTime(nullptr, kSnapPixels) > std::fabs(snapped - t) && n > 0) {
-        d = snapped - start;
-    }
-    time = d * kSyncTempoBase / tempo;
+    snapSegmentEnd(point, time, kSixteenth, kSnapPixels);
     Meruv_NPointEnvelopeDisplay::handlePointTimeChange(point, time);
 }
 
@@ -130,24 +117,6 @@ void CEnvelopeDisplay::openEnvelopeMenu()
     menu->forget();
 }
 
-void CEnvelopeDisplay::gridLabel(int k, float quarters, char (&text)[32])
-{
-    const int u = int(float(k) * 4.0f * quarters);
-    if (u % 32 == 0 || !(quarters > 0.0f)) {
-        std::snprintf(text, sizeof(text), "%i", u / 32);
-        return;
-    }
-    int v = int(float(u % 32) / quarters);
-    int d = int(128.0f / quarters);
-    if (v > 1) {
-        while (v % 2 == 0 && d > 1) {
-            v /= 2;
-            d /= 2;
-        }
-    }
-    std::snprintf(text, sizeof(text), "%i/%i", v, d);
-}
-
 void CEnvelopeDisplay::drawGridX(CDrawContext* context, CRect& rect)
 {
     CRect saved;
@@ -184,7 +153,7 @@ void CEnvelopeDisplay::drawGridX(CDrawContext* context, CRect& rect)
             context->setFrameColor(fadedBy(kDisplayColor3, alpha));
             context->setFontColor(fadedBy(kDisplayTextColorDARK, alpha));
             context->line(lineX, rect.top + 1.0, lineX, rect.bottom - 1.0);
-            gridLabel(k, mLengthQuarters, text);
+            beatGridLabel(k, mLengthQuarters, text);
             const double half = (context->getStringWidth(text) + 10.0) / 2.0;
             context->drawString(
                 text, CRect(lineX - half, mInnerRect.bottom, lineX + half, mInnerRect.bottom + 12.0), true,

@@ -40,9 +40,6 @@ public:
     float getLengthQuarters() const { return mLengthQuarters; }
     int getEnvelopeIndex() const { return mEnvelopeIndex; }
 
-    // The grid label of line k (1, 2, …) for an envelope of the given length in quarter notes.
-    static void gridLabel(int k, float quarters, char (&text)[32]);
-
 private:
     void openEnvelopeMenu();
 

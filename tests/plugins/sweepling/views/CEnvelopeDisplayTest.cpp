@@ -50,7 +50,7 @@ TEST(CEnvelopeDisplayLabels, GridLabelsCountBarsAndNoteValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         char text[32];
-        CEnvelopeDisplay::gridLabel(c.k, c.quarters, text);
+        CEnvelopeDisplay::beatGridLabel(c.k, c.quarters, text);
         EXPECT_STREQ(text, c.text);
     }
 }
