@@ -1,5 +1,6 @@
 // The Centrix effect: parameters into the engine, the chunk and its damaged forms, stored IDs.
 #include "CFXCentrix.h"
+#include "../../support/EffectChunks.h"
 
 #include "../platterine/shared/CrossoverTestSupport.h"
 
@@ -44,14 +45,6 @@ Stereo render(CFXCentrix& effect, int frames)
     return out;
 }
 
-std::vector<char> chunkOf(CFXCentrix& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
-
 }   // namespace
 
 TEST(CFXCentrixTest, ParametersReachTheEngine)
@@ -74,7 +67,7 @@ TEST(CFXCentrixTest, ChunksRoundTripToIdenticalSound)
     param(*source, kMix).setValue(0.6f);
     param(*source, kStereoLevel).setValue(1.7f);
     source->reset();
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
 
     auto copy = makeEffect();
     std::vector<char> bytes = chunk;
@@ -93,7 +86,7 @@ TEST(CFXCentrixTest, DamagedChunksChangeNothing)
 {
     auto effect = makeEffect();
     param(*effect, kSplitFreq).setValue(1234.0f);
-    const std::vector<char> good = chunkOf(*effect);
+    const std::vector<char> good = EffectChunks::of(*effect);
     std::vector<std::vector<char>> cases = {{},
                                             std::vector<char>(good.begin(), good.begin() + 20),
                                             std::vector<char>(good.begin(), good.end() - 1),

@@ -1,5 +1,6 @@
 // The Hallora effect chunk: round trip, damaged chunks, send mode from host states only, rows older
 // chunks lack, stored-ID conversion.
+#include "../../support/EffectChunks.h"
 #include "CFXHallora.h"
 #include "CPropertyManager.h"
 #include "CSettingStore.h"
@@ -13,14 +14,6 @@ using namespace Hallora;
 using namespace HalloraTest;
 
 namespace {
-
-std::vector<char> chunkOf(CFXHallora& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
 
 std::vector<float> valuesOf(CFXHallora& effect)
 {
@@ -99,12 +92,12 @@ TEST(CFXHalloraChunkTest, RoundTripRendersIdentically)
                      {kMixMode, 0.0f},
                      {kWetGain, -2.5f}});
         first->getSendModeProperty()->setValue(1.0f);
-        const std::vector<char> chunk = chunkOf(*first);
+        const std::vector<char> chunk = EffectChunks::of(*first);
 
         auto second = makeEffect(rate, 256);
         load(*second, chunk);
         EXPECT_EQ(valuesOf(*second), valuesOf(*first));
-        EXPECT_EQ(chunkOf(*second), chunk);
+        EXPECT_EQ(EffectChunks::of(*second), chunk);
 
         first->reset();
         second->reset();
@@ -130,7 +123,7 @@ TEST(CFXHalloraChunkTest, DamagedChunksChangeNothing)
     auto effect = makeEffect();
     set(*effect, {{kDecay, 9.0f}, {kMix, 0.25f}, {kWetGain, 3.0f}});
     const std::vector<float> before = valuesOf(*effect);
-    const std::vector<char> good = chunkOf(*effect);
+    const std::vector<char> good = EffectChunks::of(*effect);
 
     std::vector<std::vector<char>> damaged = {{}, {'x'}};
     damaged.emplace_back(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
@@ -166,7 +159,7 @@ TEST(CFXHalloraChunkTest, SendModeComesBackFromHostStatesOnly)
     auto source = makeEffect();
     set(*source, {{kMix, 0.4f}});
     source->getSendModeProperty()->setValue(1.0f);
-    const std::vector<char> sending = chunkOf(*source);
+    const std::vector<char> sending = EffectChunks::of(*source);
 
     // A host state turns it on in a fresh instance.
     auto restored = makeEffect();

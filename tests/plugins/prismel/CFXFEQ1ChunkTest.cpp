@@ -1,4 +1,5 @@
 // The Prismel effect chunk: round trips, curves across FFT sizes, missing entries, damaged blobs.
+#include "../../support/EffectChunks.h"
 #include "CSettingStore.h"
 #include "ChunkBytes.h"
 #include "PrismelTestEffect.h"
@@ -13,14 +14,6 @@ namespace {
 
 using namespace PrismelTest;
 using Prismel::CFXFEQ1;
-
-std::vector<char> chunkOf(CFXFEQ1& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
 
 void load(CFXFEQ1& effect, std::vector<char> chunk)
 {
@@ -78,13 +71,13 @@ TEST(CFXFEQ1ChunkTest, ARoundTripRestoresEverythingAndRendersBitIdentically)
 {
     auto original = makeEffect();
     edit(*original);
-    const std::vector<char> chunk = chunkOf(*original);
+    const std::vector<char> chunk = EffectChunks::of(*original);
     auto restored = makeEffect();
     restored->setWindowType(libFX::libFXFFTEffect::kWindowHann);
     load(*restored, chunk);
     original->setWindowType(libFX::libFXFFTEffect::kWindowHann);   // not in the chunk: it stays
     EXPECT_EQ(restored->getWindowType(), libFX::libFXFFTEffect::kWindowHann);
-    EXPECT_EQ(chunkOf(*restored), chunk);
+    EXPECT_EQ(EffectChunks::of(*restored), chunk);
     EXPECT_EQ(restored->getFFTSize(), 2048);
     EXPECT_EQ(restored->getEditState()->selectedFilter.load(), 3);
     EXPECT_EQ(restored->getEditState()->editStyle[2].load(), CFXFEQ1::kEditStyleEQ);
@@ -111,7 +104,7 @@ TEST(CFXFEQ1ChunkTest, CurvesAreTakenBinForBinWhateverSizeTheyWereSavedAt)
         drawFreeCurve(*original, 1, [](int j) { return 0.1f + 0.0004f * float(j); });
         auto restored = makeEffect();
         ASSERT_TRUE(restored->setFFTSize(size == 4096 ? 1024 : 2048));
-        load(*restored, chunkOf(*original));
+        load(*restored, EffectChunks::of(*original));
         ASSERT_EQ(restored->getSpectralFilter()->binCount, size / 2);
         const Ipp32fc* saved = original->getSpectralFilter()->curves[1];
         const Ipp32fc* taken = restored->getSpectralFilter()->curves[1];
@@ -215,7 +208,7 @@ TEST(CFXFEQ1ChunkTest, DamagedBlobsChangeNothing)
 {
     auto effect = makeEffect();
     edit(*effect);
-    const std::vector<char> good = chunkOf(*effect);
+    const std::vector<char> good = EffectChunks::of(*effect);
     std::vector<std::vector<char>> damaged;
     damaged.push_back({});
     damaged.push_back(std::vector<char>(good.begin(), good.begin() + long(good.size()) / 2));
@@ -233,7 +226,7 @@ TEST(CFXFEQ1ChunkTest, DamagedBlobsChangeNothing)
         if (k == 0) {
             effect->setDataChunk(nullptr, 100);
         }
-        EXPECT_EQ(chunkOf(*effect), good);
+        EXPECT_EQ(EffectChunks::of(*effect), good);
     }
 }
 

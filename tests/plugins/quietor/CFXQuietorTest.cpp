@@ -1,6 +1,7 @@
 // Quietor::CFXQuietor: the parameter table, the chunk with de-click and shapes, bypass, and the side
 // chain keyed through the plug-in class.
 #include "CFXQuietor.h"
+#include "../../support/EffectChunks.h"
 
 #include "../../support/DamagedChunks.h"
 #include "../../support/PluginSideChainRender.h"
@@ -17,14 +18,6 @@ using Quietor::CFXQuietor;
 using namespace TestTones;
 
 namespace {
-
-std::vector<char> chunkOf(CInsertFX& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
 
 void loadChunk(CInsertFX& effect, std::vector<char> bytes, bool asPreset = false)
 {
@@ -106,14 +99,14 @@ TEST(CFXQuietorTest, ChunkRoundTripKeepsDeclickAndTheSound)
 {
     CFXQuietor edited;
     edit(edited);
-    const std::vector<char> chunk = chunkOf(edited);
+    const std::vector<char> chunk = EffectChunks::of(edited);
     CFXQuietor loaded;
     loadChunk(loaded, chunk);
     for (int row = 0; row < Quietor::kNumParams; ++row) {
         EXPECT_EQ(value(loaded, row), value(edited, row)) << row;
     }
     EXPECT_FALSE(loaded.getEngine().isDeclickOn());
-    EXPECT_EQ(chunkOf(loaded), chunk);
+    EXPECT_EQ(EffectChunks::of(loaded), chunk);
 
     // Identical renders, keyed through the side chain, from the start of playback (where the edited
     // effect's steps, too, take the de-click switched off after them).
@@ -180,13 +173,13 @@ TEST(CFXQuietorTest, DamagedChunksChangeNothing)
 {
     CFXQuietor edited;
     edit(edited);
-    const std::vector<char> good = chunkOf(edited);
+    const std::vector<char> good = EffectChunks::of(edited);
     for (const auto& [label, bytes] : DamagedChunks::of(good)) {
         SCOPED_TRACE(label);
         CFXQuietor effect;
         edit(effect);
         loadChunk(effect, bytes);
-        EXPECT_EQ(chunkOf(effect), good);
+        EXPECT_EQ(EffectChunks::of(effect), good);
         EXPECT_FALSE(effect.getEngine().isDeclickOn());
     }
 }

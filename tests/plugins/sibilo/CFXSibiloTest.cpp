@@ -1,6 +1,7 @@
 // Sibilo::CFXSibilo: the parameter table and texts, the band's order, exclusive solos, the chunk,
 // bypass, and the side chain keyed through the plug-in class.
 #include "CFXSibilo.h"
+#include "../../support/EffectChunks.h"
 
 #include "../../support/DamagedChunks.h"
 #include "../../support/PluginSideChainRender.h"
@@ -26,14 +27,6 @@ std::string valueText(Tarsis::ParameterProperty* parameter)
     char text[Tarsis::ParameterProperty::kTextBufferSize] = {};
     parameter->getStringFromValue(parameter->getCurrentValue(), text, 0);
     return text;
-}
-
-std::vector<char> chunkOf(CInsertFX& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
 }
 
 void setParameter(CInsertFX& effect, int id, float value)
@@ -151,7 +144,7 @@ TEST(CFXSibiloTest, ChunkRoundTripRestoresEveryRowAndTheSound)
 {
     CFXSibilo edited;
     edit(edited);
-    const std::vector<char> chunk = chunkOf(edited);
+    const std::vector<char> chunk = EffectChunks::of(edited);
     ASSERT_FALSE(chunk.empty());
 
     for (bool asPreset : {false, true}) {
@@ -171,7 +164,7 @@ TEST(CFXSibiloTest, ChunkRoundTripRestoresEveryRowAndTheSound)
                       edited.getParameterProperty(row)->getCurrentValue())
                 << row;
         }
-        EXPECT_EQ(chunkOf(loaded), chunk);
+        EXPECT_EQ(EffectChunks::of(loaded), chunk);
         EXPECT_EQ(loaded.getEngine().getLowTargetHz(), 9000.0f);
         EXPECT_EQ(loaded.getEngine().getHighTargetHz(), 11000.0f);
     }
@@ -198,13 +191,13 @@ TEST(CFXSibiloTest, DamagedChunksChangeNothing)
 {
     CFXSibilo edited;
     edit(edited);
-    const std::vector<char> good = chunkOf(edited);
+    const std::vector<char> good = EffectChunks::of(edited);
     for (auto& [label, bytes] : DamagedChunks::of(good)) {
         SCOPED_TRACE(label);
         CFXSibilo effect;
         edit(effect);
         effect.setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
-        EXPECT_EQ(chunkOf(effect), good);
+        EXPECT_EQ(EffectChunks::of(effect), good);
     }
 }
 

@@ -1,5 +1,6 @@
 // The Spreadmix effect: split ranges and what the host hears of them, band solo and mute, the chunk.
 #include "CFXSpreadmix.h"
+#include "../../support/EffectChunks.h"
 #include "CSettingStore.h"
 
 #include "../platterine/shared/CrossoverTestSupport.h"
@@ -80,14 +81,6 @@ Stereo render(CFXSpreadmix& effect, int frames)
         effect.process(ins, outs, time, n);
     }
     return out;
-}
-
-std::vector<char> chunkOf(CFXSpreadmix& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
 }
 
 // A chunk written by a parameter set with the table's full ranges, as an older state could hold.
@@ -281,7 +274,7 @@ TEST(CFXSpreadmixTest, ChunksRoundTripAndClearSoloAndMute)
         param(*source, id).setValue(value);
     }
     source->handleSoloMutes(0, true, -1, false);
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
 
     auto copy = makeEffect();
     copy->handleSoloMutes(-1, false, 1, true);
@@ -309,7 +302,7 @@ TEST(CFXSpreadmixTest, DamagedChunksChangeNothing)
     auto effect = makeEffect();
     param(*effect, kMix).setValue(0.25f);
     param(*effect, kSplitFreq2).setValue(2000.0f);
-    const std::vector<char> good = chunkOf(*effect);
+    const std::vector<char> good = EffectChunks::of(*effect);
     auto damaged = [&good](size_t cut, int flip) {
         std::vector<char> bytes(good.begin(), good.begin() + long(std::min(cut, good.size())));
         if (flip >= 0 && size_t(flip) < bytes.size()) {

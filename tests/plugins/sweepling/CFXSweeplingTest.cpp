@@ -1,5 +1,6 @@
 // The Sweepling effect: parameter relations, the effect chunk and its damaged forms.
 #include "CFXSweepling.h"
+#include "../../support/EffectChunks.h"
 #include "CSettingStore.h"
 #include "SweeplingEffectRender.h"
 
@@ -37,19 +38,11 @@ Stereo renderEffect(CFXSweepling& effect, double startSample, int frames = 24000
     return SweeplingTest::renderEffect(effect, SweeplingTest::noise(frames), startSample);
 }
 
-std::vector<char> chunkOf(CFXSweepling& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
-
 // Rebuilds a chunk from selected entries of another, with extra entries appended.
 std::vector<char> rebuiltChunk(CFXSweepling& effect, const std::vector<const char*>& keep,
                                void (*extra)(CSettingStore&) = nullptr)
 {
-    std::vector<char> original = chunkOf(effect);
+    std::vector<char> original = EffectChunks::of(effect);
     CSettingStore in;
     in.setSettings(original.data(), long(original.size()));
     CSettingStore out;
@@ -141,7 +134,7 @@ TEST(CFXSweeplingTest, SyncSwitchConvertsBetweenRateAndDivision)
     param(*effect, kLFO2Sync).setValue(0.0f);
     param(*effect, kLFO2Rate).setValue(9.0f);
     param(*effect, kLFO2RateSynced).setValue(3.0f);
-    std::vector<char> chunk = chunkOf(*effect);
+    std::vector<char> chunk = EffectChunks::of(*effect);
     auto other = makeEffect(44100.0f);
     other->setDataChunk(chunk.data(), long(chunk.size()));
     EXPECT_NEAR(param(*other, kLFO2Rate).getCurrentValue(), 9.0f, 1e-4f);
@@ -230,7 +223,7 @@ TEST(CFXSweeplingTest, ChunkRoundTripGivesAnIdenticalRender)
 {
     auto stored = makeEffect();
     editEverything(*stored);
-    const std::vector<char> chunk = chunkOf(*stored);
+    const std::vector<char> chunk = EffectChunks::of(*stored);
 
     auto loaded = makeEffect();
     std::vector<char> bytes = chunk;
@@ -245,12 +238,12 @@ TEST(CFXSweeplingTest, ChunkRoundTripGivesAnIdenticalRender)
         EXPECT_EQ(param(*loaded, id).getCurrentValue(), param(*stored, id).getCurrentValue()) << id;
     }
     // Saved again, the same bytes; and the effect's own blob handed straight back reads the same.
-    EXPECT_EQ(chunkOf(*loaded), chunk);
+    EXPECT_EQ(EffectChunks::of(*loaded), chunk);
     char* own = nullptr;
     long ownLength = 0;
     loaded->getDataChunk(&own, ownLength);
     loaded->setDataChunk(own, ownLength);
-    EXPECT_EQ(chunkOf(*loaded), chunk);
+    EXPECT_EQ(EffectChunks::of(*loaded), chunk);
 
     stored->reset();
     loaded->reset();
@@ -321,7 +314,7 @@ TEST(CFXSweeplingTest, EnvelopeEntriesHoldOnlyWhatTheirLengthHolds)
 {
     auto source = makeEffect();
     editEverything(*source);
-    std::vector<char> original = chunkOf(*source);
+    std::vector<char> original = EffectChunks::of(*source);
     CSettingStore store;
     store.setSettings(original.data(), long(original.size()));
     void* data = nullptr;
@@ -411,7 +404,7 @@ TEST(CFXSweeplingTest, StoredIDsFromOlderVersions)
     param(*source, kMix).setValue(0.25f);
     param(*source, kLPCutoff).setValue(900.0f);
     source->getPropertyManager()->getProperty("Mix")->setID("#FX#kPad3FX2_Mix");
-    std::vector<char> bytes = chunkOf(*source);
+    std::vector<char> bytes = EffectChunks::of(*source);
     auto effect = makeEffect();
     effect->setDataChunk(bytes.data(), long(bytes.size()));
     EXPECT_EQ(param(*effect, kMix).getCurrentValue(), 0.25f);
@@ -426,7 +419,7 @@ TEST(CFXSweeplingTest, DamagedChunksChangeNothing)
 {
     auto source = makeEffect();
     editEverything(*source);
-    const std::vector<char> good = chunkOf(*source);
+    const std::vector<char> good = EffectChunks::of(*source);
     std::vector<std::vector<char>> damaged = {
         {},
         std::vector<char>(good.begin(), good.begin() + long(good.size() / 2)),
@@ -442,10 +435,10 @@ TEST(CFXSweeplingTest, DamagedChunksChangeNothing)
         SCOPED_TRACE(k);
         auto effect = makeEffect();
         editEverything(*effect);
-        const std::vector<char> before = chunkOf(*effect);
+        const std::vector<char> before = EffectChunks::of(*effect);
         std::vector<char> bytes = damaged[k];
         effect->setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
-        EXPECT_EQ(chunkOf(*effect), before);
+        EXPECT_EQ(EffectChunks::of(*effect), before);
         const Stereo out = renderEffect(*effect, 0.0, 4800);
         for (float v : out.left) {
             ASSERT_TRUE(std::isfinite(v));

@@ -1,5 +1,6 @@
 // The Sweepling's factory presets as the build wrote them: all 44 in their five categories, each
 // loads, survives a save and load unchanged, and audibly does something to noise at 120 BPM.
+#include "../../support/EffectChunks.h"
 #include "CFXSweepling.h"
 #include "CSinglePresetFile.h"
 #include "SweeplingEffectRender.h"
@@ -44,14 +45,6 @@ std::vector<fs::path> presetFiles()
     return files;
 }
 
-std::vector<char> chunkOf(CFXSweepling& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
-
 }   // namespace
 
 TEST(SweeplingFactoryPresetsTest, FortyFourPresetsInFiveCategories)
@@ -85,7 +78,7 @@ TEST(SweeplingFactoryPresetsTest, EachLoadsRoundTripsAndAudiblyWorksOnNoise)
         auto again = makeEffect();
         Meruv::CSinglePresetFile rereader;
         ASSERT_TRUE(rereader.loadFromFile(again.get(), scratch.c_str()));
-        EXPECT_EQ(chunkOf(*again), chunkOf(*effect));
+        EXPECT_EQ(EffectChunks::of(*again), EffectChunks::of(*effect));
 
         const StereoBlock dry = noise(kFrames, 5);
         const StereoBlock wet = renderEffect(*effect, dry);

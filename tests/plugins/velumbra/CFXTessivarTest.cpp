@@ -1,6 +1,7 @@
 // The Velumbra effect: table, value texts, the solo rule, latency, presets and the effect chunk
 // with its damaged forms.
 #include "CFXTessivar.h"
+#include "../../support/EffectChunks.h"
 #include "CFXGenericEditor.h"
 #include "CSettingStore.h"
 #include "CSinglePresetFile.h"
@@ -25,14 +26,6 @@ std::string textOf(CFXTessivar& effect, int row, float value)
     char text[Tarsis::ParameterProperty::kTextBufferSize];
     effect.getParameterProperty(row)->getStringFromValue(value, text, 0);
     return text;
-}
-
-std::vector<char> chunkOf(CFXTessivar& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
 }
 
 std::vector<float> valuesOf(CFXTessivar& effect)
@@ -221,13 +214,13 @@ TEST(CFXTessivarTest, ChunkRoundTripRendersIdentically)
                  {kVibratoAmount, 0.4f},
                  {kVibratoRate, 3.0f},
                  {kB2Solo, 1.0f}});
-    const std::vector<char> chunk = chunkOf(*first);
+    const std::vector<char> chunk = EffectChunks::of(*first);
 
     auto second = makeEffect(48000.0f, 256);
     std::vector<char> copy = chunk;
     second->setDataChunk(copy.data(), static_cast<long>(copy.size()));
     EXPECT_EQ(valuesOf(*second), valuesOf(*first));
-    EXPECT_EQ(chunkOf(*second), chunk);
+    EXPECT_EQ(EffectChunks::of(*second), chunk);
     EXPECT_EQ(second->getEngine()->getSTFTEngine()->getFFTSize(), 2048);
     EXPECT_EQ(second->getEngine()->getSTFTEngine()->getOverlap(), 16);
 
@@ -255,7 +248,7 @@ TEST(CFXTessivarTest, DamagedChunksChangeNothing)
     CFXTessivar effect;
     set(effect, {{kB1Transpose, 3.0f}, {kMix, 0.25f}, {kFFTSize, 4.0f}});
     const std::vector<float> before = valuesOf(effect);
-    const std::vector<char> good = chunkOf(effect);
+    const std::vector<char> good = EffectChunks::of(effect);
 
     std::vector<std::vector<char>> damaged;
     damaged.push_back({});

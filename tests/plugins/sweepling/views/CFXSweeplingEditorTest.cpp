@@ -1,5 +1,6 @@
 // The Sweepling editor headless: pages and tabs, the envelope length menus, preset loads, the audio
 // thread's hand-over, the page stored in the chunk, and mouse edits heard in the rendered audio.
+#include "../../../support/EffectChunks.h"
 #include "../../../support/LabelledBackground.h"
 #include "CDataBrowserView.h"
 #include "CEQDisplay.h"
@@ -23,14 +24,6 @@ using Meruv::CPoint;
 using Meruv::CRect;
 
 namespace {
-
-std::vector<char> chunkOf(CFXSweepling& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
 
 CModPageListView* matrixPageOf(Meruv::CViewContainer* page)
 {
@@ -105,7 +98,7 @@ TEST_F(EditorFixture, PresetLoadRedrawsEnvelopesAndMenusButKeepsThePage)
     other->getParameterProperty(kEnv1Length)->setValue(2.0f);   // 1/4
     other->reverseEnvelope(0);
     effect->setIndependentPlayState(false);   // behind the editor's back
-    const std::vector<char> chunk = chunkOf(*other);
+    const std::vector<char> chunk = EffectChunks::of(*other);
     effect->beginSetPreset();
     effect->setDataChunk(const_cast<char*>(chunk.data()), long(chunk.size()));
     effect->endSetPreset();
@@ -119,12 +112,12 @@ TEST_F(EditorFixture, PresetLoadRedrawsEnvelopesAndMenusButKeepsThePage)
 TEST_F(EditorFixture, ActivePageTravelsInTheChunkButNotInPresets)
 {
     clickTab(2);
-    const std::vector<char> withPage = chunkOf(*effect);
+    const std::vector<char> withPage = EffectChunks::of(*effect);
 
     // A project restored into an effect without editor: the page waits for the editor.
     auto restored = std::make_unique<CFXSweepling>();
     restored->setDataChunk(const_cast<char*>(withPage.data()), long(withPage.size()));
-    EXPECT_EQ(chunkOf(*restored), withPage);
+    EXPECT_EQ(EffectChunks::of(*restored), withPage);
     auto* restoredEditor = static_cast<CFXSweeplingEditor*>(restored->getEditor());
     EXPECT_EQ(restoredEditor->getActiveDisplay(), 2);
 
@@ -139,7 +132,7 @@ TEST_F(EditorFixture, ActivePageTravelsInTheChunkButNotInPresets)
 
     // An effect that never made an editor writes no page.
     auto plain = std::make_unique<CFXSweepling>();
-    const std::vector<char> without = chunkOf(*plain);
+    const std::vector<char> without = EffectChunks::of(*plain);
     EXPECT_EQ(std::search(without.begin(), without.end(), std::begin("ACTIVE_DISPLAY"),
                           std::end("ACTIVE_DISPLAY") - 1),
               without.end());
