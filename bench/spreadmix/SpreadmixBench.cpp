@@ -1,6 +1,7 @@
 // One Spreadmix instance (four bands, 24 dB per octave) processing one second of stereo audio at
 // 48 kHz in the host block sizes given. The "realtime" counter is how many seconds of audio one
 // second of processing handles (goal: at least 200 at 512-sample blocks).
+#include "../support/InstanceBench.h"
 #include "CFXSpreadmix.h"
 
 #include <benchmark/benchmark.h>
@@ -34,14 +35,10 @@ void SpreadmixOneSecond(benchmark::State& state)
     }
     Tarsis::CHostTimeInfo time;
     for (auto _ : state) {
-        for (int start = 0; start + block <= kRate; start += block) {
-            float* in[2] = {left.data() + start, right.data() + start};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            effect.process(in, out, time, block);
-        }
+        InstanceBench::playEffectSecond(effect, block, float(kRate), left, right, outLeft, outRight, time);
         benchmark::DoNotOptimize(outLeft.data());
     }
-    state.counters["realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    InstanceBench::countRealtime(state);
     state.SetLabel("one second of stereo audio at 48 kHz");
 }
 
