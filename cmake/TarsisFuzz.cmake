@@ -32,7 +32,8 @@ endfunction()
 # tarsis_chunk_fuzz_target(<Name> LINK <targets…> [INSTRUMENT <libraries…>])
 # The fuzz target <Name>ChunkFuzz (fuzz/<Name>ChunkFuzz.cpp) of a product's effect chunk reader, seeded
 # by <Name>ChunkSeedWriter (fuzz/<Name>ChunkSeedWriter.cpp, linked with the same targets), which
-# writes the chunk of an edited effect. INSTRUMENT defaults to the first LINK target.
+# writes the chunk of an edited effect; both find the shared fuzzing helpers (tests/fuzz). INSTRUMENT
+# defaults to the first LINK target.
 function(tarsis_chunk_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "LINK;INSTRUMENT" ${ARGN})
   if(NOT TARSIS_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -46,6 +47,8 @@ function(tarsis_chunk_fuzz_target name)
   target_link_libraries(${writer} PRIVATE ${ARG_LINK})
   tarsis_fuzz_target(${name}ChunkFuzz SOURCES fuzz/${name}ChunkFuzz.cpp LINK ${ARG_LINK} INSTRUMENT ${ARG_INSTRUMENT}
     SEED_COMMAND $<TARGET_FILE:${writer}> SEED_DEPENDS ${writer})
+  target_include_directories(${writer} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)
+  target_include_directories(${name}ChunkFuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)
 endfunction()
 
 # Writes fuzz-targets.txt: one line per target, tab-separated: name, program, seed command.

@@ -71,27 +71,46 @@ tresult CVst3Plugin::setActive(bool active)
     return result;
 }
 
-std::vector<float> CVst3Plugin::renderLeft(const std::vector<float>& signal, int32 block,
-                                           IParameterChanges* changes, const std::vector<float>* sideChain)
+CVst3Plugin::Rendered CVst3Plugin::render(const std::vector<float>& signal, int32 block,
+                                          IParameterChanges* changes, const std::vector<float>* sideChain,
+                                          const ProcessContext* transport)
 {
     std::vector<float> inLeft(signal), inRight(signal);
     std::vector<float> keyLeft, keyRight;
     if (sideChain != nullptr) {
         keyLeft = keyRight = *sideChain;
     }
-    std::vector<float> left(signal.size()), right(signal.size());
+    Rendered rendered{std::vector<float>(signal.size()), std::vector<float>(signal.size())};
     for (size_t at = 0; at < signal.size(); at += size_t(block)) {
         const auto n = int32(std::min<size_t>(size_t(block), signal.size() - at));
         float* in[2] = {inLeft.data() + at, inRight.data() + at};
-        float* out[2] = {left.data() + at, right.data() + at};
+        float* out[2] = {rendered.left.data() + at, rendered.right.data() + at};
+        ProcessContext context{};
+        if (transport != nullptr) {
+            context = *transport;
+            context.projectTimeSamples += TSamples(at);
+            context.projectTimeMusic += double(at) * context.tempo / (60.0 * context.sampleRate);
+        }
+        ProcessContext* blockContext = transport != nullptr ? &context : nullptr;
+        IParameterChanges* blockChanges = at == 0 ? changes : nullptr;
+        tresult result;
         if (sideChain != nullptr) {
             float* key[2] = {keyLeft.data() + at, keyRight.data() + at};
-            processWithSideChain(in, key, out, n, at == 0 ? changes : nullptr);
+            result = processWithSideChain(in, key, out, n, blockChanges, blockContext);
         } else {
-            process(in, out, n, at == 0 ? changes : nullptr);
+            result = process(in, out, n, blockChanges, blockContext);
+        }
+        if (result != kResultOk && rendered.result == kResultOk) {
+            rendered.result = result;
         }
     }
-    return left;
+    return rendered;
+}
+
+std::vector<float> CVst3Plugin::renderLeft(const std::vector<float>& signal, int32 block,
+                                           IParameterChanges* changes, const std::vector<float>* sideChain)
+{
+    return render(signal, block, changes, sideChain).left;
 }
 
 tresult CVst3Plugin::process(float** in, float** out, int32 frames, IParameterChanges* changes,

@@ -46,9 +46,20 @@ public:
     tresult processWithSideChain(float** in, float** sideChain, float** out, int32 frames,
                                  IParameterChanges* changes = nullptr, ProcessContext* context = nullptr);
 
+    // Both outputs of a render, and the first block result that was not kResultOk (kResultOk when
+    // every block's was).
+    struct Rendered
+    {
+        std::vector<float> left, right;
+        tresult result = kResultOk;
+    };
     // Runs one signal through both channels in blocks of block frames (the last one shorter), the
-    // changes with the first block; answers output 0. With a side chain given, a second input bus
-    // carries it on both channels.
+    // changes with the first block. With a side chain given, a second input bus carries it on both
+    // channels. With a transport given, each block gets it moved on to the block's start (in samples,
+    // and in quarter notes at its tempo and rate).
+    Rendered render(const std::vector<float>& signal, int32 block, IParameterChanges* changes = nullptr,
+                    const std::vector<float>* sideChain = nullptr, const ProcessContext* transport = nullptr);
+    // render's output 0.
     std::vector<float> renderLeft(const std::vector<float>& signal, int32 block,
                                   IParameterChanges* changes = nullptr,
                                   const std::vector<float>* sideChain = nullptr);

@@ -1,12 +1,11 @@
 // The Quarvo Centrix library through our AAX test host.
+#include "AaxStereoWidth.h"
 #include "CAaxInstance.h"
 #include "CAaxModule.h"
 #include "CPropertyManager.h"
 #include "CSettingStore.h"
 #include "CentrixParameters.h"
 #include "EffectChunks.h"
-
-#include "../../../support/StereoWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +15,6 @@
 using namespace TarsisAaxHost;
 
 namespace {
-
-float renderWidth(CAaxInstance& instance, int frames, int settle)
-{
-    return TestSignals::widestDifference(
-        [&instance](const float* inL, const float* inR, float* outL, float* outR, int n) {
-            instance.input(0).assign(inL, inL + n);
-            instance.input(1).assign(inR, inR + n);
-            instance.process(n);
-            std::copy_n(instance.output(0).begin(), n, outL);
-            std::copy_n(instance.output(1).begin(), n, outR);
-        },
-        frames, settle);
-}
 
 // The library loaded and described once per test.
 class CentrixAaxHostTest : public ::testing::Test

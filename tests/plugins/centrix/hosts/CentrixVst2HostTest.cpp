@@ -1,31 +1,12 @@
 // The Quarvo Centrix library through our VST 2 test host.
 #include "CVst2Host.h"
-
-#include "../../../support/StereoWidth.h"
+#include "Vst2StereoWidth.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using Vst2TestHost::CVst2Host;
-
-namespace {
-
-float renderWidth(CVst2Host& host, int frames, int settle)
-{
-    return TestSignals::widestDifference(
-        [&host](const float* inL, const float* inR, float* outL, float* outR, int n) {
-            std::vector<std::vector<float>> in = {std::vector<float>(inL, inL + n),
-                                                  std::vector<float>(inR, inR + n)};
-            std::vector<std::vector<float>> out(2, std::vector<float>(size_t(n)));
-            host.process(in, out, n);
-            std::copy(out[0].begin(), out[0].end(), outL);
-            std::copy(out[1].begin(), out[1].end(), outR);
-        },
-        frames, settle);
-}
-
-}   // namespace
 
 TEST(CentrixVst2HostTest, LoadsProcessesAndRestoresItsChunk)
 {

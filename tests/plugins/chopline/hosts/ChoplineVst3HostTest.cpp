@@ -9,26 +9,19 @@ using namespace ChoplineHostTest;
 
 namespace {
 
-// Renders the signal on both channels in host blocks with the transport playing from the start.
-std::vector<float> renderPlaying(CVst3Plugin& plugin, std::vector<float> signal, int32 block,
+// Renders the signal on both channels in host blocks with the transport playing from the start;
+// every block must be taken.
+std::vector<float> renderPlaying(CVst3Plugin& plugin, const std::vector<float>& signal, int32 block,
                                  CParameterChanges* changes = nullptr)
 {
-    std::vector<float> left(signal.size()), right(signal.size());
-    std::vector<float> inRight = signal;
-    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
-        const auto n = int32(std::min<size_t>(size_t(block), signal.size() - at));
-        ProcessContext context{};
-        context.state =
-            ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid;
-        context.sampleRate = kRate;
-        context.tempo = 120.0;
-        context.projectTimeSamples = TSamples(at);
-        context.projectTimeMusic = double(at) * 2.0 / kRate;
-        float* in[2] = {signal.data() + at, inRight.data() + at};
-        float* out[2] = {left.data() + at, right.data() + at};
-        EXPECT_EQ(plugin.process(in, out, n, at == 0 ? changes : nullptr, &context), kResultOk);
-    }
-    return left;
+    ProcessContext transport{};
+    transport.state =
+        ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid;
+    transport.sampleRate = kRate;
+    transport.tempo = 120.0;
+    const CVst3Plugin::Rendered out = plugin.render(signal, block, changes, nullptr, &transport);
+    EXPECT_EQ(out.result, kResultOk);
+    return out.left;
 }
 
 }   // namespace

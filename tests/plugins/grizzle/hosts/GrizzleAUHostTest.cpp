@@ -26,11 +26,8 @@ TEST(GrizzleAUHostTest, EntryDescribesAndFuzzes)
         ASSERT_EQ(host.get(kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, 3, info), noErr);
         EXPECT_STREQ(info.name, "EQ 1 Gain");
         EXPECT_EQ(AudioUnitSetParameter(host.unit(), 1, kAudioUnitScope_Global, 0, 500.0f, 0), noErr);
-        std::vector<float> left;
-        for (size_t at = 0; at < quiet.size(); at += 512) {
-            ASSERT_EQ(host.render(512), noErr);
-            left.insert(left.end(), host.mOutput[0].begin(), host.mOutput[0].end());
-        }
+        const std::vector<float> left = host.renderLeft(quiet.size(), 512);
+        ASSERT_EQ(left.size(), quiet.size());   // every render succeeded
         EXPECT_NEAR(GrizzleTest::peak(left, 35280), 0.5f, 1e-3f);
         AudioUnitUninitialize(host.unit());
         host.close();

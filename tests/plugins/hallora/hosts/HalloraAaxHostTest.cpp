@@ -1,31 +1,13 @@
 // The Quarvo Hallora library through our AAX test host.
+#include "AaxStereoWidth.h"
 #include "CAaxInstance.h"
 #include "CAaxModule.h"
-
-#include "../../../support/StereoWidth.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace TarsisAaxHost;
-
-namespace {
-
-float renderWidth(CAaxInstance& instance, int frames, int settle)
-{
-    return TestSignals::widestDifference(
-        [&instance](const float* inL, const float* inR, float* outL, float* outR, int n) {
-            instance.input(0).assign(inL, inL + n);
-            instance.input(1).assign(inR, inR + n);
-            instance.process(n);
-            std::copy_n(instance.output(0).begin(), n, outL);
-            std::copy_n(instance.output(1).begin(), n, outR);
-        },
-        frames, settle);
-}
-
-}   // namespace
 
 TEST(HalloraAaxHostTest, DescribesProcessesAndRestoresItsState)
 {

@@ -1,8 +1,8 @@
 // The Quarvo Hallora bundle through our VST 3 test host: parameters, latency at the host's rate,
 // sound, state.
 #include "CVst3Plugin.h"
+#include "Vst3StereoWidth.h"
 
-#include "../../../support/StereoWidth.h"
 #include "../HalloraTestSignals.h"
 
 #include <gtest/gtest.h>
@@ -13,29 +13,13 @@ using namespace TarsisTestHost;
 
 namespace {
 
-std::vector<float> renderLeft(CVst3Plugin& plugin, std::vector<float> input, int32 block,
+// Every block must be taken.
+std::vector<float> renderLeft(CVst3Plugin& plugin, const std::vector<float>& input, int32 block,
                               CParameterChanges* changes = nullptr)
 {
-    std::vector<float> left(input.size()), right(input.size());
-    std::vector<float> inRight = input;
-    for (size_t at = 0; at < input.size(); at += size_t(block)) {
-        const auto n = int32(std::min<size_t>(size_t(block), input.size() - at));
-        float* in[2] = {input.data() + at, inRight.data() + at};
-        float* outs[2] = {left.data() + at, right.data() + at};
-        EXPECT_EQ(plugin.process(in, outs, n, at == 0 ? changes : nullptr), kResultOk);
-    }
-    return left;
-}
-
-float renderWidth(CVst3Plugin& plugin, int frames, int settle)
-{
-    return TestSignals::widestDifference(
-        [&plugin](const float* inL, const float* inR, float* outL, float* outR, int n) {
-            float* in[2] = {const_cast<float*>(inL), const_cast<float*>(inR)};
-            float* out[2] = {outL, outR};
-            EXPECT_EQ(plugin.process(in, out, n, nullptr), kResultOk);
-        },
-        frames, settle);
+    const CVst3Plugin::Rendered out = plugin.render(input, block, changes);
+    EXPECT_EQ(out.result, kResultOk);
+    return out.left;
 }
 
 }   // namespace

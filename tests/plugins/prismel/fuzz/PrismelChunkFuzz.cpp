@@ -3,7 +3,6 @@
 // a host chunk or a preset. The effect must survive any of it and still process finite audio.
 #include "CFXFEQ1.h"
 #include "CSettingStore.h"
-#include "ChoplineFuzzHome.h"
 #include "EffectChunkFuzzing.h"
 #include "PrismelFuzzEntries.h"
 
@@ -13,7 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    ChoplineFuzz::useOwnHome();
+    EffectChunkFuzzing::useOwnHome("prismel-fuzz");
     return 0;
 }
 

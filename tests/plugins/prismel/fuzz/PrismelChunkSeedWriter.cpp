@@ -4,7 +4,7 @@
 // Usage: PrismelChunkSeedWriter <folder>
 #include "CFXFEQ1.h"
 #include "CSettingStore.h"
-#include "ChoplineFuzzHome.h"
+#include "EffectChunkFuzzing.h"
 #include "PrismelFuzzEntries.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
-    ChoplineFuzz::useOwnHome();
+    EffectChunkFuzzing::useOwnHome("prismel-fuzz");
     Prismel::CFXFEQ1 effect;
     effect.setFFTSize(2048);
     std::vector<float> curve(1025);

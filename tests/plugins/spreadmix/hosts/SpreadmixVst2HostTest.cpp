@@ -1,39 +1,10 @@
 // The Quarvo Spreadmix library through our VST 2 test host.
 #include "CVst2Host.h"
-
-#include "../../../support/StereoWidth.h"
+#include "Vst2StereoWidth.h"
 
 #include <gtest/gtest.h>
 
 using Vst2TestHost::CVst2Host;
-
-namespace {
-
-float renderWidth(CVst2Host& host, int frames, int settle)
-{
-    return TestSignals::widestDifference(
-        [&host](const float* inL, const float* inR, float* outL, float* outR, int n) {
-            std::vector<std::vector<float>> in = {std::vector<float>(inL, inL + n),
-                                                  std::vector<float>(inR, inR + n)};
-            std::vector<std::vector<float>> out(2, std::vector<float>(size_t(n)));
-            host.process(in, out, n);
-            std::copy(out[0].begin(), out[0].end(), outL);
-            std::copy(out[1].begin(), out[1].end(), outR);
-        },
-        frames, settle);
-}
-
-int indexOf(CVst2Host& host, const char* shortName)
-{
-    for (VstInt32 i = 0; i < host.effect()->numParams; ++i) {
-        if (host.text(effGetParamName, i) == shortName) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-}   // namespace
 
 TEST(SpreadmixVst2HostTest, LoadsProcessesAndRestoresItsChunk)
 {
@@ -43,9 +14,9 @@ TEST(SpreadmixVst2HostTest, LoadsProcessesAndRestoresItsChunk)
     EXPECT_EQ(effect->uniqueID, vstFourCC('Q', 's', 'p', 'X'));
     EXPECT_EQ(effect->numParams, 22);   // 17 automatable rows and the shell's five
     host.start(48000.0f, 512);
-    EXPECT_EQ(indexOf(host, "BandCount"), -1);
+    EXPECT_EQ(host.parameterIndex("BandCount"), -1);
     for (const char* side : {"SideLvl B1", "SideLvl B2", "SideLvl B3", "SideLvl B4"}) {
-        const int index = indexOf(host, side);
+        const int index = host.parameterIndex(side);
         ASSERT_GE(index, 0) << side;
         host.setParameter(index, 0.0f);
     }

@@ -4,30 +4,13 @@
 #include "CVst3Plugin.h"
 
 #include "../../../support/BypassSwitchSteps.h"
-#include "../../../support/StereoWidth.h"
+#include "Vst3StereoWidth.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace TarsisTestHost;
-
-namespace {
-
-// Host automation, when given, arrives with the first block.
-float renderWidth(CVst3Plugin& plugin, int frames, int settle, CParameterChanges* changes = nullptr)
-{
-    return TestSignals::widestDifference(
-        [&plugin, &changes](const float* inL, const float* inR, float* outL, float* outR, int n) {
-            float* in[2] = {const_cast<float*>(inL), const_cast<float*>(inR)};
-            float* out[2] = {outL, outR};
-            EXPECT_EQ(plugin.process(in, out, n, changes), kResultOk);
-            changes = nullptr;
-        },
-        frames, settle);
-}
-
-}   // namespace
 
 TEST(SpreadmixVst3HostTest, LoadsProcessesRestoresAndAnnouncesRangeChangesFromItsRunLoop)
 {

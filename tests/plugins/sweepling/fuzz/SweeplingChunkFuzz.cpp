@@ -4,6 +4,7 @@
 // process finite audio.
 #include "CFXSweepling.h"
 #include "CSettingStore.h"
+#include "EffectChunkFuzzing.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,27 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-namespace {
-
-// Hands out the input piece by piece; an exhausted input gives empty pieces.
-struct Reader
-{
-    const uint8_t* data;
-    size_t size;
-
-    std::vector<uint8_t> take(size_t wanted)
-    {
-        const size_t n = wanted < size ? wanted : size;
-        std::vector<uint8_t> piece(data, data + n);
-        data += n;
-        size -= n;
-        return piece;
-    }
-    uint8_t byte() { return size > 0 ? take(1)[0] : 0; }
-};
-
-}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -42,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return made;
     }();
 
-    Reader reader{data, size};
+    EffectChunkFuzzing::InputReader reader{data, size};
     const uint8_t flags = reader.byte();
     CSettingStore store;
     if (flags & 1) {

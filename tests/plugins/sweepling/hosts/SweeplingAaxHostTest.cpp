@@ -8,23 +8,7 @@
 using namespace TarsisAaxHost;
 using namespace SweeplingHostTest;
 
-namespace {
-
-std::vector<float> renderLeft(CAaxInstance& instance, const std::vector<float>& signal, int block = 512)
-{
-    std::vector<float> left;
-    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
-        const int n = int(std::min<size_t>(size_t(block), signal.size() - at));
-        for (int c = 0; c < instance.inputChannels(); ++c) {
-            instance.input(c).assign(signal.begin() + long(at), signal.begin() + long(at) + n);
-        }
-        instance.process(n);
-        left.insert(left.end(), instance.output(0).begin(), instance.output(0).begin() + n);
-    }
-    return left;
-}
-
-}   // namespace
+namespace {}   // namespace
 
 TEST(SweeplingAaxHostTest, DescribesProcessesAndRestoresItsState)
 {
@@ -43,17 +27,17 @@ TEST(SweeplingAaxHostTest, DescribesProcessesAndRestoresItsState)
     EXPECT_NE(std::find(ids.begin(), ids.end(), "LPCutoff"), ids.end());
     EXPECT_EQ(std::find(ids.begin(), ids.end(), "TimeOffset"), ids.end());
 
-    const std::vector<float> pulse = renderLeft(instance, impulse(4096));
+    const std::vector<float> pulse = instance.renderLeft(impulse(4096));
     ASSERT_GT(instance.mLatency, 0);
     EXPECT_EQ(peakIndex(pulse), size_t(instance.mLatency));
 
     ASSERT_EQ(instance.setParameter("LPCutoff", 0.1), AAX_SUCCESS);
-    EXPECT_LT(absMaxFrom(renderLeft(instance, sine(48000, 8000.0, 48000.0)), 24000), 0.01f);
+    EXPECT_LT(absMaxFrom(instance.renderLeft(sine(48000, 8000.0, 48000.0)), 24000), 0.01f);
 
     const std::vector<ChunkRecord> state = instance.saveState();
     ASSERT_FALSE(state.empty());
     CAaxInstance second(effect, effect.components[2]);
     ASSERT_TRUE(second.isReady());
     ASSERT_EQ(second.restoreState(state), AAX_SUCCESS);
-    EXPECT_LT(absMaxFrom(renderLeft(second, sine(48000, 8000.0, 48000.0)), 24000), 0.01f);
+    EXPECT_LT(absMaxFrom(second.renderLeft(sine(48000, 8000.0, 48000.0)), 24000), 0.01f);
 }

@@ -12,31 +12,6 @@ namespace {
 
 using Channels = std::vector<std::vector<float>>;
 
-Channels render(CVst2Host& host, const std::vector<float>& signal, VstInt32 block)
-{
-    Channels result(2, std::vector<float>(signal.size()));
-    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
-        const auto frames = VstInt32(std::min<size_t>(size_t(block), signal.size() - at));
-        Channels in(2, std::vector<float>(signal.begin() + long(at), signal.begin() + long(at) + frames));
-        Channels out(2, std::vector<float>(size_t(frames)));
-        host.process(in, out, frames);
-        for (size_t c = 0; c < 2; ++c) {
-            std::copy(out[c].begin(), out[c].end(), result[c].begin() + long(at));
-        }
-    }
-    return result;
-}
-
-int indexOf(CVst2Host& host, const char* shortName)
-{
-    for (VstInt32 i = 0; i < host.effect()->numParams; ++i) {
-        if (host.text(effGetParamName, i) == shortName) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 }   // namespace
 
 TEST(SweeplingVst2HostTest, LoadsProcessesAndRestoresItsChunk)
@@ -53,17 +28,17 @@ TEST(SweeplingVst2HostTest, LoadsProcessesAndRestoresItsChunk)
     host.start(48000.0f, 512);
 
     const std::vector<float> pulse = impulse(4096);
-    Channels out = render(host, pulse, 512);
+    Channels out = host.render(pulse, 512);
     EXPECT_GT(effect->initialDelay, 0);
     EXPECT_EQ(peakIndex(out[0]), size_t(effect->initialDelay));
     EXPECT_EQ(peakIndex(out[1]), size_t(effect->initialDelay));
 
-    const int cutoff = indexOf(host, "LPCutoff");
+    const int cutoff = host.parameterIndex("LPCutoff");
     ASSERT_GE(cutoff, 0);
     host.setParameter(cutoff, 0.1f);
-    out = render(host, sine(48000, 8000.0, 48000.0), 512);
+    out = host.render(sine(48000, 8000.0, 48000.0), 512);
     EXPECT_LT(absMaxFrom(out[0], 24000), 0.01f);
-    const int mix = indexOf(host, "Mix");
+    const int mix = host.parameterIndex("Mix");
     ASSERT_GE(mix, 0);
     host.setParameter(mix, 0.6f);
 
@@ -79,6 +54,6 @@ TEST(SweeplingVst2HostTest, LoadsProcessesAndRestoresItsChunk)
     // Saved again, the same bytes; and the restored instance filters as the first one did.
     EXPECT_EQ(second.chunk(false), chunk);
     // Mix 0.6: the wet part is damped, 40 % of the dry sine remains.
-    out = render(second, sine(48000, 8000.0, 48000.0), 512);
+    out = second.render(sine(48000, 8000.0, 48000.0), 512);
     EXPECT_NEAR(absMaxFrom(out[0], 24000), 0.1f, 0.015f);
 }

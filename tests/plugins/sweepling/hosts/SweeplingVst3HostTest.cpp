@@ -9,22 +9,12 @@ using namespace SweeplingHostTest;
 
 namespace {
 
-struct Rendered
+// Every block must be taken.
+CVst3Plugin::Rendered render(CVst3Plugin& plugin, const std::vector<float>& input, int32 block,
+                             CParameterChanges* changes = nullptr)
 {
-    std::vector<float> left, right;
-};
-
-Rendered render(CVst3Plugin& plugin, std::vector<float> input, int32 block,
-                CParameterChanges* changes = nullptr)
-{
-    Rendered out{std::vector<float>(input.size()), std::vector<float>(input.size())};
-    std::vector<float> right = input;
-    for (size_t at = 0; at < input.size(); at += size_t(block)) {
-        const auto n = int32(std::min<size_t>(size_t(block), input.size() - at));
-        float* in[2] = {input.data() + at, right.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        EXPECT_EQ(plugin.process(in, outs, n, at == 0 ? changes : nullptr), kResultOk);
-    }
+    CVst3Plugin::Rendered out = plugin.render(input, block, changes);
+    EXPECT_EQ(out.result, kResultOk);
     return out;
 }
 
@@ -55,7 +45,7 @@ TEST(SweeplingVst3HostTest, LoadsProcessesAndRestoresItsState)
     ASSERT_EQ(plugin.setActive(true), kResultOk);
     const uint32 latency = plugin.processor()->getLatencySamples();
     EXPECT_GT(latency, 0u);   // the output limiter's look-ahead
-    Rendered out = render(plugin, impulse(4096), 512);
+    CVst3Plugin::Rendered out = render(plugin, impulse(4096), 512);
     EXPECT_EQ(peakIndex(out.left), latency);
     EXPECT_EQ(peakIndex(out.right), latency);
 

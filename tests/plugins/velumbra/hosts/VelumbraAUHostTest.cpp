@@ -33,11 +33,8 @@ TEST(VelumbraAUHostTest, EntryRendersWithItsReportedLatency)
         ASSERT_EQ(AudioUnitSetParameter(host.unit(), 0, kAudioUnitScope_Global, 0, 0.0f, 0), noErr);
         double latencySeconds = -1.0;
         ASSERT_EQ(host.get(kAudioUnitProperty_Latency, kAudioUnitScope_Global, 0, latencySeconds), noErr);
-        std::vector<float> left;
-        for (size_t at = 0; at < signal.size(); at += 512) {
-            ASSERT_EQ(host.render(512), noErr);
-            left.insert(left.end(), host.mOutput[0].begin(), host.mOutput[0].end());
-        }
+        const std::vector<float> left = host.renderLeft(signal.size(), 512);
+        ASSERT_EQ(left.size(), signal.size());   // every render succeeded
         const auto latency = size_t(std::lround(latencySeconds * 44100.0));
         EXPECT_GT(latency, 4096u);
         EXPECT_EQ(peakIndex(left), latency);

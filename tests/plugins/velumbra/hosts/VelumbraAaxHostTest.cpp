@@ -8,23 +8,7 @@
 using namespace TarsisAaxHost;
 using namespace SweeplingHostTest;
 
-namespace {
-
-std::vector<float> renderLeft(CAaxInstance& instance, const std::vector<float>& signal, int block = 512)
-{
-    std::vector<float> left;
-    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
-        const int n = int(std::min<size_t>(size_t(block), signal.size() - at));
-        for (int c = 0; c < instance.inputChannels(); ++c) {
-            instance.input(c).assign(signal.begin() + long(at), signal.begin() + long(at) + n);
-        }
-        instance.process(n);
-        left.insert(left.end(), instance.output(0).begin(), instance.output(0).begin() + n);
-    }
-    return left;
-}
-
-}   // namespace
+namespace {}   // namespace
 
 TEST(VelumbraAaxHostTest, DescribesProcessesAndRestoresItsState)
 {
@@ -44,7 +28,7 @@ TEST(VelumbraAaxHostTest, DescribesProcessesAndRestoresItsState)
         const std::vector<std::string> ids = instance.parameterIDs();
         EXPECT_NE(std::find(ids.begin(), ids.end(), "SplitFreq"), ids.end());
         ASSERT_EQ(instance.setParameter("Mix", 0.0), AAX_SUCCESS);
-        const std::vector<float> pulse = renderLeft(instance, impulse(16384));
+        const std::vector<float> pulse = instance.renderLeft(impulse(16384));
         ASSERT_GT(instance.mLatency, 4096);
         // The host runs at its own rate: the dry path through the converter lands within a sample.
         EXPECT_NEAR(double(peakIndex(pulse)), double(instance.mLatency), 1.0);

@@ -8,33 +8,7 @@ using Vst2TestHost::CVst2Host;
 using Vst2TestHost::EntryFunction;
 using namespace SweeplingHostTest;
 
-namespace {
-
-std::vector<float> renderLeft(CVst2Host& host, const std::vector<float>& signal, VstInt32 block)
-{
-    std::vector<float> left(signal.size());
-    for (size_t at = 0; at < signal.size(); at += size_t(block)) {
-        const auto frames = VstInt32(std::min<size_t>(size_t(block), signal.size() - at));
-        std::vector<std::vector<float>> in(
-            2, std::vector<float>(signal.begin() + long(at), signal.begin() + long(at) + frames));
-        std::vector<std::vector<float>> out(2, std::vector<float>(size_t(frames)));
-        host.process(in, out, frames);
-        std::copy(out[0].begin(), out[0].end(), left.begin() + long(at));
-    }
-    return left;
-}
-
-int indexOf(CVst2Host& host, const char* shortName)
-{
-    for (VstInt32 i = 0; i < host.effect()->numParams; ++i) {
-        if (host.text(effGetParamName, i) == shortName) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-}   // namespace
+namespace {}   // namespace
 
 TEST(VelumbraVst2HostTest, LoadsProcessesAndRestoresItsChunk)
 {
@@ -47,12 +21,12 @@ TEST(VelumbraVst2HostTest, LoadsProcessesAndRestoresItsChunk)
     EXPECT_EQ(effect->numParams, 28);   // 23 rows and the shell's five
     host.start(44100.0f, 512);
 
-    const int mix = indexOf(host, "Mix");
-    const int split = indexOf(host, "SplitFrequency");
+    const int mix = host.parameterIndex("Mix");
+    const int split = host.parameterIndex("SplitFrequency");
     ASSERT_GE(mix, 0);
     ASSERT_GE(split, 0);
     host.setParameter(mix, 0.0f);
-    const std::vector<float> out = renderLeft(host, impulse(8192), 512);
+    const std::vector<float> out = host.render(impulse(8192), 512)[0];
     EXPECT_GT(effect->initialDelay, 4096);
     EXPECT_EQ(peakIndex(out), size_t(effect->initialDelay));
 

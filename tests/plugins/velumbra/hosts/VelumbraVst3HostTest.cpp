@@ -12,18 +12,13 @@ using namespace SweeplingHostTest;
 
 namespace {
 
-std::vector<float> renderLeft(CVst3Plugin& plugin, std::vector<float> input, int32 block,
+// Every block must be taken.
+std::vector<float> renderLeft(CVst3Plugin& plugin, const std::vector<float>& input, int32 block,
                               CParameterChanges* changes = nullptr)
 {
-    std::vector<float> left(input.size()), right(input.size());
-    std::vector<float> inRight = input;
-    for (size_t at = 0; at < input.size(); at += size_t(block)) {
-        const auto n = int32(std::min<size_t>(size_t(block), input.size() - at));
-        float* in[2] = {input.data() + at, inRight.data() + at};
-        float* outs[2] = {left.data() + at, right.data() + at};
-        EXPECT_EQ(plugin.process(in, outs, n, at == 0 ? changes : nullptr), kResultOk);
-    }
-    return left;
+    const CVst3Plugin::Rendered out = plugin.render(input, block, changes);
+    EXPECT_EQ(out.result, kResultOk);
+    return out.left;
 }
 
 }   // namespace

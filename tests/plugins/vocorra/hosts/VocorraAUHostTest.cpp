@@ -24,11 +24,8 @@ TEST(VocorraAUHostTest, EntryDescribesAndRenders)
         AudioUnitParameterInfo info{};
         ASSERT_EQ(host.get(kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, 0, info), noErr);
         EXPECT_STREQ(info.name, "Mix");
-        std::vector<float> left;
-        for (size_t at = 0; at < input.size(); at += 512) {
-            ASSERT_EQ(host.render(512), noErr);
-            left.insert(left.end(), host.mOutput[0].begin(), host.mOutput[0].end());
-        }
+        const std::vector<float> left = host.renderLeft(input.size(), 512);
+        ASSERT_EQ(left.size(), input.size());   // every render succeeded
         EXPECT_TRUE(VocorraTest::allFinite(left));
         EXPECT_GT(VocorraTest::absMax(left), 0.02f);
         AudioUnitUninitialize(host.unit());
