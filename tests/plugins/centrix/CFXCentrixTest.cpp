@@ -1,6 +1,7 @@
 // The Centrix effect: parameters into the engine, the chunk and its damaged forms, stored IDs.
 #include "CFXCentrix.h"
 #include "../../support/EffectChunks.h"
+#include "../../support/EffectRender.h"
 
 #include "../platterine/shared/CrossoverTestSupport.h"
 
@@ -26,23 +27,13 @@ Tarsis::ParameterProperty& param(CFXCentrix& effect, int id)
     return *effect.getParameterProperty(id);
 }
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = EffectRender::Stereo;
 
+// Different white noise on the two channels through the effect in blocks.
 Stereo render(CFXCentrix& effect, int frames)
 {
-    Stereo in{DspTest::whiteNoise(frames, 1u), DspTest::whiteNoise(frames, 2u)};
-    Stereo out{std::vector<float>(size_t(frames)), std::vector<float>(size_t(frames))};
-    for (int at = 0; at < frames; at += 512) {
-        const int n = std::min(512, frames - at);
-        float* ins[2] = {in.left.data() + at, in.right.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        Tarsis::CHostTimeInfo time;
-        effect.process(ins, outs, time, n);
-    }
-    return out;
+    return EffectRender::render(effect, DspTest::whiteNoise(frames, 1u), DspTest::whiteNoise(frames, 2u),
+                                512);
 }
 
 }   // namespace

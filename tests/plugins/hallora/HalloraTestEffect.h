@@ -1,6 +1,7 @@
 // Test helpers for the Hallora effect: an effect at a rate and block size, rows by value, renders.
 #pragma once
 
+#include "../../support/EffectRender.h"
 #include "CFXHallora.h"
 #include "HalloraTestSignals.h"
 
@@ -12,10 +13,7 @@
 
 namespace HalloraTest {
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = EffectRender::Stereo;
 
 inline std::unique_ptr<Hallora::CFXHallora> makeEffect(float rate = 44100.0f, int block = 512)
 {
@@ -37,21 +35,8 @@ inline float valueOf(Hallora::CFXHallora& effect, int row)
     return effect.getParameterProperty(row)->getCurrentValue();
 }
 
-inline Stereo render(Hallora::CFXHallora& effect, const std::vector<float>& left,
-                     const std::vector<float>& right, int block = 512)
-{
-    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
-    std::vector<float> inLeft = left;
-    std::vector<float> inRight = right;
-    for (size_t at = 0; at < left.size(); at += static_cast<size_t>(block)) {
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), left.size() - at));
-        float* in[2] = {inLeft.data() + at, inRight.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        Tarsis::CHostTimeInfo time;
-        effect.process(in, outs, time, n);
-    }
-    return out;
-}
+// Two signals through the effect in blocks.
+using EffectRender::render;
 
 inline Stereo render(Hallora::CFXHallora& effect, const std::vector<float>& signal, int block = 512)
 {

@@ -2,6 +2,7 @@
 // with a running transport, levels.
 #pragma once
 
+#include "../../support/EffectRender.h"
 #include "CFXFEQ1.h"
 #include "SignalHelpers.h"
 #include "SweeplingHostSignals.h"
@@ -15,10 +16,7 @@
 
 namespace PrismelTest {
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = EffectRender::Stereo;
 
 inline std::unique_ptr<Prismel::CFXFEQ1> makeEffect(float rate = 44100.0f, int block = 512)
 {
@@ -42,20 +40,13 @@ inline Stereo render(Prismel::CFXFEQ1& effect, const std::vector<float>& left,
                      const std::vector<float>& right, int block = 512, double start = 0.0,
                      bool playing = true)
 {
-    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
-    std::vector<float> inLeft = left;
-    std::vector<float> inRight = right;
-    for (size_t at = 0; at < left.size(); at += static_cast<size_t>(block)) {
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), left.size() - at));
-        float* in[2] = {inLeft.data() + at, inRight.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
+    return EffectRender::render(effect, left, right, block, [&effect, start, playing](size_t at) {
         Tarsis::CHostTimeInfo time;
         time.samplePosition = start + static_cast<double>(at);
         time.tempo = effect.getTempo();
         time.playing = playing;
-        effect.process(in, outs, time, n);
-    }
-    return out;
+        return time;
+    });
 }
 
 inline Stereo render(Prismel::CFXFEQ1& effect, const std::vector<float>& signal, int block = 512)

@@ -1,6 +1,7 @@
 // The Spreadmix effect: split ranges and what the host hears of them, band solo and mute, the chunk.
 #include "CFXSpreadmix.h"
 #include "../../support/EffectChunks.h"
+#include "../../support/EffectRender.h"
 #include "CSettingStore.h"
 
 #include "../platterine/shared/CrossoverTestSupport.h"
@@ -64,23 +65,13 @@ public:
     std::vector<float> values;
 };
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = EffectRender::Stereo;
 
+// Different white noise on the two channels through the effect in blocks.
 Stereo render(CFXSpreadmix& effect, int frames)
 {
-    Stereo in{DspTest::whiteNoise(frames, 1u), DspTest::whiteNoise(frames, 2u)};
-    Stereo out{std::vector<float>(size_t(frames)), std::vector<float>(size_t(frames))};
-    for (int at = 0; at < frames; at += 256) {
-        const int n = std::min(256, frames - at);
-        float* ins[2] = {in.left.data() + at, in.right.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        Tarsis::CHostTimeInfo time;
-        effect.process(ins, outs, time, n);
-    }
-    return out;
+    return EffectRender::render(effect, DspTest::whiteNoise(frames, 1u), DspTest::whiteNoise(frames, 2u),
+                                256);
 }
 
 // A chunk written by a parameter set with the table's full ranges, as an older state could hold.

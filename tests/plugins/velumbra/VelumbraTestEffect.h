@@ -1,6 +1,7 @@
 // Test helpers for the Velumbra: an effect at a rate and block size, parameters by row, renders.
 #pragma once
 
+#include "../../support/EffectRender.h"
 #include "CFXTessivar.h"
 #include "SignalHelpers.h"
 #include "SweeplingHostSignals.h"
@@ -11,10 +12,7 @@
 
 namespace VelumbraTest {
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = EffectRender::Stereo;
 
 inline std::unique_ptr<Velumbra::CFXTessivar> makeEffect(float rate, int block = 512)
 {
@@ -35,22 +33,16 @@ inline void set(Velumbra::CFXTessivar& effect, std::initializer_list<std::pair<i
     effect.reset();
 }
 
-// The same signal on both channels (or two signals) through the effect in blocks.
+// The same signal on both channels (or two signals) through the effect in blocks, the song position
+// running from 0.
 inline Stereo render(Velumbra::CFXTessivar& effect, const std::vector<float>& left,
                      const std::vector<float>& right, int block = 512)
 {
-    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
-    std::vector<float> inLeft = left;
-    std::vector<float> inRight = right;
-    for (size_t at = 0; at < left.size(); at += static_cast<size_t>(block)) {
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), left.size() - at));
-        float* in[2] = {inLeft.data() + at, inRight.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
+    return EffectRender::render(effect, left, right, block, [](size_t at) {
         Tarsis::CHostTimeInfo time;
         time.samplePosition = static_cast<double>(at);
-        effect.process(in, outs, time, n);
-    }
-    return out;
+        return time;
+    });
 }
 
 inline Stereo render(Velumbra::CFXTessivar& effect, const std::vector<float>& signal, int block = 512)
