@@ -143,10 +143,10 @@ TEST_F(CFXChoplinePresetInterfaceTest, FilesThatAreNotPatternFilesAreIgnored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         auto effect = makeEffect();
-        const std::vector<char> before = chunkOf(*effect);
+        const std::vector<char> before = EffectChunks::of(*effect);
         Meruv::CFXChoplinePresetInterface presets(effect.get(), nullptr);
         presets.loadPresetFromFile((folder() + c.file).c_str());
-        EXPECT_EQ(chunkOf(*effect), before);
+        EXPECT_EQ(EffectChunks::of(*effect), before);
         EXPECT_STREQ(presets.getPresetNamePTR(), c.name);
     }
     Meruv::CFXChoplineSinglePresetFile file;
@@ -228,7 +228,7 @@ TEST_F(CFXChoplinePresetInterfaceTest, TheFactoryPatternsLoadAndPlay)
         loader.loadPresetFromFile(path.c_str());
         // What was loaded saves back to the same bytes.
         player->setPatternSaving(true);
-        std::vector<char> saved = chunkOf(*player);
+        std::vector<char> saved = EffectChunks::of(*player);
         player->setPatternSaving(false);
         ASSERT_EQ(std::string(saved.begin(), saved.end()), readFile(path));
         // And it gates: over one pattern length some sound is cut, none is made.

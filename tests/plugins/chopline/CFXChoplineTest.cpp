@@ -179,7 +179,7 @@ TEST_F(CFXChoplineTest, ChunkRoundTripRestoresEverythingAndSoundsTheSame)
 {
     auto source = makeEffect();
     editEverything(*source);
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
     EXPECT_EQ(entryNames(chunk),
               (std::vector<std::string>{"PP_DATA", "Version", "QZ_SETTINGS", "QZ_SHUFFLE", "QZ_OFFSET"}));
 
@@ -197,7 +197,7 @@ TEST_F(CFXChoplineTest, ChunkRoundTripRestoresEverythingAndSoundsTheSame)
                 << row << " " << i;
         }
     }
-    EXPECT_EQ(chunkOf(*copy), chunk);
+    EXPECT_EQ(EffectChunks::of(*copy), chunk);
     const Stereo in = noise(size_t(kSixteenthAt120 * 12));
     EXPECT_EQ(render(*copy, in).left, render(*source, in).left);
 }
@@ -206,7 +206,7 @@ TEST_F(CFXChoplineTest, TheSettingsBlockLayout)
 {
     auto effect = makeEffect();
     editEverything(*effect);
-    const std::vector<char> chunk = chunkOf(*effect);
+    const std::vector<char> chunk = EffectChunks::of(*effect);
     const std::vector<unsigned char> block = entryOf(chunk, "QZ_SETTINGS");
     ASSERT_EQ(block.size(), kBlockSize);
     EXPECT_EQ(std::memcmp(block.data(), "QZAT", 4), 0);
@@ -237,7 +237,7 @@ TEST_F(CFXChoplineTest, StoredBlocksOfOtherShapes)
 {
     auto stereoSource = makeEffect();
     editEverything(*stereoSource);
-    const std::vector<char> chunk = chunkOf(*stereoSource);
+    const std::vector<char> chunk = EffectChunks::of(*stereoSource);
     const std::vector<unsigned char> parameters = entryOf(chunk, "PP_DATA");
     const std::vector<unsigned char> block = entryOf(chunk, "QZ_SETTINGS");
 
@@ -369,7 +369,7 @@ TEST_F(CFXChoplineTest, ASettingsBlockCutAnywhereReadsOnlyWhatItHolds)
 {
     auto source = makeEffect();
     editEverything(*source);
-    const std::vector<unsigned char> block = entryOf(chunkOf(*source), "QZ_SETTINGS");
+    const std::vector<unsigned char> block = entryOf(EffectChunks::of(*source), "QZ_SETTINGS");
     std::vector<size_t> lengths;
     for (size_t n = 0; n <= 120; ++n) {
         lengths.push_back(n);
@@ -401,7 +401,7 @@ TEST_F(CFXChoplineTest, SlotQualifiedParameterIDsFromEarlierVersions)
     param(*source, kMix).setValue(0.4f);
     source->getPropertyManager()->getProperty("Contour")->setID("#FX#kPad1FX0_Contour");
     auto effect = makeEffect();
-    load(*effect, chunkOf(*source));
+    load(*effect, EffectChunks::of(*source));
     EXPECT_EQ(param(*effect, kContour).getCurrentValue(), 0.3f);
     EXPECT_EQ(param(*effect, kMix).getCurrentValue(), 0.4f);
 
@@ -428,7 +428,7 @@ TEST_F(CFXChoplineTest, ChunksThatCannotBeReadAndChunksWithoutAPattern)
 {
     auto source = makeEffect();
     editEverything(*source);
-    const std::vector<char> good = chunkOf(*source);
+    const std::vector<char> good = EffectChunks::of(*source);
 
     // Nothing readable: nothing changes.
     for (const std::vector<char>& damaged :
@@ -437,7 +437,7 @@ TEST_F(CFXChoplineTest, ChunksThatCannotBeReadAndChunksWithoutAPattern)
         auto effect = makeEffect();
         editEverything(*effect);
         load(*effect, damaged);
-        EXPECT_EQ(chunkOf(*effect), good);
+        EXPECT_EQ(EffectChunks::of(*effect), good);
     }
 
     // No settings block: the default pattern, here the built-in one with every parameter's default.
@@ -457,7 +457,7 @@ TEST_F(CFXChoplineTest, TheDefaultPatternFileOfTheContentFolder)
     auto source = makeEffect();
     editEverything(*source);
     source->setPatternSaving(true);
-    const std::vector<char> pattern = chunkOf(*source);
+    const std::vector<char> pattern = EffectChunks::of(*source);
     source->setPatternSaving(false);
 
     struct Case

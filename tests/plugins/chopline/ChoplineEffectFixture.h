@@ -1,6 +1,7 @@
 // A Chopline effect in a home folder of its own, with helpers for its chunk and its sound.
 #pragma once
 
+#include "../../support/EffectChunks.h"
 #include "CFXChopline.h"
 #include "CSettingStore.h"
 #include "ChoplineTestSignals.h"
@@ -41,14 +42,6 @@ protected:
     static Tarsis::ParameterProperty& param(Chopline::CFXChopline& effect, int row)
     {
         return *effect.getParameterProperty(row);
-    }
-
-    static std::vector<char> chunkOf(Chopline::CFXChopline& effect)
-    {
-        char* data = nullptr;
-        long length = 0;
-        effect.getDataChunk(&data, length);
-        return std::vector<char>(data, data + length);
     }
 
     static void load(Chopline::CFXChopline& effect, std::vector<char> bytes)

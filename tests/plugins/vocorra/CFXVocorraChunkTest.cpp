@@ -81,7 +81,7 @@ std::unique_ptr<CFXVocorra> editedEffect()
 TEST(CFXVocorraChunkTest, RoundTripRestoresEverythingAndPlaysAlike)
 {
     auto source = editedEffect();
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
     auto target = makeEffect();
     load(*target, chunk);
     for (int row = 0; row < kNumParams; ++row) {
@@ -95,7 +95,7 @@ TEST(CFXVocorraChunkTest, RoundTripRestoresEverythingAndPlaysAlike)
     EXPECT_EQ(target->getEnvelope(1).getPoint(1)->curve, -6.0f);
     EXPECT_EQ(target->getActiveDisplay(), 2);
     EXPECT_EQ(target->getParameterProperty(kTimeOffset)->getMin(), -32.0f);
-    EXPECT_EQ(chunkOf(*target), chunk);
+    EXPECT_EQ(EffectChunks::of(*target), chunk);
 
     source->reset();
     const Stereo input = stereoOf(noise(8820, 21u));
@@ -114,7 +114,7 @@ TEST(CFXVocorraChunkTest, EnvelopesKeepTheirMusicalLengthAcrossTempos)
     auto source = makeEffect();
     source->setTempo(100.0f);
     ASSERT_EQ(durationsOf(*source, 0), std::vector<double>({1200.0}));
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case
     {
@@ -145,7 +145,7 @@ TEST(CFXVocorraChunkTest, DamagedEnvelopeRecordsLoadWhatTheyHoldOrNothing)
     for (double ms : {250.0, 500.0, 250.0}) {
         written.addPoint(-1, {0, ms, 0.5f, 0.0f, 0});
     }
-    const std::vector<char> chunk = chunkOf(*source);
+    const std::vector<char> chunk = EffectChunks::of(*source);
     using Bytes = std::vector<unsigned char>;
     struct Case
     {
@@ -184,7 +184,7 @@ TEST(CFXVocorraChunkTest, DamagedEnvelopeRecordsLoadWhatTheyHoldOrNothing)
 
 TEST(CFXVocorraChunkTest, StartLevelsOutsideTheEnvelopesRangeAreLimited)
 {
-    const std::vector<char> chunk = chunkOf(*makeEffect());
+    const std::vector<char> chunk = EffectChunks::of(*makeEffect());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {5.0f, 1.0f}, {-3.0f, 0.0f}, {nan, 0.0f}};
     for (const auto& [stored, expected] : cases) {
@@ -206,7 +206,7 @@ TEST(CFXVocorraChunkTest, TimeOffsetKeepsItsValueBesideLongEnvelopes)
     CRecordingHost host;
     auto target = makeEffect();
     target->initialize(&host);
-    load(*target, chunkOf(*source));
+    load(*target, EffectChunks::of(*source));
     EXPECT_EQ(valueOf(*target, kTimeOffset), 40.0f);
     EXPECT_EQ(target->getParameterProperty(kTimeOffset)->getMax(), 64.0f);
     EXPECT_EQ(host.changed, std::vector<std::string>({"TimeOffset"}));
@@ -215,7 +215,7 @@ TEST(CFXVocorraChunkTest, TimeOffsetKeepsItsValueBesideLongEnvelopes)
 TEST(CFXVocorraChunkTest, UnreadableBlobsChangeNothing)
 {
     auto effect = editedEffect();
-    const std::vector<char> before = chunkOf(*effect);
+    const std::vector<char> before = EffectChunks::of(*effect);
     std::vector<char> damagedParameters = rewritten(
         before, "PP_DATA", [](std::vector<unsigned char>& bytes) { bytes.resize(bytes.size() / 2); });
     const std::vector<std::vector<char>> blobs = {
@@ -227,7 +227,7 @@ TEST(CFXVocorraChunkTest, UnreadableBlobsChangeNothing)
     for (size_t i = 0; i < blobs.size(); ++i) {
         SCOPED_TRACE(i);
         load(*effect, blobs[i]);
-        EXPECT_EQ(chunkOf(*effect), before);
+        EXPECT_EQ(EffectChunks::of(*effect), before);
     }
 }
 
@@ -243,12 +243,13 @@ TEST(CFXVocorraChunkTest, PresetLoadsKeepTheShellsParametersAndConvertOldIds)
     auto source = makeEffect();
     set(*source, kFormant, 0.9f);
     auto target = editedEffect();
-    load(*target, rewritten(chunkOf(*source), "Envelope1", [](std::vector<unsigned char>& b) { b.clear(); }));
+    load(*target,
+         rewritten(EffectChunks::of(*source), "Envelope1", [](std::vector<unsigned char>& b) { b.clear(); }));
     EXPECT_EQ(valueOf(*target, kFormant), 0.9f);
     EXPECT_EQ(valueOf(*target, kMix), 0.5f);   // back to its default
     EXPECT_EQ(target->getEnvelopeLengthIndex(0), 2);
-    load(*target,
-         rewritten(chunkOf(*source), "ACTIVE_DISPLAY", [](std::vector<unsigned char>& b) { b.clear(); }));
+    load(*target, rewritten(EffectChunks::of(*source), "ACTIVE_DISPLAY",
+                            [](std::vector<unsigned char>& b) { b.clear(); }));
     EXPECT_EQ(target->getActiveDisplay(), 0);
 }
 

@@ -1,6 +1,7 @@
 // A Vocorra effect at 44.1 kHz and 120 BPM with helpers to set it up, play it and read its chunk.
 #pragma once
 
+#include "../../support/EffectChunks.h"
 #include "CFXVocorra.h"
 #include "IInsertFXHostCallback.h"
 #include "VocorraTestSignals.h"
@@ -74,18 +75,7 @@ inline Tarsis::CHostTimeInfo transport(bool playing, double position = 0.0, floa
     return time;
 }
 
-inline std::vector<char> chunkOf(Vocorra::CFXVocorra& effect)
-{
-    char* data = nullptr;
-    long length = 0;
-    effect.getDataChunk(&data, length);
-    return std::vector<char>(data, data + length);
-}
-
-inline void load(Vocorra::CFXVocorra& effect, std::vector<char> bytes)
-{
-    effect.setDataChunk(bytes.empty() ? nullptr : bytes.data(), long(bytes.size()));
-}
+using EffectChunks::load;
 
 inline std::vector<double> durationsOf(Vocorra::CFXVocorra& effect, int envelope)
 {

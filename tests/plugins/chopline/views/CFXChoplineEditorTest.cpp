@@ -114,7 +114,7 @@ TEST_F(ChoplineEditorTest, ChunksAndPlayingReachThePatternDisplay)
     other->getChopline()->setTick(0, 1, off);
     other->getChopline()->setTick(0, 0, off);
     other->getChopline()->notifyPatternChanged();
-    load(*effect, chunkOf(*other));
+    load(*effect, EffectChunks::of(*other));
     EXPECT_FALSE(display->getTick(0).values.on);
     EXPECT_FALSE(display->getTick(0).barStart);
 

@@ -132,7 +132,7 @@ TEST_F(VocorraEditorTest, ThePageSwitchShowsOnePageAndTheChunkKeepsIt)
     }
     // Saved with the next chunk and shown by the editor of the instance that loads it.
     auto other = makeEffect();
-    load(*other, chunkOf(*effect));
+    load(*other, EffectChunks::of(*effect));
     EXPECT_EQ(other->getActiveDisplay(), 1);
     auto* otherEditor = static_cast<CFXVocorraEditor*>(other->getEditor());
     EXPECT_EQ(otherEditor->getActiveDisplay(), 1);
