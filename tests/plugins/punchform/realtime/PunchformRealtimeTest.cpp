@@ -3,6 +3,7 @@
 // fades, the split gliding) and the host asks for resets.
 #include "AllocationCounter.h"
 #include "CBrimoral_TarsisPlugin.h"
+#include "CFXGenericEditor.h"
 #include "CFXPunchform.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +45,40 @@ TEST(PunchformRealtimeTest, PlayingAndAutomatingAllocatesNothing)
         plugin.processAudio(buses);
     }
     EXPECT_EQ(counter.allocations(), 0);
+}
+
+// With the editor open the audio path also feeds the scopes and the meters: still nothing allocated.
+TEST(PunchformRealtimeTest, FeedingTheOpenEditorAllocatesNothing)
+{
+    CBrimoral_TarsisPlugin plugin(nullptr);
+    plugin.setSampleRate(48000.0f);
+    plugin.setBlockSize(512);
+    auto* effect = static_cast<Punchform::CFXPunchform*>(plugin.getEffect());
+    effect->getParameterProperty(Punchform::kSplitFreq)->setValue(1000.0f);
+    effect->getParameterProperty(Punchform::kB1AttackBoost)->setValue(0.5f);
+    Meruv::CFXGenericEditor* editor = effect->getEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->notifyOpen();
+
+    std::vector<float> inLeft(512), inRight(512), outLeft(512), outRight(512);
+    float* in[2] = {inLeft.data(), inRight.data()};
+    float* out[2] = {outLeft.data(), outRight.data()};
+    Tarsis::AudioBusInformation buses(in, 1, out, 1, 512);
+    auto fill = [&](int block) {
+        for (size_t i = 0; i < inLeft.size(); ++i) {
+            const float hit = (block % 20 == 0 && i < 64) ? 1.0f : 0.2f;
+            inLeft[i] = 0.5f * hit * std::sin(0.05f * float(block * 512 + int(i)));
+            inRight[i] = inLeft[i];
+        }
+    };
+    fill(0);
+    plugin.processAudio(buses);
+
+    AllocationCounter counter;
+    for (int block = 1; block < 400; ++block) {
+        fill(block);
+        plugin.processAudio(buses);
+    }
+    EXPECT_EQ(counter.allocations(), 0);
+    editor->clearEditorOpen();
 }
