@@ -71,10 +71,12 @@ libFXTessivar::libFXTessivar() : mWorker([this] { rebuild(); })
         mEQSettings[k].frequencyHz = 2000.0f + 2000.0f * k;
     }
     mVibrato.setSampleRate(kInnerSampleRate);
-    // Both lines get their longest delay now, so later changes never allocate.
+    // Every line gets its longest delay now, so later changes never allocate.
     mDryDelay.setDelaySamples(kAlignmentSamples);
-    mWetDelay.setDelaySamples(kAlignmentSamples);
-    mWetDelay.setDelaySamples(0);
+    for (Chain& chain : mChains) {
+        chain.wetDelay.setDelaySamples(kAlignmentSamples);
+        chain.wetDelay.setDelaySamples(0);
+    }
     for (Band& band : mBands) {
         band.volume = 1.0f;
     }
@@ -126,6 +128,7 @@ void libFXTessivar::resizeBlockBuffers()
     const int capacity = mConverter.getInnerBlockSize();
     mDry.alloc(static_cast<unsigned long>(capacity + kBlockPadding), 2);
     mWet.alloc(static_cast<unsigned long>(capacity + kBlockPadding), 2);
+    mRetiringWet.alloc(static_cast<unsigned long>(capacity + kBlockPadding), 2);
     mInnerBlockCapacity = capacity;
 }
 
@@ -226,16 +229,21 @@ void libFXTessivar::rebuild()
     const int size = mFFTSize;
     const int overlap = mOverlap;
     const int block = mInnerBlockCapacity;
+    const int latest = mLatestChain.load(std::memory_order_relaxed);
     if (size <= 0 || overlap <= 0 ||
-        (size == mBuiltFFTSize && overlap == mBuiltOverlap && block == mBuiltBlockSize && mSlot.get())) {
+        (size == mBuiltFFTSize && overlap == mBuiltOverlap && block == mBuiltBlockSize &&
+         mChains[latest].slot.get())) {
         return;
     }
-    if (mSlot.rebuild(size, overlap, block, libFX::libFXFFTEffect::kWindowHann, &static_fft_pitch_algorithm,
-                      this)) {
+    // The new engine goes into the other chain, so the one playing can go on until it has taken over.
+    const int target = mChains[latest].slot.get() ? 1 - latest : latest;
+    if (mChains[target].slot.rebuild(size, overlap, block, libFX::libFXFFTEffect::kWindowHann,
+                                     &static_fft_pitch_algorithm, &mChains[target])) {
         mBuiltFFTSize = size;
         mBuiltOverlap = overlap;
         mBuiltBlockSize = block;
-        mEngineGeneration.fetch_add(1);
+        mChains[target].built.fetch_add(1, std::memory_order_release);
+        mLatestChain.store(target, std::memory_order_release);
     }
 }
 
@@ -262,6 +270,7 @@ void libFXTessivar::processBlock(float** in, float** out, int frames)
         clearSignal();
     }
     takeSettings();
+    takeEngine();
 
     const int n = mConverter.processForward(in, frames);
     float** inner = mConverter.getInputChannels();
@@ -279,13 +288,28 @@ void libFXTessivar::processBlock(float** in, float** out, int frames)
             }
             std::memcpy(wet[c], dry[c], static_cast<size_t>(n) * sizeof(float));
         }
-        if (libFX::libFXFFTEffect* engine = mSlot.get()) {
+        Chain& chain = mChains[std::max(mCurrentChain, 0)];
+        if (libFX::libFXFFTEffect* engine = chain.slot.get()) {
             fadeInAfterRestart(wet, n);
             engine->process(wet, wet, n, 0.0);
         }
+        float** retiring = mRetiringWet.getChannels();
+        if (mRetiringChain >= 0 && retiring &&
+            static_cast<unsigned long>(n) <= mRetiringWet.getChannelLength()) {
+            // The retiring engine goes on with the plain input, taken before the dry line delays it.
+            Chain& old = mChains[mRetiringChain];
+            for (int c = 0; c < 2; ++c) {
+                std::memcpy(retiring[c], dry[c], static_cast<size_t>(n) * sizeof(float));
+            }
+            old.slot.get()->process(retiring, retiring, n, 0.0);
+            old.wetDelay.process(retiring, retiring, n);
+        } else {
+            retiring = nullptr;
+        }
         mDryDelay.process(dry, dry, n);
-        mWetDelay.process(wet, wet, n);
+        chain.wetDelay.process(wet, wet, n);
         levelWet(wet, n);
+        crossFade(wet, retiring, n);
         mixInto(dry, wet, innerOut, n);
     } else if (innerOut && n > 0) {
         for (int c = 0; c < 2; ++c) {
@@ -313,37 +337,9 @@ void libFXTessivar::takeSettings()
         mVibrato.setParameter(DSP::FX::CVibrato::kDepth, mVibratoAmount);
     }
 
-    // A new STFT engine starts from a restarted spectral state and its own alignment.
-    const libFX::libFXFFTEffect* engine = mSlot.get();
-    const uint64_t generation = mEngineGeneration.load();
-    if (engine != mStateEngine || generation != mStateGeneration) {
-        // The first engine needs no fades: nothing played before it.
-        const bool replacing = mStateEngine != nullptr;
-        mStateEngine = engine;
-        mStateGeneration = generation;
-        if (engine) {
-            const int size = engine->getFFTSize();
-            mSpectral.restart(size);
-            // The new engine starts from silence: nothing old may replay from the wet line, and the
-            // wet signal's last value fades out rather than stopping dead.
-            mWetDelay.setDelaySamples(kAlignmentSamples - size);
-            mWetDelay.reset();
-            if (replacing) {
-                mWetFadeOut[0] = mLastWet[0];
-                mWetFadeOut[1] = mLastWet[1];
-                mFadeInPosition = 0;
-            }
-            const int* overlap =
-                std::find(g_oversample_values, g_oversample_values + kOversampleCount, engine->getOverlap());
-            mOverlapGain = g_oversample_vol_correction[std::min<long>(overlap - g_oversample_values,
-                                                                      kOversampleCount - 1)];
-        }
-    }
-
     const bool anySolo = mBands[0].solo || mBands[1].solo;
     CTessivarSpectralState::FrameSettings& frame = mFrameSettings;
     frame.sampleRate = kInnerSampleRate;
-    frame.overlap = engine ? engine->getOverlap() : 1;
     frame.splitHz = mSplitHz;
     frame.splitBeforeShift = mSplitBeforeShift;
     for (int b = 0; b < 2; ++b) {
@@ -354,6 +350,66 @@ void libFXTessivar::takeSettings()
         const float soloGain = !anySolo || band.solo ? 1.0f : 0.0f;
         frame.gain[b] = band.volume * soloGain;
     }
+}
+
+void libFXTessivar::takeEngine()
+{
+    // Whether a chain still holds the engine its state was restarted for. The count tells a new
+    // engine from an old one that happens to get the same address.
+    const auto holdsItsEngine = [](const Chain& chain) {
+        return chain.engine && chain.slot.get() == chain.engine &&
+               chain.built.load(std::memory_order_acquire) == chain.heard;
+    };
+    // A chain whose engine the worker replaced cannot play on: what it last gave fades out instead.
+    if (mRetiringChain >= 0 && !holdsItsEngine(mChains[mRetiringChain])) {
+        mRetiringChain = -1;
+        mWetFadeOut[0] = mLastWet[0];
+        mWetFadeOut[1] = mLastWet[1];
+    }
+    const int latest = mLatestChain.load(std::memory_order_acquire);
+    Chain& next = mChains[latest];
+    const unsigned built = next.built.load(std::memory_order_acquire);
+    const libFX::libFXFFTEffect* engine = next.slot.get();
+    // The count is bumped once the engine is in: until then the chain is not taken (again).
+    if (engine && built != 0 && (latest != mCurrentChain || built != next.heard)) {
+        // The first engine needs no fades: nothing played before it.
+        if (mCurrentChain >= 0) {
+            if (latest != mCurrentChain && holdsItsEngine(mChains[mCurrentChain])) {
+                // It plays on through its own line until the new engine's output has come through.
+                mRetiringChain = mCurrentChain;
+            } else {
+                mRetiringChain = -1;
+                mWetFadeOut[0] = mLastWet[0];
+                mWetFadeOut[1] = mLastWet[1];
+            }
+            mFadeInPosition = 0;
+            mSinceSwitch = 0;
+        }
+        mCurrentChain = latest;
+        next.heard = built;
+        restartChain(next, *engine);
+    }
+    for (Chain& chain : mChains) {
+        const int overlap = chain.frame.overlap;
+        chain.frame = mFrameSettings;
+        chain.frame.overlap = overlap;
+    }
+}
+
+void libFXTessivar::restartChain(Chain& chain, const libFX::libFXFFTEffect& engine)
+{
+    // A new engine starts from a restarted spectral state and an empty line of its own alignment:
+    // nothing old may replay from it.
+    const int size = engine.getFFTSize();
+    chain.engine = &engine;
+    chain.spectral.restart(size);
+    chain.frame.overlap = engine.getOverlap();
+    chain.wetDelay.setDelaySamples(kAlignmentSamples - size);
+    chain.wetDelay.reset();
+    const int* overlap =
+        std::find(g_oversample_values, g_oversample_values + kOversampleCount, engine.getOverlap());
+    chain.overlapGain =
+        g_oversample_vol_correction[std::min<long>(overlap - g_oversample_values, kOversampleCount - 1)];
 }
 
 void libFXTessivar::fadeInAfterRestart(float** wet, int n)
@@ -373,12 +429,39 @@ void libFXTessivar::levelWet(float** wet, int n)
     for (int c = 0; c < 2; ++c) {
         float* samples = wet[c];
         float fade = mWetFadeOut[c];
+        const float gain = mCurrentChain >= 0 ? mChains[mCurrentChain].overlapGain : 1.0f;
         for (int i = 0; i < n; ++i) {
-            samples[i] = samples[i] * mOverlapGain + fade;
+            samples[i] = samples[i] * gain + fade;
             fade *= kFadeOutDecay;
         }
         mWetFadeOut[c] = fade;
         mLastWet[c] = samples[n - 1];
+    }
+}
+
+void libFXTessivar::crossFade(float** wet, float** retiring, int n)
+{
+    if (!retiring) {
+        return;
+    }
+    // The new chain is silent for the alignment, then its input's fade-in comes out: the retiring
+    // chain fades out over that same stretch.
+    const float gain = mChains[mRetiringChain].overlapGain;
+    for (int i = 0; i < n; ++i) {
+        const int intoFade = mSinceSwitch + i - kAlignmentSamples;
+        const float fade =
+            intoFade < 0
+                ? 1.0f
+                : std::max(0.0f, 1.0f - static_cast<float>(intoFade) / static_cast<float>(kFadeInSamples));
+        wet[0][i] += retiring[0][i] * gain * fade;
+        wet[1][i] += retiring[1][i] * gain * fade;
+    }
+    mSinceSwitch += n;
+    for (int c = 0; c < 2; ++c) {
+        mLastWet[c] = wet[c][n - 1];
+    }
+    if (mSinceSwitch >= kAlignmentSamples + kFadeInSamples) {
+        mRetiringChain = -1;
     }
 }
 
@@ -412,17 +495,22 @@ void libFXTessivar::mixInto(float** dry, float** wet, float** out, int n)
 void libFXTessivar::clearSignal()
 {
     mConverter.mute();
-    libFX::libFXFFTEffect* engine = mSlot.get();
-    mSpectral.restart(engine ? engine->getFFTSize() : mSpectral.getFFTSize());
-    if (engine) {
-        engine->reset();
+    mRetiringChain = -1;
+    for (Chain& chain : mChains) {
+        const libFX::libFXFFTEffect* engine = chain.slot.get();
+        chain.spectral.restart(engine ? engine->getFFTSize() : chain.spectral.getFFTSize());
+        chain.wetDelay.reset();
+    }
+    if (mCurrentChain >= 0) {
+        if (libFX::libFXFFTEffect* engine = mChains[mCurrentChain].slot.get()) {
+            engine->reset();
+        }
     }
     for (DSP::Filter::CEQFilter& eq : mEQ) {
         eq.Clear();
     }
     // Old audio in the alignment delays or the vibrato would otherwise play again after a reset.
     mDryDelay.reset();
-    mWetDelay.reset();
     mVibrato.clear();
     mWetFadeOut[0] = mWetFadeOut[1] = 0.0f;
     mLastWet[0] = mLastWet[1] = 0.0f;
@@ -436,11 +524,11 @@ void libFXTessivar::clearSignal()
 
 void libFXTessivar::static_fft_pitch_algorithm(libFX::libFXFFTEffect::FFT_BufferList* list, void* user)
 {
-    auto* engine = static_cast<libFXTessivar*>(user);
-    if (!engine || !list) {
+    auto* chain = static_cast<Chain*>(user);
+    if (!chain || !list) {
         return;
     }
-    engine->mSpectral.processFrame(list->spectra, list->fftSize, engine->mFrameSettings);
+    chain->spectral.processFrame(list->spectra, list->fftSize, chain->frame);
 }
 
 }   // namespace Velumbra

@@ -30,7 +30,9 @@ namespace Velumbra {
 //   is busy the block is copied unchanged. Longer blocks than setBlockSize announced run in pieces.
 // - setParameter() on any thread, the audio thread included: single values are stored as atomics;
 //   EQ settings and the vibrato's rate and depth are taken whole at the next block; a new FFT size
-//   or overlap is built by the engine's worker thread and swapped in at a block boundary.
+//   or overlap is built by the engine's worker thread and swapped in at a block boundary. The last
+//   engine keeps playing until the new one's output has come through the alignment, then the two
+//   cross-fade, so the wet signal never drops out.
 // - setSampleRate() and setBlockSize() on the main thread while the host does not process; they
 //   reallocate under the engine lock, and setBlockSize waits for the STFT engine to be rebuilt.
 // - reset() on any thread: the clearing happens at the start of the next block.
@@ -52,7 +54,7 @@ public:
     void reset() override;
     void setBlockSize(int frames) override;
 
-    // The STFT engine's frame callback; user is the engine.
+    // The STFT engine's frame callback; user is the engine's chain.
     static void static_fft_pitch_algorithm(libFX::libFXFFTEffect::FFT_BufferList* list, void* user);
 
     // Main thread: returns once the STFT engine for the latest FFT size and overlap is in place.
@@ -64,7 +66,10 @@ public:
     int getFFTSize() const { return mFFTSize.load(std::memory_order_relaxed); }
     int getOverlap() const { return mOverlap.load(std::memory_order_relaxed); }
     // The engine the audio thread runs; main thread, for tests and displays.
-    const libFX::libFXFFTEffect* getSTFTEngine() const { return mSlot.get(); }
+    const libFX::libFXFFTEffect* getSTFTEngine() const
+    {
+        return mChains[mLatestChain.load(std::memory_order_acquire)].slot.get();
+    }
 
 private:
     struct Band
@@ -85,7 +90,29 @@ private:
         std::atomic<float> bandwidthOctaves{2.1f};
     };
 
+    // One STFT engine with its own spectral state and wet alignment line. There are two, so a new
+    // engine can fill its pipeline while the last one still plays.
+    struct Chain
+    {
+        Chain(Core::Threads::CriticalSection& lock) : slot(lock) {}
+
+        libFX::CFFTEngineSlot slot;
+        CTessivarSpectralState spectral;
+        CTessivarSpectralState::FrameSettings frame;   // audio thread
+        DSP::DELAY::CSimpleStereoDelay wetDelay;
+        std::atomic<unsigned> built{0};   // engines the worker put in; bumped after each
+        unsigned heard = 0;               // audio thread: the count the state was restarted for
+        const libFX::libFXFFTEffect* engine = nullptr;   // audio thread: the engine it was restarted for
+        float overlapGain = 1.0f;                        // of the engine's overlap
+    };
+
     void processBlock(float** in, float** out, int frames);
+    // Audio thread, lock held: starts the chain the worker built last, keeping the one heard so far
+    // for the cross-fade when it can.
+    void takeEngine();
+    void restartChain(Chain& chain, const libFX::libFXFFTEffect& engine);
+    // The retiring chain's output fades out over the new one's fade-in, once that has come through.
+    void crossFade(float** wet, float** retiring, int n);
     // Audio thread, lock held, start of block: everything that is taken whole at a block boundary.
     void takeSettings();
     void clearSignal();   // the pending reset
@@ -100,28 +127,27 @@ private:
 
     Core::Threads::CriticalSection mLock;
     libFX::libFXToolSampleRateConverter mConverter{2};
-    libFX::CFFTEngineSlot mSlot{mLock};
-    CTessivarSpectralState mSpectral;
-    CTessivarSpectralState::FrameSettings mFrameSettings;   // audio thread
-    const libFX::libFXFFTEffect* mStateEngine = nullptr;    // the engine the state was restarted for
-    uint64_t mStateGeneration = 0;
-    std::atomic<uint64_t> mEngineGeneration{0};
-    int mBuiltFFTSize = 0;   // worker: what the slot holds
+    Chain mChains[2]{Chain(mLock), Chain(mLock)};
+    std::atomic<int> mLatestChain{0};   // the chain the worker built last
+    int mCurrentChain = -1;             // audio thread: the chain heard
+    int mRetiringChain = -1;            // audio thread: the chain fading out, or -1
+    int mSinceSwitch = 0;               // audio thread: inner samples since the new chain started
+    CTessivarSpectralState::FrameSettings mFrameSettings;   // audio thread, shared by both chains
+    int mBuiltFFTSize = 0;                                  // worker: what the latest chain holds
     int mBuiltOverlap = 0;
     int mBuiltBlockSize = 0;
 
     Tarsis::CNChannelBuffer mDry;
     Tarsis::CNChannelBuffer mWet;
+    Tarsis::CNChannelBuffer mRetiringWet;
     DSP::DELAY::CSimpleStereoDelay mDryDelay;
-    DSP::DELAY::CSimpleStereoDelay mWetDelay;
     DSP::FX::CVibrato mVibrato;
     DSP::Filter::CEQFilter mEQ[2];
 
     std::atomic<float> mMixTarget{0.0f};
     float mMix = 0.0f;                     // smoothed per inner sample
-    float mOverlapGain = 1.0f;             // of the running STFT engine's overlap
     float mLastWet[2] = {0.0f, 0.0f};      // the spectral path's last output, per channel
-    float mWetFadeOut[2] = {0.0f, 0.0f};   // what is left of it fading out after an engine change
+    float mWetFadeOut[2] = {0.0f, 0.0f};   // what is left of it fading out when no cross-fade can run
     int mFadeInPosition = 1 << 30;         // samples since the engine change, while fading in
     Band mBands[2];
     std::atomic<float> mSplitHz{0.0f};

@@ -367,6 +367,48 @@ TEST(libFXTessivarTest, ChangesWhilePlayingDoNotClick)
     EXPECT_LT(largestStep, 0.8f);
 }
 
+TEST(libFXTessivarTest, LateFFTChangeAfterABurstLeavesNoGap)
+{
+    // The worker may swap a new engine in long after the change was asked for, here 430 ms later and
+    // after a full-scale burst. The wet signal (mix 1, nothing dry) goes on through the change: the
+    // last engine plays until the new one's output has come through the alignment.
+    const float rate = 48000.0f;
+    const int block = 64;
+    const int burstAt = 2400;
+    const int burstLength = 960;
+    const int swapAt = 20608;   // a block boundary
+    const int after = 9600;
+    for (float burst : {1.0f, -1.0f}) {
+        SCOPED_TRACE(burst);
+        auto effect = makeEffect(rate, block);
+        std::vector<float> input = sine(997.0, rate, swapAt + after, 0.25);
+        std::fill(input.begin() + burstAt, input.begin() + burstAt + burstLength, burst);
+        const std::vector<float> first(input.begin(), input.begin() + swapAt);
+        const std::vector<float> second(input.begin() + swapAt, input.end());
+        const Stereo before = render(*effect, first, block);
+        effect->getParameterProperty(kFFTSize)->setValue(3.0f);
+        effect->getParameterProperty(kFFTOversample)->setValue(2.0f);
+        effect->getEngine()->waitForRebuild();   // swapped in at the next block
+        const Stereo out = render(*effect, second, block);
+        ASSERT_EQ(effect->getEngine()->getSTFTEngine()->getFFTSize(), 1024);
+        for (const auto* channels : {&before.left, &before.right}) {
+            const std::vector<float>& changed = channels == &before.left ? out.left : out.right;
+            const double steady = rmsDb(*channels, swapAt - 4800, swapAt);
+            EXPECT_GT(steady, -16.0);
+            double quietest = 0.0;
+            size_t where = 0;
+            for (size_t from = 0; from + 240 <= changed.size(); from += 240) {
+                const double level = rmsDb(changed, from, from + 240) - steady;
+                if (level < quietest) {
+                    quietest = level;
+                    where = from;
+                }
+            }
+            EXPECT_GT(quietest, -3.0) << "a gap " << where << " samples after the change";
+        }
+    }
+}
+
 TEST(libFXTessivarTest, FFTChangeWhilePlayingDoesNotClick)
 {
     // A new FFT size or overlap restarts the spectral engine; the wet signal fades out and in again
