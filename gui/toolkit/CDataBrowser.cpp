@@ -40,6 +40,23 @@ CDataBrowser::~CDataBrowser()
         mSourceObject->forget();
 }
 
+void CDataBrowser::setDb(IDataBrowser* source)
+{
+    mDataSource = source;
+    if (mDataView != nullptr)
+        mDataView->setSource(source);
+    if (mHeaderView != nullptr)
+        mHeaderView->setSource(source);
+    CBaseObject* object = dynamic_cast<CBaseObject*>(source);
+    if (object != nullptr)
+        object->remember();
+    if (mSourceObject != nullptr)
+        mSourceObject->forget();
+    mSourceObject = object;
+    setSelectedRow(-1, false);
+    recalculateLayout(false);
+}
+
 CDataBrowserMetrics CDataBrowser::readMetrics()
 {
     return CDataBrowserMetrics::read(mDataSource, this, mStyle);
@@ -175,6 +192,15 @@ bool CDataBrowser::attached(CView* parent)
     if (mTextEdit != nullptr && mTextEdit->getFrame() != mFrame)
         mTextEdit->setFrame(mFrame);
     return result;
+}
+
+bool CDataBrowser::removed(CView* parent)
+{
+    if (mEditing)
+        textEditLooseFocus(false);
+    if (mTextEdit != nullptr)
+        mTextEdit->setFrame(nullptr);
+    return CScrollView::removed(parent);
 }
 
 bool CDataBrowser::onWheel(const CPoint& where, CMouseWheelAxis axis, float distance, int64_t buttons)

@@ -38,6 +38,9 @@ public:
     CDataBrowser(const CDataBrowser&) = delete;
     CDataBrowser& operator=(const CDataBrowser&) = delete;
 
+    // Another source: held when it is reference counted (the previous one is let go), no row
+    // selected (the source hears of it when a row was selected), the layout asked again.
+    void setDb(IDataBrowser* source);
     // Asks the source again and lays out header, content size and data view; the selection stays
     // only with keepSelection while its row still exists.
     virtual void recalculateLayout(bool keepSelection = false);
@@ -69,6 +72,8 @@ public:
     void parentSizeChanged() override;
     // The first layout happens here, without gliding.
     bool attached(CView* parent) override;
+    // The value box lets go of the frame too, so a browser that outlives its frame keeps none alive.
+    bool removed(CView* parent) override;
     // Cancels an edit in progress.
     void looseFocus() override;
     using CScrollView::onWheel;

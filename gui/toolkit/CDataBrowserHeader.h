@@ -26,6 +26,8 @@ public:
     const char* getClassName() const override { return "CDataBrowserHeader"; }
 
     void setStyle(long style) { mStyle = style; }
+    // The source the view asks from now on (not owned).
+    void setSource(IDataBrowser* source) { mSource = source; }
     // The column whose span (with the line after it) holds where.x, edges included; -1 for none.
     long getColumnAt(const CPoint& where) const;
     long getResizeColumn() const { return mResizeColumn; }

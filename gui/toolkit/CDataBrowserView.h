@@ -31,6 +31,8 @@ public:
     const char* getClassName() const override { return "CDataBrowserView"; }
 
     void setStyle(long style) { mStyle = style; }
+    // The source the view asks from now on (not owned).
+    void setSource(IDataBrowser* source) { mSource = source; }
     // The cell under where (parent coordinates); false when no column or no row lies there.
     bool getCellAt(const CPoint& where, long& row, long& column) const;
 

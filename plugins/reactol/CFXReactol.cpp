@@ -1,6 +1,8 @@
 // CFXReactol: construction, parameters into the engine, processing and the recording it ends.
 #include "CFXReactol.h"
 
+#include "CFXReactolEditor.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +29,11 @@ CFXReactol::CFXReactol() : mEngine(std::make_unique<libFXReactol>(mFingerprints)
 
 CFXReactol::~CFXReactol()
 {
+    // The editor's views listen to the parameters and take the engine's spectra: they go first.
+    mEngine->setSpectrumReceiver(nullptr);
+    if (CFXReactolEditor* editor = mEditor.exchange(nullptr)) {
+        editor->forget();
+    }
     // The parameters outlive the engine (they belong to the base): never notify into it again.
     for (int i = 0; i < mPropertyManager.getPropertyCount(); ++i) {
         mPropertyManager.getProperty(i)->ForgetListener(this);
@@ -52,16 +59,37 @@ void CFXReactol::setBlockSize(long frames)
     mEngine->setBlockSize(static_cast<int>(std::clamp(frames, 1L, 1L << 20)));
 }
 
+Meruv::CFXGenericEditor* CFXReactol::getEditor()
+{
+    if (mEditor.load() == nullptr) {
+        auto* editor = new CFXReactolEditor(this);
+        mEditor.store(editor, std::memory_order_release);
+        mEngine->setSpectrumReceiver(editor);
+    }
+    return mEditor.load();
+}
+
+void CFXReactol::notifyEditor(const char* message)
+{
+    if (CFXReactolEditor* editor = mEditor.load(std::memory_order_acquire)) {
+        editor->notify(nullptr, message);
+    }
+}
+
 void CFXReactol::setBypass(bool bypass)
 {
     if (bypass && !getBypass() && isRecording()) {
         mEngine->requestRecordingEnd();
+        notifyEditor(kNotifyRecordStopped);
     }
     CInsertFX::setBypass(bypass);
 }
 
 void CFXReactol::reset()
 {
+    if (isRecording()) {
+        notifyEditor(kNotifyRecordStopped);
+    }
     mEngine->reset();
 }
 
@@ -100,6 +128,7 @@ void CFXReactol::parameterChanged(Tarsis::ParameterProperty* parameter)
         const bool recording = isRecording();
         if (recording) {
             mEngine->requestRecordingEnd();
+            notifyEditor(kNotifyRecordStopped);
         }
         mFingerprints.requestBandCount(bandCountForValue(value), !recording);
         break;

@@ -10,9 +10,12 @@
 #include "ReactolParameters.h"
 #include "libFXReactol.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Reactol {
+
+class CFXReactolEditor;
 
 // Messages for the editor's notify, compared by pointer.
 extern const char* const kNotifyUpdateAutogainButton;
@@ -38,7 +41,9 @@ public:
 // Threads: process on the audio thread. parameterChanged on whichever thread set the parameter.
 // Chunks, files, default settings, the recording buttons, rate and block size on the main thread;
 // they change the fingerprints under their writers' lock, which the audio thread only tries (see
-// CFingerprintSet). No editor exists yet: getEditor() answers null and nothing is sent to one.
+// CFingerprintSet). The editor view is made by the first getEditor() and kept until the effect goes;
+// the effect tells it of changes through its notify (any thread), and the engine hands it the
+// analysis spectra of every frame.
 class CFXReactol : public CInsertFX, public Tarsis::ParameterChangeListener
 {
 public:
@@ -63,7 +68,9 @@ public:
     void getDataChunk(char** out, long& length) override;
     // A chunk that cannot be read changes nothing.
     void setDataChunk(char* data, long length) override;
-    Meruv::CFXGenericEditor* getEditor() override { return nullptr; }
+    // Main thread: the editor view, made on the first call and kept (one reference) for the
+    // effect's life.
+    Meruv::CFXGenericEditor* getEditor() override;
     // Switching bypass on ends a running recording.
     void setBypass(bool bypass) override;
     // Ends a running recording; the STFT engine is cleared at the next block, so no audio from
@@ -117,6 +124,14 @@ public:
     // Main thread: a copy of one of the fingerprints, taken under their lock.
     void copyFingerprint(Fingerprint which, fingerprint_t& out);
     float getAutoGainLevelDb() const { return mFingerprints.getAutoGainDb(); }
+    // Any thread: changes with every change of the fingerprints and their correction.
+    uint32_t getCorrectionGeneration() const { return mFingerprints.getCorrectionGeneration(); }
+    // The display states a restored state held while no editor existed; false when there were none.
+    bool getKeptDisplayButtonStates(int& states) const
+    {
+        states = mDisplayButtonStates;
+        return mHasDisplayButtonStates;
+    }
     libFXReactol* getEngine() { return mEngine.get(); }
 
 private:
@@ -129,7 +144,10 @@ private:
     // the floor.
     static void clearToFloor(fingerprint_t& fp);
     void applyNested(fingerprint_t& fp, const NestedFingerprint& nested, bool present);
+    // Any thread: one of the editor messages to the editor, when there is one.
+    void notifyEditor(const char* message);
 
+    std::atomic<CFXReactolEditor*> mEditor{nullptr};
     CFingerprintSet mFingerprints;
     std::unique_ptr<libFXReactol> mEngine;
     CSettingStore mChunkStore;

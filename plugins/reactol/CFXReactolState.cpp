@@ -1,6 +1,7 @@
 // CFXReactol: the effect chunk, fingerprint files, the flat and cleared fingerprints, the defaults
 // and the stored-ID conversion.
 #include "CFXReactol.h"
+#include "CFXReactolEditor.h"
 
 #include "FilePaths.h"
 #include "ReactolFingerprintBlob.h"
@@ -120,7 +121,9 @@ void CFXReactol::getDataChunk(char** out, long& length)
     mChunkStore.addString(kLabelEntry, mLabel.get());
     mChunkStore.addInt32(kAutoGainEntry, getAutogain() ? 1 : 0);
     mChunkStore.addInt32(kLockCurrentEntry, mLockCurrent ? 1 : 0);
-    if (mHasDisplayButtonStates) {
+    if (CFXReactolEditor* editor = mEditor.load()) {
+        mChunkStore.addInt32(kDisplayButtonStatesEntry, editor->getDisplayButtonStates());
+    } else if (mHasDisplayButtonStates) {
         mChunkStore.addInt32(kDisplayButtonStatesEntry, mDisplayButtonStates);
     }
     mChunkStore.getSettings(out, length);
@@ -191,6 +194,17 @@ void CFXReactol::setDataChunk(char* data, long length)
     }
     // Notifies every parameter: Num Bands smooths both fingerprints with the restored count.
     mPropertyManager.endSetProgram();
+
+    if (CFXReactolEditor* editor = mEditor.load()) {
+        // The fingerprints follow on the editor's next idle tick (their correction changed).
+        notifyEditor(kNotifyUpdateAutogainButton);
+        notifyEditor(kNotifyUpdateFingerprintLabel);
+        notifyEditor(kNotifyUpdateLockState);
+        if (!presetLoading && mChunkStore.checkSetting(kDisplayButtonStatesEntry)) {
+            editor->setDisplayButtonStates(mDisplayButtonStates);
+        }
+        editor->setDirty(true);
+    }
 }
 
 // Fingerprint files
@@ -287,6 +301,11 @@ void CFXReactol::loadDefaultSettings()
     mLabel.set(kNoFingerprintLabel);
     if (mHasDisplayButtonStates) {
         mDisplayButtonStates = -1;   // every display on, as an editor would be set
+    }
+    if (CFXReactolEditor* editor = mEditor.load()) {
+        notifyEditor(kNotifyUpdateFingerprintLabel);
+        editor->setDisplayButtonStates(-1);
+        editor->setDirty(true);
     }
     CInsertFX::loadDefaultSettings();
 }

@@ -180,8 +180,25 @@ void libFXReactol::processFrame(libFX::libFXFFTEffect::FFT_BufferList* list)
         accumulate(list);
         return;
     }
+    ISpectrumReceiver* receiver = mReceiver.load(std::memory_order_acquire);
+    if (receiver) {
+        displayLevels(list->spectra[0], mDisplayInput);
+    }
     updateBinGains();
     match(list);
+    if (receiver) {
+        displayLevels(list->spectra[0], mDisplayOutput);
+        receiver->copyMagnitudes(mDisplayInput, 0);
+        receiver->copyMagnitudes(mDisplayOutput, 1);
+    }
+}
+
+void libFXReactol::displayLevels(const Ipp32fc* spectrum, float* levels)
+{
+    for (int k = 0; k < kFFTSize / 2; ++k) {
+        const float power = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
+        levels[k] = power > 0.0f && std::isfinite(power) ? 10.0f * std::log10(power) : kFloorDb;
+    }
 }
 
 void libFXReactol::accumulate(const libFX::libFXFFTEffect::FFT_BufferList* list)

@@ -14,6 +14,18 @@
 
 namespace Reactol {
 
+// Takes the display spectra of every matched frame on the audio thread: levels in dB (kFFTSize
+// floats, bins 0 .. 8191 meaningful, the rest 0), slot 0 the input, 1 the output. It copies and
+// returns; it must neither wait nor allocate.
+class ISpectrumReceiver
+{
+public:
+    virtual void copyMagnitudes(const float* levels, int slot) = 0;
+
+protected:
+    ~ISpectrumReceiver() = default;
+};
+
 // Signal path per block: the input at half its level goes through the STFT engine (Blackman
 // window, overlap 8, 16384 samples of latency at any rate); every hop of 2048 samples the frame
 // callback either records (the spectrum passes unchanged) or multiplies each bin below Nyquist by
@@ -65,6 +77,13 @@ public:
     void requestRecordingEnd() { mStopRequest.store(true); }
     bool isRecording() const { return mRecording.load(); }
 
+    // Main thread: who gets the display spectra (null: nobody, and none are computed). The receiver
+    // must outlive the engine or be replaced before it goes.
+    void setSpectrumReceiver(ISpectrumReceiver* receiver)
+    {
+        mReceiver.store(receiver, std::memory_order_release);
+    }
+
     // The STFT engine's frame callback; user is the libFXReactol.
     static void __static_call_process_fft(libFX::libFXFFTEffect::FFT_BufferList* list, void* user);
 
@@ -84,6 +103,8 @@ private:
     // fingerprints' lock is free), and applies a pending band change.
     void updateBinGains();
     void match(libFX::libFXFFTEffect::FFT_BufferList* list);
+    // The left channel's levels in dB into levels (bins 0 .. 8191; -192 where silent).
+    static void displayLevels(const Ipp32fc* spectrum, float* levels);
     float autoGainTarget() const;
     void applyOutputGain(float** out, int frames);
 
@@ -98,12 +119,15 @@ private:
     float mBinGainsRangeDb = -1.0f;
     uint32_t mBinGainsGeneration = 0;
     float mInput[2][kChunkFrames];
+    float mDisplayInput[kFFTSize] = {};
+    float mDisplayOutput[kFFTSize] = {};
     float mOutputGain = 1.0f;
     float mOutputGainTarget = 1.0f;
     float mOutputGainStep = 0.0f;
 
     std::atomic<float> mMix{1.0f};
     std::atomic<float> mBoostRangeDb{24.0f};
+    std::atomic<ISpectrumReceiver*> mReceiver{nullptr};
     std::atomic<bool> mAutoGain{true};
     std::atomic<bool> mRecording{false};
     std::atomic<bool> mStartRequest{false};

@@ -154,4 +154,12 @@ void drawTwoStateButton(CImageCanvas& canvas, const Box& box, const char* label,
     canvas.clipAll();
 }
 
+Box smallFace(const CImageCanvas& canvas, double top, double left, double right)
+{
+    const double w = canvas.frameWidth();
+    const double h = canvas.frameHeight();
+    return {std::round(left / 46.0 * w), top + std::round(7.0 / 26.0 * h), std::round(right / 46.0 * w),
+            top + std::round(19.0 / 26.0 * h)};
+}
+
 }   // namespace ImageGenerator

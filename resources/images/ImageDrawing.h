@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CImageCanvas.h"
+#include "ImagePalette.h"
 
 namespace ImageGenerator {
 
@@ -47,6 +48,25 @@ void drawButtonFace(CImageCanvas& canvas, const Box& box, const char* label, dou
 // A two-frame button: the off frame on top, the on frame below, the face in box of each frame.
 void drawTwoStateButton(CImageCanvas& canvas, const Box& box, const char* label, double textPx,
                         Colour litColour);
+
+// The small symbol buttons (46 x 26 frames, scaled to other sizes): the face takes presses in
+// 39 x 12 at (3, 7) of the frame, from left to right (of 46).
+Box smallFace(const CImageCanvas& canvas, double top, double left, double right);
+
+// A small symbol button: a face in each frame and a symbol on it, dim on the off frame (top), lit
+// on the on frame (below). symbol(agg, face, colour) draws the symbol.
+template <class Symbol>
+void drawSymbolButton(CImageCanvas& canvas, Colour litColour, double left, double right, Symbol symbol)
+{
+    for (int frame = 0; frame < 2; ++frame) {
+        const double top = canvas.beginFrame(frame);
+        const Box face = smallFace(canvas, top, left, right);
+        const bool on = frame == 1;
+        drawButtonFace(canvas, face, "", 9.0, on, on, litColour);
+        symbol(canvas.agg(), face, on ? litColour : Palette::kTintDim);
+    }
+    canvas.clipAll();
+}
 
 // Vertical linear gradient fill of a rectangle (rounded when radius > 0), no outline.
 void fillGradient(CImageCanvas& canvas, const Box& box, double radius, Colour top, Colour bottom);

@@ -71,29 +71,6 @@ void drawButtonbarOverlay(CImageCanvas& canvas)
     canvas.clipAll();
 }
 
-// The small buttons take presses in 39 x 12 at (3, 7) of their 46 x 26 frame (left to right of 46).
-Box smallFace(const CImageCanvas& canvas, double top, double left, double right)
-{
-    const double w = canvas.frameWidth();
-    const double h = canvas.frameHeight();
-    return {std::round(left / 46.0 * w), top + std::round(7.0 / 26.0 * h), std::round(right / 46.0 * w),
-            top + std::round(19.0 / 26.0 * h)};
-}
-
-// A face in each frame and a symbol on it: dim on the off frame, lit on the on frame.
-template <class Symbol>
-void drawSymbolButton(CImageCanvas& canvas, Colour litColour, double left, double right, Symbol symbol)
-{
-    for (int frame = 0; frame < 2; ++frame) {
-        const double top = canvas.beginFrame(frame);
-        const Box face = smallFace(canvas, top, left, right);
-        const bool on = frame == 1;
-        drawButtonFace(canvas, face, "", 9.0, on, on, litColour);
-        symbol(canvas.agg(), face, on ? litColour : Palette::kTintDim);
-    }
-    canvas.clipAll();
-}
-
 void drawButtonRecord(CImageCanvas& canvas)
 {
     drawSymbolButton(canvas, Palette::kBypassRed, 3.0, 42.0,

@@ -260,3 +260,43 @@ TEST(CDataBrowserTest, ASourceWithoutLineWidthGetsInvisibleLines)
     browser->forget();
     source->forget();
 }
+
+TEST_F(TableFixture, ASecondSourceIsHeldAskedAndDrawnAndTheFirstIsLetGo)
+{
+    browser->setSelectedRow(2);
+    const int changesBefore = source->selectionChanges;
+    source->remember();   // kept alive past the browser's hold, to see it let go
+    const int firstHeld = source->getNbReference();
+
+    auto* second = new CTableSource(9, {{80}});
+    browser->setDb(second);
+    EXPECT_EQ(second->getNbReference(), 2);
+    EXPECT_EQ(source->getNbReference(), firstHeld - 1);
+    // No row selected afterwards; the old row's source hears of the change no more, the new one does.
+    EXPECT_EQ(browser->getSelectedRow(), -1);
+    EXPECT_EQ(source->selectionChanges, changesBefore);
+    EXPECT_EQ(second->selectionChanges, 1);
+    // The layout and the clicks come from the new source.
+    EXPECT_EQ(browser->getContainerSize().height(), 9 * 20.0 - 1.0);
+    CDataBrowserView* view = browser->getDataView();
+    view->onMouseDown(CPoint(view->getViewSize().left + 5, view->getViewSize().top + 45), kLButton);
+    EXPECT_EQ(browser->getSelectedRow(), 2);
+    EXPECT_FALSE(second->log.empty());
+    second->forget();
+    source->forget();
+}
+
+TEST_F(TableFixture, ABrowserTakenOutOfItsFrameHoldsNoReferenceToIt)
+{
+    // An editor keeps its views from one opening to the next: the frame of a closed one must go.
+    const int before = h.frame->getNbReference();
+    auto* kept =
+        new CDataBrowser(CRect(220, 10, 290, 100), nullptr, source, CScrollView::kVerticalScrollbarStyle);
+    h.frame->addView(kept);
+    h.tick();
+    EXPECT_GT(h.frame->getNbReference(), before);
+    kept->remember();
+    h.frame->removeView(kept, true);
+    EXPECT_EQ(h.frame->getNbReference(), before);
+    kept->forget();
+}

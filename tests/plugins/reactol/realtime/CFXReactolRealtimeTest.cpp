@@ -1,7 +1,9 @@
 // The Reactol's audio path allocates nothing: matching, recording and ending it, automated
-// parameters (Num Bands re-smooths both fingerprints there) and resets. This program counts the C
+// parameters (Num Bands re-smooths both fingerprints there) and resets, with and without an open
+// editor taking the spectra and the messages. This program counts the C
 // allocator's calls (it is built without sanitisers, which own them).
 #include "AllocationCounter.h"
+#include "CFXGenericEditor.h"
 #include "CFXReactol.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +31,15 @@ void processBlocks(CFXReactol& effect, int blocks)
 
 }   // namespace
 
-TEST(CFXReactolRealtimeTest, TheAudioPathAllocatesNothing)
+class CFXReactolRealtimeTest : public testing::TestWithParam<bool>
+{};
+
+TEST_P(CFXReactolRealtimeTest, TheAudioPathAllocatesNothing)
 {
     CFXReactol effect;
+    if (GetParam()) {
+        effect.getEditor()->notifyOpen();
+    }
     effect.setSampleRate(48000.0f);
     effect.setBlockSize(256);
     effect.clearCurrentFingerprint();
@@ -55,3 +63,5 @@ TEST(CFXReactolRealtimeTest, TheAudioPathAllocatesNothing)
     EXPECT_EQ(counter.allocations(), 0);
     EXPECT_FALSE(effect.isRecording());
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorOpen, CFXReactolRealtimeTest, testing::Bool());
