@@ -22,6 +22,7 @@
 #include "FilePaths.h"
 #include "MessageBox.h"
 #include "ReactolParameters.h"
+#include "ReactolPixelSnap.h"
 #include "TarsisOS.h"
 
 #include <chrono>
@@ -463,8 +464,7 @@ void CAdditionalSystemPageView::draw(CDrawContext* context)
     context->drawString("Lock destination during Preset change", mTextRect, true, kLeftText);
     context->setFrameColor(kDisplayColor3);
     context->setFillColor(kDisplayColor3);
-    const CRect box(std::floor(mBoxRect.left) + 0.5, std::floor(mBoxRect.top) + 0.5,
-                    std::floor(mBoxRect.right) - 0.5, std::floor(mBoxRect.bottom) - 0.5);
+    const CRect box = snappedRect(mBoxRect);
     const bool locked = mEffect != nullptr && mEffect->getLockCurrent();
     context->drawRect(box, locked ? kDrawFilledAndStroked : kDrawStroked);
     setDirty(false);

@@ -392,6 +392,15 @@ TEST_F(ReactolEditorTest, RestoredStatesReachTheViewsAndTheDisplayWordTravelsWit
     idle();
     EXPECT_FALSE(editor->getTargetView()->isEmpty());
     EXPECT_FALSE(editor->getCurrentView()->isEmpty());
+    // Locked from the system page: the current view greys its bars under the padlock.
+    effect->setLockCurrent(true);
+    editor->notify(nullptr, Reactol::kNotifyUpdateLockState);
+    idle();
+    EXPECT_TRUE(editor->getCurrentView()->isLocked());
+    frame->setDirty(true);
+    frame->idle();
+    savePNG(std::string(TARSIS_TEST_BINARY_DIR) + "/reactol-editor-fingerprints.png");
+    effect->setLockCurrent(false);
 
     editor->setDisplayButtonStates(2);
     std::vector<char> chunk = ReactolTest::chunkOf(*effect);
