@@ -10,6 +10,7 @@
 #include "TarsisFactory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -28,6 +29,7 @@ Tarsis_AAX_Wrapper::Tarsis_AAX_Wrapper(const Tarsis::TarsisFX_Description& descr
 
 Tarsis_AAX_Wrapper::~Tarsis_AAX_Wrapper()
 {
+    forgetParameterListeners();
     delete mPlugin;
     mPlugin = nullptr;
 }
@@ -119,6 +121,8 @@ AAX_Result Tarsis_AAX_Wrapper::EffectInit()
         mParameterIDs[static_cast<size_t>(i)] = id;
         FilterParameterIDOnSave(id);
         addHostParameter(property, id);
+        property->AddListener(this, false);
+        mListenedProperties.push_back(property);
     }
     if (!mBypassProperty) {
         mMasterBypassID = kDefaultMasterBypassID;
@@ -186,6 +190,8 @@ AAX_Result Tarsis_AAX_Wrapper::UpdateParameterNormalizedValue(AAX_CParamID id, d
         } else {
             mPlugin->setBypass(value != 0.0);
         }
+        // The plug-in may have snapped the value to its step or moved other parameters with it.
+        sendValuesThePluginSet();
         return result;
     }
     // A value that comes with a chunk never overrides the state the plug-in restored; where it
@@ -290,9 +296,31 @@ void Tarsis_AAX_Wrapper::sendHostNotifications()
     if (raised & Tarsis::CHostNotificationQueue::kParameterInfo) {
         sendMovedParameterValues();
     }
+    sendValuesThePluginSet();
 }
 
-void Tarsis_AAX_Wrapper::sendMovedParameterValues()
+void Tarsis_AAX_Wrapper::sendValuesThePluginSet()
+{
+    // Taken before the look: a value that moves during it is found now or on the next call.
+    if (mPluginSetValues.exchange(false, std::memory_order_acq_rel)) {
+        sendMovedParameterValues(kRoundingTolerance);
+    }
+}
+
+void Tarsis_AAX_Wrapper::parameterChanged(Tarsis::ParameterProperty*)
+{
+    mPluginSetValues.store(true, std::memory_order_release);
+}
+
+void Tarsis_AAX_Wrapper::forgetParameterListeners()
+{
+    for (Tarsis::ParameterProperty* property : mListenedProperties) {
+        property->ForgetListener(this);
+    }
+    mListenedProperties.clear();
+}
+
+void Tarsis_AAX_Wrapper::sendMovedParameterValues(double tolerance)
 {
     // The host parameters are linear over 0..1: a new range moves the plug-in's normalised value
     // under an unchanged setting, and the host must show it where it now is.
@@ -303,7 +331,7 @@ void Tarsis_AAX_Wrapper::sendMovedParameterValues()
             continue;
         }
         const double value = property->getCurrentValue_normalized();
-        if (parameter->GetNormalizedValue() != value) {
+        if (std::fabs(parameter->GetNormalizedValue() - value) > tolerance) {
             mPerformingEdit = true;   // the plug-in already holds the value: no echo
             parameter->SetNormalizedValue(value);
             mPerformingEdit = false;

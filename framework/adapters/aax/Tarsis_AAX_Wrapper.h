@@ -4,6 +4,7 @@
 #include "AAX_CEffectParameters.h"
 #include "AAX_IEffectDescriptor.h"
 #include "CHostNotificationQueue.h"
+#include "ParameterChangeListener.h"
 #include "TarsisCallback.h"
 #include "TarsisMidiEvent.h"
 #include "TarsisOS.h"
@@ -33,6 +34,12 @@ class ParameterProperty;
 // differs from the plug-in's is answered the same way, so a host handing back its previous values
 // ends on the restored ones.
 //
+// A value the plug-in sets by itself (a stepped parameter snapping to its step, a switch that
+// turns another one off) is handed to the host the same way: at once where it follows a value the
+// host applied, otherwise on the next TimerWakeup (the plug-in may change it on any thread). Values
+// that differ from the host's only by float rounding are left alone, so the host's own automation
+// never comes back to it as requests.
+//
 // The latency and parameter-range changes the plug-in reports, on any thread, are queued and sent
 // on the host's next TimerWakeup of the wrapper (the host's periodic main-thread call, with or
 // without an editor) or as EffectInit or SetChunk returns: the latency through the controller, a
@@ -41,7 +48,9 @@ class ParameterProperty;
 // Threads: everything but the process procedures runs on the host's main thread; the process
 // procedures run on its audio thread and reach the wrapper through context field 8, without a
 // lock (as with every host format).
-class Tarsis_AAX_Wrapper : public AAX_CEffectParameters, public Tarsis::TarsisCallback
+class Tarsis_AAX_Wrapper : public AAX_CEffectParameters,
+                           public Tarsis::TarsisCallback,
+                           private Tarsis::ParameterChangeListener
 {
 public:
     static constexpr AAX_CTypeID kChunkID = AAX_FourCC("qAUD");   // stored in hosts' sessions
@@ -136,8 +145,14 @@ private:
     bool isWrappersBypass(AAX_CParamID id) const;
     // Tells the host what the plug-in raised since the last call (main thread).
     void sendHostNotifications();
-    // Hands the host the plug-in's normalised value of every parameter whose value moved.
-    void sendMovedParameterValues();
+    // Hands the host the plug-in's normalised value of every parameter whose value moved further
+    // than tolerance from the host's.
+    void sendMovedParameterValues(double tolerance = 0.0);
+    // Hands the host the values the plug-in set by itself since the last call (main thread).
+    void sendValuesThePluginSet();
+    // Tarsis::ParameterChangeListener: any thread; only marks that a value moved.
+    void parameterChanged(Tarsis::ParameterProperty* property) override;
+    void forgetParameterListeners();
 
     Tarsis::TarsisOS* mPlugin = nullptr;
     Tarsis::TarsisFX_Description mDescription;
@@ -160,5 +175,9 @@ private:
     std::vector<float> mMonoRightIn;
     std::vector<float> mMonoRightOut;
     Tarsis::CHostNotificationQueue mNotifications;
-    std::atomic<int32_t> mLatency{0};   // the latest the plug-in reported
+    std::atomic<int32_t> mLatency{0};            // the latest the plug-in reported
+    std::atomic<bool> mPluginSetValues{false};   // a plug-in parameter moved since the last look
+    std::vector<Tarsis::ParameterProperty*> mListenedProperties;   // automation order, not owned
+    // Normalised differences up to this are float rounding of the host's own value, not a change.
+    static constexpr double kRoundingTolerance = 1e-5;
 };

@@ -3,6 +3,8 @@
 
 #include "TarsisFactory.h"
 
+#include <cmath>
+
 namespace TarsisAaxTest {
 
 bool gTestHasSideChain = false;
@@ -28,6 +30,28 @@ CAaxTestInstance::CAaxTestInstance(Tarsis::TarsisCallback* callback) : TarsisOS(
         mParameters.CreateProperty(&kRows[kBypass]);
     }
     mSubBlocks.reserve(64);
+    mParameters.getProperty(kGain)->AddListener(this, false);
+    mParameters.getProperty(kDepth)->AddListener(this, false);
+}
+
+CAaxTestInstance::~CAaxTestInstance()
+{
+    mParameters.getProperty(kGain)->ForgetListener(this);
+    mParameters.getProperty(kDepth)->ForgetListener(this);
+}
+
+void CAaxTestInstance::parameterChanged(Tarsis::ParameterProperty* property)
+{
+    Tarsis::ParameterProperty* depth = mParameters.getProperty(kDepth);
+    if (mSelfSet == SelfSet::kDepthSnapsToQuarters && property == depth) {
+        const float value = depth->getCurrentValue_normalized();
+        const float snapped = std::round(value * 4.0f) / 4.0f;
+        if (snapped != value) {
+            depth->setValue_Normalized(snapped);
+        }
+    } else if (mSelfSet == SelfSet::kGainTurnsDepthOff && property == mParameters.getProperty(kGain)) {
+        depth->setValue_Normalized(0.0f);
+    }
 }
 
 Tarsis::ParameterProperty* CAaxTestInstance::getParameterProperty(int index)
@@ -67,6 +91,10 @@ void CAaxTestInstance::processAudio(Tarsis::AudioBusInformation& buses)
         mParameters.getProperty(kGain)->setMax(4.0f);
         mCallback->CB_parameterInfoChanged("kGain");
         mLatencyToReport = -1;
+    }
+    if (mDepthInProcessing >= 0.0f) {
+        mParameters.getProperty(kDepth)->setValue_Normalized(mDepthInProcessing);
+        mDepthInProcessing = -1.0f;
     }
     SubBlock record{buses.frames, buses.inputCount, buses.outputCount, buses.hostTime, {}};
     for (int bus = 0; bus < 2 && bus < buses.inputCount; ++bus) {

@@ -21,9 +21,18 @@ extern bool gTestHasBypass;      // instances made afterwards have a "BYPASS" pa
 
 // Output bus b: left = input left x gain, right = input right x gain + mRightOffset, written
 // left first. Records every processAudio call and every bypass and chunk call.
+// Values it sets by itself follow mSelfSet and mDepthInProcessing.
 class CAaxTestInstance : public Tarsis::TarsisOS
 {
 public:
+    // How the instance changes values by itself when one is set.
+    enum class SelfSet
+    {
+        kNothing,
+        kDepthSnapsToQuarters,   // kDepth is stepped: 0, 0.25, 0.5, 0.75, 1
+        kGainTurnsDepthOff,      // any gain sets kDepth to 0 (as one solo takes the other's away)
+    };
+
     struct SubBlock
     {
         int frames;
@@ -34,6 +43,7 @@ public:
     };
 
     explicit CAaxTestInstance(Tarsis::TarsisCallback* callback);
+    ~CAaxTestInstance() override;
 
     Tarsis::ParameterProperty* getParameterProperty(int index) override;
     Tarsis::ParameterProperty* getParameterPropertyByID(int id) override;
@@ -65,6 +75,11 @@ public:
     // Set by a test: the next processAudio reports this latency and widens kGain's range to 0..4,
     // as an effect that changes them while it processes does (-1: nothing to report).
     int mLatencyToReport = -1;
+    SelfSet mSelfSet = SelfSet::kNothing;
+    // Set by a test: the next processAudio sets kDepth to this normalised value (-1: nothing).
+    float mDepthInProcessing = -1.0f;
+
+    void parameterChanged(Tarsis::ParameterProperty* property) override;
 
 private:
     Tarsis::CPropertyManager mParameters;

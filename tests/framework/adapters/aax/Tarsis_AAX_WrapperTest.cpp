@@ -211,6 +211,93 @@ TEST_F(AaxAdapterTest, RestoredStateReachesTheHostsOwnValues)
     }
 }
 
+// A value the plug-in sets by itself reaches the host's own value through a set request: a stepped
+// parameter that snaps, a parameter that turns another one off, a value set while processing (sent
+// on the next wake-up, never from the audio thread); with a host that answers at once and one
+// that answers later. Values the plug-in keeps as the host sent them bring no request.
+TEST_F(AaxAdapterTest, ValuesThePluginSetsByItselfReachTheHostsOwnValues)
+{
+    using SelfSet = CAaxTestInstance::SelfSet;
+    struct Case
+    {
+        const char* label;
+        SelfSet selfSet;
+        bool answersLater;
+        const char* id;   // the host sets it to value; null: the plug-in sets depth while processing
+        double value;
+        std::vector<std::string> requests;   // before the wake-up
+        std::vector<std::string> requestsOnWakeUp;
+        double depth;   // the host's and the plug-in's value of kDepth at the end
+    };
+    const Case cases[] = {
+        {"snaps, answers at once",
+         SelfSet::kDepthSnapsToQuarters,
+         false,
+         "kDepth",
+         0.3,
+         {"set kDepth 0.25"},
+         {},
+         0.25},
+        {"snaps, answers later",
+         SelfSet::kDepthSnapsToQuarters,
+         true,
+         "kDepth",
+         0.3,
+         {"set kDepth 0.25"},
+         {},
+         0.25},
+        {"already on a step", SelfSet::kDepthSnapsToQuarters, false, "kDepth", 0.5, {}, {}, 0.5},
+        {"turns the other off, answers at once",
+         SelfSet::kGainTurnsDepthOff,
+         false,
+         "kGain",
+         0.3,
+         {"set kDepth 0"},
+         {},
+         0.0},
+        {"turns the other off, answers later",
+         SelfSet::kGainTurnsDepthOff,
+         true,
+         "kGain",
+         0.3,
+         {"set kDepth 0"},
+         {},
+         0.0},
+        {"keeps the host's value", SelfSet::kNothing, false, "kGain", 0.3, {}, {}, 0.75},
+        {"set while processing", SelfSet::kNothing, false, nullptr, 0.5, {}, {"set kDepth 0.5"}, 0.5},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        auto instance = makeInstance(kStereoToStereo);
+        CAaxTestInstance* plugin = pluginOf(*instance);
+        instance->setParameter("kDepth", 0.75);
+        plugin->mSelfSet = test.selfSet;
+        instance->mDeferSetRequests = test.answersLater;
+        instance->mRequests.clear();
+
+        if (test.id) {
+            ASSERT_EQ(instance->setParameter(test.id, test.value), AAX_SUCCESS);
+        } else {
+            plugin->mDepthInProcessing = static_cast<float>(test.value);
+            instance->process(32);
+        }
+        EXPECT_EQ(instance->mRequests, test.requests);
+        instance->mRequests.clear();
+        EXPECT_EQ(wrapperOf(*instance)->TimerWakeup(), AAX_SUCCESS);
+        EXPECT_EQ(instance->mRequests, test.requestsOnWakeUp);
+        instance->answerSetRequests();
+        EXPECT_EQ(instance->answerSetRequests(), 0);   // the answers asked for nothing more
+        wrapperOf(*instance)->TimerWakeup();
+
+        EXPECT_DOUBLE_EQ(instance->hostValue("kDepth"), test.depth);
+        EXPECT_DOUBLE_EQ(instance->parameter("kDepth"), test.depth);
+        EXPECT_FLOAT_EQ(plugin->parameters().getProperty(kDepth)->getCurrentValue_normalized(),
+                        static_cast<float>(test.depth));
+        EXPECT_NEAR(instance->hostValue("kGain"),
+                    plugin->parameters().getProperty(kGain)->getCurrentValue_normalized(), 1e-6);
+    }
+}
+
 TEST_F(AaxAdapterTest, ChangeCountGrowsAtEveryQuery)
 {
     auto instance = makeInstance(kMonoToMono);

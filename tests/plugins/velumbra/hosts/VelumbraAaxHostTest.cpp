@@ -42,3 +42,30 @@ TEST(VelumbraAaxHostTest, DescribesProcessesAndRestoresItsState)
         EXPECT_EQ(second.saveState().size(), state.size());
     }
 }
+
+// Soloing one band takes the other's solo away: the host's own value of that solo follows, so its
+// lanes and controls never show both bands soloed.
+TEST(VelumbraAaxHostTest, SoloTakenAwayByTheOtherBandReachesTheHostsOwnValue)
+{
+    CAaxModule module(TARSIS_VELUMBRA_LIBRARY);
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    CHostCollection collection;
+    ASSERT_EQ(module.describe(collection), ACF_OK);
+    const EffectRecord& effect = collection.mPackage.effects.at(0);
+    CAaxInstance instance(effect, effect.components.at(2));
+    ASSERT_TRUE(instance.isReady());
+
+    const struct
+    {
+        const char* soloed;
+        const char* other;
+    } steps[] = {{"B1Solo", "B2Solo"}, {"B2Solo", "B1Solo"}, {"B1Solo", "B2Solo"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.soloed);
+        ASSERT_EQ(instance.setParameter(step.soloed, 1.0), AAX_SUCCESS);
+        EXPECT_DOUBLE_EQ(instance.hostValue(step.soloed), 1.0);
+        EXPECT_DOUBLE_EQ(instance.parameter(step.soloed), 1.0);
+        EXPECT_DOUBLE_EQ(instance.hostValue(step.other), 0.0);
+        EXPECT_DOUBLE_EQ(instance.parameter(step.other), 0.0);
+    }
+}
