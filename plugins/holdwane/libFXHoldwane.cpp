@@ -238,6 +238,9 @@ void libFXHoldwane::reset()
     mFreezingBuffer.reset();
     mSpectralInput.clear();
     mSpectralOutput.clear();
+    if (mPhaseVocoder) {
+        mPhaseVocoder->reset();
+    }
     mHopCounter = 0;
     mSpectralReadOffset = 0;
     mFilters.reset();

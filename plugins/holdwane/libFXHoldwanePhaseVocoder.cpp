@@ -68,6 +68,20 @@ void libFXHoldwanePhaseVocoder::__setup_fft()
     }
 }
 
+void libFXHoldwanePhaseVocoder::reset()
+{
+    for (libFXAutoBuffer<float>* buffer :
+         {&mMonoFrame, &mSavedAnalysisPhase, &mPhaseA, &mPhaseB, &mAccumulatedPhase, &mPhaseAdvance,
+          &mMagnitudes, &mLeftMagnitudes, &mRightMagnitudes, &mHeldMagnitudes, &mHeldLeftMagnitudes,
+          &mHeldRightMagnitudes, &mSpectrumARe, &mSpectrumAIm, &mSpectrumBRe, &mSpectrumBIm, &mTransformRe,
+          &mTransformIm, &mRandomPhases}) {
+        buffer->clear();
+    }
+    mPeakList.clear();
+    mOutputAccumulator.clear();
+    mRandomState = 1;
+}
+
 void libFXHoldwanePhaseVocoder::drawRandomPhases(float* phases, int count)
 {
     // The classic linear congruential generator, state x 1103515245 + 12345, its bits 16..30 as a

@@ -33,6 +33,11 @@ public:
     // place); out: two channels of which the first hop samples are written.
     void process(float** in, float** out, bool lockPhases, bool narrowLocking, bool keepAnalysisPhases);
 
+    // Engine's audio thread (no allocation): forgets the held magnitudes, the running phases and the
+    // overlap-add tail, and restarts the phase generator, as in a new instance. The hold coefficient
+    // stays.
+    void reset();
+
     // Any thread: 1 leaves the magnitudes free, 0 holds them for ever.
     void setHoldCoefficient(float coefficient) { mHoldCoefficient = coefficient; }
     float getHoldCoefficient() const { return mHoldCoefficient; }

@@ -70,8 +70,6 @@ const Exemption kExemptions[] = {
      "the record noise and crackle are random: two instances never null, their levels are compared instead"},
     {"QuarvoPlatterine", Check::BypassSwitchSteps,
      "random crackle makes steps of its own at any moment; its level is checked instead"},
-    {"QuarvoHoldwane", Check::ResetForgets,
-     "the spectral hold keeps its held spectrum across a reset with everything turned up", true},
     {"QuarvoPlatterine", Check::AutomationSteps, "random crackle makes steps of its own at any moment"},
     {"QuarvoQuietor", Check::AutomationSteps, "with the default attack of 0 ms the gate opens at once", false,
      "Threshold"},

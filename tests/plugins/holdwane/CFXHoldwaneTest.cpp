@@ -391,3 +391,20 @@ TEST(CFXHoldwaneTest, AResetForgetsWhatTheConvertersHeld)
     const Stereo after = host.runSilence(4800);
     EXPECT_LT(std::max(absMax(after.left), absMax(after.right)), 1e-6f);
 }
+
+TEST(CFXHoldwaneTest, AResetForgetsEverythingWithEveryControlTurnedUp)
+{
+    // Turned up, the spectral smear holds its magnitudes for ever: a reset must drop that held
+    // spectrum as it drops the recorded ring, or the old tone comes back out of silence.
+    for (const float value : {1.0f, 0.75f}) {
+        SCOPED_TRACE(value);
+        CEffectOnTransport host(48000.0f, 256);
+        for (int row = 0; row < kNumParams; ++row) {
+            host.set(row, value);
+        }
+        host.run(Stereo::of(sine(440.0, 48000.0, 9600, 0.9)));
+        host.effect->reset();
+        const Stereo after = host.runSilence(9600);
+        EXPECT_LT(std::max(absMax(after.left), absMax(after.right)), 1e-6f);
+    }
+}
