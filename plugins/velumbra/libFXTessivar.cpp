@@ -235,8 +235,13 @@ void libFXTessivar::rebuild()
          mChains[latest].slot.get())) {
         return;
     }
-    // The new engine goes into the other chain, so the one playing can go on until it has taken over.
-    const int target = mChains[latest].slot.get() ? 1 - latest : latest;
+    // The new engine goes into the chain not heard, so the one playing can go on until the new one
+    // has taken over. Two changes before the audio thread took the first one both go into the same
+    // chain: building the second into the other one would replace the engine still playing.
+    const int heard = mHeardChain.load(std::memory_order_acquire);
+    const int target = heard >= 0 && mChains[heard].slot.get() ? 1 - heard
+                       : mChains[latest].slot.get()            ? 1 - latest
+                                                               : latest;
     if (mChains[target].slot.rebuild(size, overlap, block, libFX::libFXFFTEffect::kWindowHann,
                                      &static_fft_pitch_algorithm, &mChains[target])) {
         mBuiltFFTSize = size;
@@ -386,6 +391,7 @@ void libFXTessivar::takeEngine()
             mSinceSwitch = 0;
         }
         mCurrentChain = latest;
+        mHeardChain.store(latest, std::memory_order_release);
         next.heard = built;
         restartChain(next, *engine);
     }

@@ -130,6 +130,7 @@ private:
     Chain mChains[2]{Chain(mLock), Chain(mLock)};
     std::atomic<int> mLatestChain{0};   // the chain the worker built last
     int mCurrentChain = -1;             // audio thread: the chain heard
+    std::atomic<int> mHeardChain{-1};   // the chain heard, for the worker
     int mRetiringChain = -1;            // audio thread: the chain fading out, or -1
     int mSinceSwitch = 0;               // audio thread: inner samples since the new chain started
     CTessivarSpectralState::FrameSettings mFrameSettings;   // audio thread, shared by both chains
