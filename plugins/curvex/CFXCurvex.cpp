@@ -163,6 +163,10 @@ void CFXCurvex::setSampleRate(float rate)
     mTailLength = 1;
     if (mEngine) {
         mEngine->setSampleRate(rate);
+        // The host sets the rate while it does not process: tables asked for by settings given
+        // before playback are in place for the first block, so every render of a project starts
+        // alike.
+        mEngine->waitForShapeData();
     }
     mScopeProvider->setSampleRate(rate);
 }
@@ -178,6 +182,7 @@ void CFXCurvex::setBlockSize(long frames)
     mScopeChannels->buffers[1] = mScopeBuffer.getChannel(1);
     if (mEngine) {
         mEngine->setBlockSize(static_cast<int>(std::min(frames, 1L << 20)));
+        mEngine->waitForShapeData();   // as for the rate
     }
 }
 

@@ -21,7 +21,8 @@ class CFXCurvexEditor;
 //
 // Threads: process on the audio thread. parameterChanged on whichever thread set the parameter;
 // it never waits. Chunks, default settings, the shape commands, rate and block size on the main
-// thread; chunk loads and default settings return once the new tables are in place.
+// thread; chunk loads, default settings, rate and block size return once the new tables are in
+// place (a setting given before playback is heard from the first block on).
 class CFXCurvex : public CInsertFX, public Tarsis::ParameterChangeListener
 {
 public:

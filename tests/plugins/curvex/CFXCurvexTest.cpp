@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Curvex;
@@ -366,4 +369,70 @@ TEST(CFXCurvexTest, DefaultPresetKeepsItsOwnCurves)
     EXPECT_FLOAT_EQ(effect.getEnvelope(0)->getPoint(0)->level, 0.0f);
     EXPECT_FLOAT_EQ(effect.getEnvelope(1)->getStartLevel(), 0.0f);
     EXPECT_LT(effect.getEngine()->getPublishedTables()->positive[31999], 0.01f);
+}
+
+// Settings given before the host sets up playback (through parameters or a chunk restore) are heard
+// from the first block: instances set up alike render the same samples, however late the render
+// worker is. The worker is held up on a curve's lock while the settings arrive; the plain runs are
+// repeated, since the worker's timing differs from run to run.
+TEST(CFXCurvexTest, SettingsGivenBeforeSetUpAreHeardFromTheFirstBlock)
+{
+    auto configure = [](CFXCurvex& effect) {
+        effect.getParameterProperty(kSmoothPositive)->setValue(0.75f);
+        effect.getParameterProperty(kSmoothNegative)->setValue(0.3f);
+        effect.getParameterProperty(kNoisePositive)->setValue(0.02f);
+        effect.getParameterProperty(kOversampling)->setValue(2.0f);
+    };
+    std::vector<char> chunk;
+    {
+        auto source = makeEffect();
+        configure(*source);
+        chunk = chunkOf(*source);
+    }
+    auto setUp = [](CFXCurvex& effect) {
+        effect.setSampleRate(48000.0f);
+        effect.setBlockSize(256);
+        effect.reset();
+    };
+    auto byParameters = [&] {
+        auto effect = std::make_unique<CFXCurvex>();
+        configure(*effect);
+        setUp(*effect);
+        return effect;
+    };
+    auto byChunk = [&] {
+        auto effect = std::make_unique<CFXCurvex>();
+        load(*effect, chunk);
+        setUp(*effect);
+        return effect;
+    };
+    const std::vector<float> input = HoldwaneTest::sine(300.0, 48000.0, 1024, 0.8);
+    auto reference = byParameters();
+    reference->getEngine()->waitForShapeData();
+    const std::vector<float> expected = CurvexTest::render(*reference, input, 256).left;
+
+    {
+        // The rate is known first; the settings and the block size follow while the worker waits.
+        auto effect = std::make_unique<CFXCurvex>();
+        effect->setSampleRate(48000.0f);
+        std::promise<void> held;
+        std::thread holder([&effect, &held] {
+            DSP::CNPointEnvelope::CLockedPoints locked(*effect->getEnvelope(0));
+            held.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
+        held.get_future().wait();
+        configure(*effect);
+        effect->setBlockSize(256);
+        effect->reset();
+        const std::vector<float> output = CurvexTest::render(*effect, input, 256).left;
+        holder.join();
+        EXPECT_EQ(output, expected) << "with the render worker held up";
+    }
+
+    for (int run = 0; run < 20; ++run) {
+        for (auto& effect : {byParameters(), byChunk()}) {
+            ASSERT_EQ(CurvexTest::render(*effect, input, 256).left, expected) << "run " << run;
+        }
+    }
 }
