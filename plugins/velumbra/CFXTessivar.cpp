@@ -104,6 +104,10 @@ void CFXTessivar::setSampleRate(float rate)
     mTailLength = 1;
     if (mEngine) {
         mEngine->setSampleRate(rate);
+        // The host sets the rate while it does not process: an engine asked for by settings given
+        // before playback is in place for the first block, so every render of a project starts
+        // alike (the block size set-up waits as well).
+        mEngine->waitForRebuild();
     }
     if (CFXTessivarEditor* editor = mEditor.load()) {
         editor->sampleRateChanged(rate);

@@ -297,3 +297,35 @@ TEST(CFXTessivarTest, StoredIDsOfOlderVersionsConvert)
     CFXTessivar::CVelumbraConverter presetConverter(0, 0, true);
     EXPECT_STREQ(presetConverter.convertID("_kInputGain"), "");
 }
+
+// An FFT size or overlap given before the host sets the rate (the block size already known) plays
+// from the first block: every instance set up so renders the same samples, however long the new
+// engine takes to build (a size not planned before takes longest). Repeated, since the build's
+// timing differs from run to run.
+TEST(CFXTessivarTest, AnEngineAskedForBeforeTheRateIsSetPlaysFromTheFirstBlock)
+{
+    const std::vector<float> left = SweeplingHostTest::noise(9600, 3);
+    const std::vector<float> right = SweeplingHostTest::noise(9600, 4);
+    auto render48k = [&](bool waitFirst) {
+        auto effect = std::make_unique<CFXTessivar>();
+        effect->setBlockSize(256);
+        effect->getParameterProperty(kFFTSize)->setValue(5.0f);
+        effect->getParameterProperty(kFFTOversample)->setValue(2.0f);
+        effect->getParameterProperty(kB1Transpose)->setValue(7.0f);
+        if (waitFirst) {
+            effect->getEngine()->waitForRebuild();
+        }
+        effect->setSampleRate(48000.0f);
+        effect->reset();
+        return render(*effect, left, right, 256);
+    };
+    const Stereo first = render48k(false);
+    const Stereo expected = render48k(true);
+    EXPECT_EQ(first.left, expected.left);
+    EXPECT_GT(HoldwaneTest::rmsDb(expected.left, 4800, 9600), -40.0);
+    for (int run = 0; run < 20; ++run) {
+        const Stereo again = render48k(false);
+        ASSERT_EQ(again.left, expected.left) << "run " << run;
+        ASSERT_EQ(again.right, expected.right) << "run " << run;
+    }
+}
