@@ -174,8 +174,12 @@ void CFXGenericEditor::createBIGDial(int x, int y, int valueX, int valueY,
         knob.mHitRadius = kBigDialHitRadius;
         addView(knob.createObject());
     }
-    addView(newValueBox(CRect(valueX, valueY, valueX + kValueBoxWidth, valueY + kValueBoxHeight),
-                        kBigDialBoxTag, parameter));
+    // The big dial's value box sits on an opaque black field, unlike the normal dial's.
+    Meruv_TextEdit* box = newValueBox(
+        CRect(valueX, valueY, valueX + kValueBoxWidth, valueY + kValueBoxHeight), kBigDialBoxTag, parameter);
+    box->setBackColor(kBlackCColor);
+    box->setTransparency(false);
+    addView(box);
 }
 
 void CFXGenericEditor::fillKnobInfo(Meruv_AnimKnob::CInfo& knob, int x, int y,
