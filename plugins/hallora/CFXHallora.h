@@ -124,8 +124,14 @@ private:
     std::atomic<bool> mSendModeOn{false};
     Tarsis::ParameterProperty mSendMode;
     Tarsis::ParameterProperty* mMixProperty = nullptr;
-    float mLastWetGain = 0.0f;   // audio thread: the gains reached at the last block's end
-    float mLastDryGain = 0.0f;
+    // Audio thread: the gains now, the mix law's gains they head for and the ramp towards them.
+    float mWetGain = 0.0f;
+    float mDryGain = 0.0f;
+    float mWetTarget = 0.0f;
+    float mDryTarget = 0.0f;
+    float mWetStep = 0.0f;
+    float mDryStep = 0.0f;
+    int mGainRampLeft = 0;
     bool mGainsKnown = false;
 
     // Mid and side levels: targets from any thread, the smoothed values on the audio thread.

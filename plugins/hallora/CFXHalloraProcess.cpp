@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kLevelSmoothing = 0.005f;
 constexpr float kShelfOffset = 1e-24f;
+// 10 ms at the engine's rate: how long a mix change takes to arrive.
+constexpr int kGainRampFrames = 441;
 
 // Both channels of a block through a shelf on its own coefficients and histories, side by side.
 // The histories live in locals for the loop, and the last output enters last, so each channel
@@ -103,8 +105,8 @@ void CFXHallora::takeSettings()
 
 void CFXHallora::mixInner(float** inner, int frames)
 {
-    // Gains for this block by the mix law; they glide from the last block's over this one, so a
-    // mix or send-mode change never steps.
+    // The mix law's gains; the gains ramp to them over a fixed time (across blocks), so a mix,
+    // mix-mode or send-mode change never steps, whatever the host's block size.
     float wet = 1.0f;
     float dry = 0.0f;
     if (!mSendModeOn) {
@@ -118,12 +120,17 @@ void CFXHallora::mixInner(float** inner, int frames)
         }
     }
     if (!mGainsKnown) {
-        mLastWetGain = wet;
-        mLastDryGain = dry;
+        mWetGain = mWetTarget = wet;
+        mDryGain = mDryTarget = dry;
         mGainsKnown = true;
     }
-    const float wetStep = (wet - mLastWetGain) / static_cast<float>(frames);
-    const float dryStep = (dry - mLastDryGain) / static_cast<float>(frames);
+    if (wet != mWetTarget || dry != mDryTarget) {
+        mWetTarget = wet;
+        mDryTarget = dry;
+        mGainRampLeft = kGainRampFrames;
+        mWetStep = (wet - mWetGain) / static_cast<float>(kGainRampFrames);
+        mDryStep = (dry - mDryGain) / static_cast<float>(kGainRampFrames);
+    }
 
     const bool smooth = mSmoothFilters;
     if (smooth && !mShelvesRunning) {
@@ -157,16 +164,16 @@ void CFXHallora::mixInner(float** inner, int frames)
         const float r = right[i];
         const float mid = mono * 0.5f * (l + r);
         const float side = stereo * 0.5f * (l - r);
-        const float step = static_cast<float>(i + 1);
-        const float wetGain = mLastWetGain + wetStep * step;
-        const float dryGain = mLastDryGain + dryStep * step;
-        left[i] = dryLeft[i] * dryGain + (mid + side) * wetGain;
-        right[i] = dryRight[i] * dryGain + (mid - side) * wetGain;
+        if (mGainRampLeft > 0) {
+            --mGainRampLeft;
+            mWetGain = mGainRampLeft > 0 ? mWetGain + mWetStep : mWetTarget;
+            mDryGain = mGainRampLeft > 0 ? mDryGain + mDryStep : mDryTarget;
+        }
+        left[i] = dryLeft[i] * mDryGain + (mid + side) * mWetGain;
+        right[i] = dryRight[i] * mDryGain + (mid - side) * mWetGain;
     }
     mMonoLevel = mono;
     mStereoLevel = stereo;
-    mLastWetGain = wet;
-    mLastDryGain = dry;
     mLowCutShelf.clearHistoriesIfNotFinite();
     mHighCutShelf.clearHistoriesIfNotFinite();
 }

@@ -76,7 +76,6 @@ const Exemption kExemptions[] = {
     // Found by this table and left open (reported): a switch or a modulated setting that steps.
     {"QuarvoCurvex", Check::AutomationSteps, "one odd sample where the filter moves", false,
      "Filter Position Pre"},
-    {"QuarvoHallora", Check::AutomationSteps, "the mix modes switch without a fade", false, "Mix Mode"},
     {"QuarvoSemivo", Check::AutomationSteps, "a grain size change steps the grains", false, "Grain Size"},
     {"QuarvoVelumbra", Check::AutomationSteps, "a new FFT engine starts from silence", false, "FFT Size"},
     {"QuarvoVelumbra", Check::AutomationSteps, "a new FFT engine starts from silence", false,

@@ -203,6 +203,28 @@ TEST(CFXHalloraTest, MovingSizeDiffusionDecayOrModulationTypeNeverClicks)
     }
 }
 
+TEST(CFXHalloraTest, SwitchingTheMixModeWhilePlayingNeverClicks)
+{
+    // Law A at half mix gives the dry tone at 0.5, law B at 1: the switch must glide there even when
+    // the host hands over one sample at a time or a few.
+    for (int block : {1, 16, 512}) {
+        for (float to : {1.0f, 0.0f}) {
+            SCOPED_TRACE(testing::Message() << "block " << block << " to " << to);
+            auto effect = makeEffect(44100.0f, block);
+            set(*effect, {{kMix, 0.5f}, {kMixMode, 1.0f - to}});
+            render(*effect, std::vector<float>(4410, 0.0f), block);
+            const std::vector<float> tone = sine(44100, 220.0, 44100.0, 0.25f);
+            const std::vector<float> before(tone.begin(), tone.begin() + 22050);
+            const std::vector<float> after(tone.begin() + 22050, tone.end());
+            const std::vector<float> still = render(*effect, before, block).left;
+            set(*effect, {{kMixMode, to}});
+            const std::vector<float> moved = render(*effect, after, block).left;
+            const float stillBend = largestBend(still, 11025, still.size());
+            EXPECT_LT(largestBend(moved, 0, 2000), 2.0f * stillBend + 0.002f) << "still " << stillBend;
+        }
+    }
+}
+
 TEST(CFXHalloraTest, CutModeHandsTheEngineItsOwnFilters)
 {
     auto effect = makeEffect();
