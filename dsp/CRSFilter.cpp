@@ -1,6 +1,7 @@
 // Design, coefficient cache and sample loops of the Butterworth-squared filter.
 #include "CRSFilter.h"
 
+#include "IppSimd.h"
 #include "tavic2/CascadeDirectForm1.h"
 #include "tavic2/InfiniteImpulseResponseDesigner.h"
 
@@ -163,25 +164,32 @@ void CRSFilter::processStereo(CRSFilter& left, CRSFilter& right, float* const* i
 
 namespace {
 
+using tavic2::BiquadCascade;
+using tavic2::SamplePair;
+
+// Four doubles: the first low-pass of the left and the right filter in lanes 0 and 1, the second
+// low-pass in lanes 2 and 3.
+typedef double Quad __attribute__((vector_size(32)));
+
 // kStages stages of a left and a right cascade, held side by side while a chunk runs.
 template <int kStages> struct StagePairs
 {
     tavic2::StagePair stage[kStages];
 
     template <size_t... k>
-    StagePairs(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right, std::index_sequence<k...>)
+    IPP_SIMD_INLINE StagePairs(BiquadCascade& left, BiquadCascade& right, std::index_sequence<k...>)
         : stage{tavic2::StagePair(left, right, int(k))...}
     {}
-    StagePairs(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right)
+    IPP_SIMD_INLINE StagePairs(BiquadCascade& left, BiquadCascade& right)
         : StagePairs(left, right, std::make_index_sequence<kStages>())
     {}
-    void store(tavic2::BiquadCascade& left, tavic2::BiquadCascade& right) const
+    IPP_SIMD_INLINE void store(BiquadCascade& left, BiquadCascade& right) const
     {
         for (int k = 0; k < kStages; ++k) {
             stage[k].store(left, right, k);
         }
     }
-    template <bool kRoundStages> tavic2::SamplePair run(tavic2::SamplePair x)
+    template <bool kRoundStages> IPP_SIMD_INLINE SamplePair run(SamplePair x)
     {
         for (int k = 0; k < kStages; ++k) {
             x = stage[k].template run<kRoundStages>(x);
@@ -190,42 +198,191 @@ template <int kStages> struct StagePairs
     }
 };
 
+// Stage k of both low-passes of both filters, in the lanes of Quad: the arithmetic of StagePair on
+// each lane.
+struct QuadStage
+{
+    Quad b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+    IPP_SIMD_INLINE QuadStage(BiquadCascade& firstLeft, BiquadCascade& firstRight, BiquadCascade& secondLeft,
+                              BiquadCascade& secondRight, int k)
+    {
+        auto lanes = [&](double* (BiquadCascade::*field)()) IPP_SIMD_LAMBDA {
+            return Quad{(firstLeft.*field)()[k], (firstRight.*field)()[k], (secondLeft.*field)()[k],
+                        (secondRight.*field)()[k]};
+        };
+        b0 = lanes(&BiquadCascade::b0);
+        b1 = lanes(&BiquadCascade::b1);
+        b2 = lanes(&BiquadCascade::b2);
+        a1 = lanes(&BiquadCascade::a1);
+        a2 = lanes(&BiquadCascade::a2);
+        x1 = lanes(&BiquadCascade::x1);
+        x2 = lanes(&BiquadCascade::x2);
+        y1 = lanes(&BiquadCascade::y1);
+        y2 = lanes(&BiquadCascade::y2);
+    }
+    IPP_SIMD_INLINE void store(BiquadCascade& firstLeft, BiquadCascade& firstRight, BiquadCascade& secondLeft,
+                               BiquadCascade& secondRight, int k) const
+    {
+        BiquadCascade* cascades[4] = {&firstLeft, &firstRight, &secondLeft, &secondRight};
+        for (int lane = 0; lane < 4; ++lane) {
+            cascades[lane]->x1()[k] = x1[lane];
+            cascades[lane]->x2()[k] = x2[lane];
+            cascades[lane]->y1()[k] = y1[lane];
+            cascades[lane]->y2()[k] = y2[lane];
+        }
+    }
+    IPP_SIMD_INLINE Quad run(Quad x)
+    {
+        const Quad y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// kStages stages of both low-passes of both filters.
+template <int kStages> struct QuadStages
+{
+    QuadStage stage[kStages];
+
+    template <size_t... k>
+    IPP_SIMD_INLINE QuadStages(BiquadCascade& firstLeft, BiquadCascade& firstRight, BiquadCascade& secondLeft,
+                               BiquadCascade& secondRight, std::index_sequence<k...>)
+        : stage{QuadStage(firstLeft, firstRight, secondLeft, secondRight, int(k))...}
+    {}
+    IPP_SIMD_INLINE void store(BiquadCascade& firstLeft, BiquadCascade& firstRight, BiquadCascade& secondLeft,
+                               BiquadCascade& secondRight) const
+    {
+        for (int k = 0; k < kStages; ++k) {
+            stage[k].store(firstLeft, firstRight, secondLeft, secondRight, k);
+        }
+    }
+    IPP_SIMD_INLINE Quad run(Quad x)
+    {
+        for (int k = 0; k < kStages; ++k) {
+            x = stage[k].run(x);
+        }
+        return x;
+    }
+};
+
+// The cascades of a left and a right filter of the same type and order, and a chunk's samples.
+struct Chunk
+{
+    BiquadCascade& firstLeft;
+    BiquadCascade& firstRight;
+    BiquadCascade& secondLeft;
+    BiquadCascade& secondRight;
+    BiquadCascade& allpassLeft;
+    BiquadCascade& allpassRight;
+    bool isHighPass;
+    const float* inLeft;
+    const float* inRight;
+    float* outLeft;
+    float* outRight;
+    int n;
+};
+
+// The chunk as cascade after cascade would run it, bit for bit. The second low-pass runs one
+// sample behind the first in the upper lanes of the same vectors, so each vector operation serves
+// both low-passes of both channels and all their stages' recursions overlap; the all-pass twin of
+// the high-pass runs beside them in a lane pair. The first sample enters the first low-pass alone
+// and the last leaves the second alone. Outputs are written after the inputs of their own and
+// later samples were read, so in and out may be the same buffers.
+template <int kStages> IPP_SIMD_INLINE void runSkewedChunk(const Chunk& c)
+{
+    auto input = [&](int i) IPP_SIMD_LAMBDA {
+        return SamplePair{double(c.inLeft[i]), double(c.inRight[i])} + kAntiDenormal;
+    };
+    SamplePair once;   // the first low-pass's output of the latest sample, offset for the second
+    {
+        StagePairs<kStages> first(c.firstLeft, c.firstRight);
+        once = first.template run<false>(input(0)) + kAntiDenormal;
+        first.store(c.firstLeft, c.firstRight);
+    }
+    StagePairs<kStages> allpass(c.allpassLeft, c.allpassRight);
+    // The high-pass's all-pass output of the latest sample, rounded to floats, waiting for its
+    // squared low-pass.
+    float pendingLeft = 0.0f, pendingRight = 0.0f;
+    auto runAllpass = [&](SamplePair x) IPP_SIMD_LAMBDA {
+        const SamplePair a = allpass.template run<true>(tavic2::roundedToFloat(x));
+        pendingLeft = float(a[0]);
+        pendingRight = float(a[1]);
+    };
+    auto write = [&](int i, SamplePair squared) IPP_SIMD_LAMBDA {
+        if (c.isHighPass) {
+            c.outLeft[i] = pendingLeft - float(squared[0]);
+            c.outRight[i] = pendingRight - float(squared[1]);
+        } else {
+            c.outLeft[i] = float(squared[0]);
+            c.outRight[i] = float(squared[1]);
+        }
+    };
+    if (c.isHighPass) {
+        runAllpass(input(0));
+    }
+    {
+        QuadStages<kStages> lowPasses(c.firstLeft, c.firstRight, c.secondLeft, c.secondRight,
+                                      std::make_index_sequence<kStages>());
+        for (int i = 1; i < c.n; ++i) {
+            const SamplePair x = input(i);
+            const Quad q = lowPasses.run(Quad{x[0], x[1], once[0], once[1]});
+            write(i - 1, SamplePair{q[2], q[3]});
+            once = SamplePair{q[0], q[1]} + kAntiDenormal;
+            if (c.isHighPass) {
+                runAllpass(x);
+            }
+        }
+        lowPasses.store(c.firstLeft, c.firstRight, c.secondLeft, c.secondRight);
+    }
+    StagePairs<kStages> second(c.secondLeft, c.secondRight);
+    write(c.n - 1, second.template run<false>(once));
+    second.store(c.secondLeft, c.secondRight);
+    if (c.isHighPass) {
+        allpass.store(c.allpassLeft, c.allpassRight);
+    }
+}
+
+// Compiled for the baseline and, where the processor has it, for AVX2 (one instruction for all
+// four lanes); no fused multiply-adds, so both give the same result.
+IPP_SIMD_CLONES void runChunkOf1(const Chunk& c)
+{
+    runSkewedChunk<1>(c);
+}
+IPP_SIMD_CLONES void runChunkOf2(const Chunk& c)
+{
+    runSkewedChunk<2>(c);
+}
+IPP_SIMD_CLONES void runChunkOf3(const Chunk& c)
+{
+    runSkewedChunk<3>(c);
+}
+IPP_SIMD_CLONES void runChunkOf4(const Chunk& c)
+{
+    runSkewedChunk<4>(c);
+}
+
 }   // namespace
 
 template <int kStages>
 void CRSFilter::processStereoChunkOf(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,
                                      int offset, int n)
 {
-    // Every stage of every cascade once per sample pair: the same arithmetic as cascade after
-    // cascade over the chunk (each stage only ever sees its own input sequence), but the stages'
-    // recursions overlap instead of waiting for one another.
-    using tavic2::SamplePair;
-    const float* inLeft = in[0] + offset;
-    const float* inRight = in[1] + offset;
-    float* outLeft = out[0] + offset;
-    float* outRight = out[1] + offset;
-    StagePairs<kStages> first(left.mFirstLowPass, right.mFirstLowPass);
-    StagePairs<kStages> second(left.mSecondLowPass, right.mSecondLowPass);
-    if (left.mType == kHighPass) {
-        StagePairs<kStages> allpass(left.mAllpass, right.mAllpass);
-        for (int i = 0; i < n; ++i) {
-            const SamplePair x = SamplePair{double(inLeft[i]), double(inRight[i])} + kAntiDenormal;
-            const SamplePair a = allpass.template run<true>(tavic2::roundedToFloat(x));
-            const SamplePair s = second.template run<false>(first.template run<false>(x) + kAntiDenormal);
-            outLeft[i] = float(a[0]) - float(s[0]);
-            outRight[i] = float(a[1]) - float(s[1]);
-        }
-        allpass.store(left.mAllpass, right.mAllpass);
+    const Chunk chunk{left.mFirstLowPass, right.mFirstLowPass, left.mSecondLowPass,     right.mSecondLowPass,
+                      left.mAllpass,      right.mAllpass,      left.mType == kHighPass, in[0] + offset,
+                      in[1] + offset,     out[0] + offset,     out[1] + offset,         n};
+    if constexpr (kStages == 1) {
+        runChunkOf1(chunk);
+    } else if constexpr (kStages == 2) {
+        runChunkOf2(chunk);
+    } else if constexpr (kStages == 3) {
+        runChunkOf3(chunk);
     } else {
-        for (int i = 0; i < n; ++i) {
-            const SamplePair x = SamplePair{double(inLeft[i]), double(inRight[i])} + kAntiDenormal;
-            const SamplePair s = second.template run<false>(first.template run<false>(x) + kAntiDenormal);
-            outLeft[i] = float(s[0]);
-            outRight[i] = float(s[1]);
-        }
+        runChunkOf4(chunk);
     }
-    first.store(left.mFirstLowPass, right.mFirstLowPass);
-    second.store(left.mSecondLowPass, right.mSecondLowPass);
 }
 
 void CRSFilter::processStereoChunk(CRSFilter& left, CRSFilter& right, float* const* in, float* const* out,

@@ -86,7 +86,11 @@ void CVibrato::processSample(float inL, float inR, float* outL, float* outR)
 {
     // The tiny constants keep the smoothing out of denormal numbers.
     mDepth += kAntiDenormal + (mDepthTarget - mDepth) * kDepthSmoothing;
-    for (int step = 0; step < 2; ++step) {
+    // Two steps of the on/off glide. A step that leaves it where it is leaves the second there too;
+    // skipping then lets the samples that follow go ahead without waiting for the steps' arithmetic.
+    const float once = mOn + (kAntiDenormal + (mOnTarget - mOn) * kOnOffSmoothing);
+    if (once != mOn) {
+        mOn = once;
         mOn += kAntiDenormal + (mOnTarget - mOn) * kOnOffSmoothing;
     }
     const float lfo = static_cast<float>(mLFO.getSample());

@@ -66,23 +66,39 @@ void COrlempaNoise::addTo(float** io, float** scratch, int frames, float colour,
     const float whitePole = std::exp(-kTwoPi * white * 1000.0f / engineRate);
     const float whiteInput = 1.0f - whitePole;
 
+    // Both channels side by side in the first two lanes of a vector: each lane gets the arithmetic
+    // of one channel, the left channel drawing first from the generator as ever.
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes b[7], brownState, whiteLowPass;
+    for (int k = 0; k < 7; ++k) {
+        b[k] = Lanes{mColour[0].pink[k], mColour[1].pink[k], 0.0f, 0.0f};
+    }
+    brownState = Lanes{mColour[0].brown, mColour[1].brown, 0.0f, 0.0f};
+    whiteLowPass = Lanes{mColour[0].whiteLowPass, mColour[1].whiteLowPass, 0.0f, 0.0f};
     for (int i = 0; i < frames; ++i) {
-        for (int c = 0; c < 2; ++c) {
-            const float w = nextWhite();
-            ColourState& s = mColour[c];
-            float* b = s.pink;
-            b[0] = 0.99886f * b[0] + 0.0555179f * w;
-            b[1] = 0.99332f * b[1] + 0.0750759f * w;
-            b[2] = 0.969f * b[2] + 0.153852f * w;
-            b[3] = 0.8665f * b[3] + 0.3104856f * w;
-            b[4] = 0.55f * b[4] + 0.5329522f * w;
-            b[5] = 0.7616f * b[5] + 0.016898f * w;
-            const float sum = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + 0.5362f * w;
-            b[6] = 0.115926f * w;
-            s.brown = mBrownPole * s.brown + mBrownInput * w;
-            s.whiteLowPass = whitePole * s.whiteLowPass + whiteInput * w;
-            scratch[c][i] = (sum * 0.1428f + 0.2f) * pink + s.brown * brown + (w - s.whiteLowPass) * white;
+        const float left = nextWhite();
+        const float right = nextWhite();
+        const Lanes w = {left, right, 0.0f, 0.0f};
+        b[0] = 0.99886f * b[0] + 0.0555179f * w;
+        b[1] = 0.99332f * b[1] + 0.0750759f * w;
+        b[2] = 0.969f * b[2] + 0.153852f * w;
+        b[3] = 0.8665f * b[3] + 0.3104856f * w;
+        b[4] = 0.55f * b[4] + 0.5329522f * w;
+        b[5] = 0.7616f * b[5] + 0.016898f * w;
+        const Lanes sum = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + 0.5362f * w;
+        b[6] = 0.115926f * w;
+        brownState = mBrownPole * brownState + mBrownInput * w;
+        whiteLowPass = whitePole * whiteLowPass + whiteInput * w;
+        const Lanes out = (sum * 0.1428f + 0.2f) * pink + brownState * brown + (w - whiteLowPass) * white;
+        scratch[0][i] = out[0];
+        scratch[1][i] = out[1];
+    }
+    for (int c = 0; c < 2; ++c) {
+        for (int k = 0; k < 7; ++k) {
+            mColour[c].pink[k] = b[k][c];
         }
+        mColour[c].brown = brownState[c];
+        mColour[c].whiteLowPass = whiteLowPass[c];
     }
     CRSFilter::processStereo(mHighPass[0], mHighPass[1], scratch, scratch, frames);
     const float step = (gainEnd - gainStart) / static_cast<float>(frames);

@@ -22,11 +22,11 @@ int listIndex(float value, int last)
     return std::clamp(static_cast<int>(std::clamp(value + 0.02f, 0.0f, float(last) + 0.5f)), 0, last);
 }
 
+// The four biquads in turn, two at a time in one pass (the same result as one after another).
 void runBank(DSP::Filter::CEQFilter (&filters)[4], float** io, int frames)
 {
-    for (auto& filter : filters) {
-        filter.filterStereo(io, io, frames, kFilterOffset);
-    }
+    DSP::Filter::CookbookBiquadState::filterStereoInSeries(filters[0], filters[1], io, frames, kFilterOffset);
+    DSP::Filter::CookbookBiquadState::filterStereoInSeries(filters[2], filters[3], io, frames, kFilterOffset);
 }
 
 }   // namespace
@@ -152,8 +152,8 @@ void libFXOrlempa::processPiece(float** in, float** out, int frames)
         for (int c = 0; c < 2; ++c) {
             std::memcpy(y[c], x[c], sizeof(float) * size_t(frames));
         }
-        mInputLowShelf.filterStereo(y, y, frames, kFilterOffset);
-        mInputHighShelf.filterStereo(y, y, frames, kFilterOffset);
+        DSP::Filter::CookbookBiquadState::filterStereoInSeries(mInputLowShelf, mInputHighShelf, y, frames,
+                                                               kFilterOffset);
         for (int c = 0; c < 2; ++c) {
             Core::BufferMulC_32f(y[c], 0.5f, y[c], frames);
         }
