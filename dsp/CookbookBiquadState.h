@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace DSP::Filter {
 
@@ -126,6 +127,18 @@ struct CookbookBiquadState
         }
     }
 
+    // The same for four biquads in series (first to fourth), all four recursions overlapping.
+    static void filterStereoInSeries(CookbookBiquadState& first, CookbookBiquadState& second,
+                                     CookbookBiquadState& third, CookbookBiquadState& fourth,
+                                     float* const* io, long n, float outputOffset = 0.0f)
+    {
+        if (outputOffset != 0.0f) {
+            filterStereoInSeries<true>(first, second, third, fourth, io, n, outputOffset);
+        } else {
+            filterStereoInSeries<false>(first, second, third, fourth, io, n, outputOffset);
+        }
+    }
+
     // The stored filter frequency: 1 Hz .. half the rate, written so that a NaN also lands on 1 Hz.
     static float limitFrequency(float hz, float sampleRate)
     {
@@ -185,6 +198,33 @@ private:
         two.store(second);
         first.clearHistoriesIfNotFinite();
         second.clearHistoriesIfNotFinite();
+    }
+
+    template <bool kOffset>
+    static void filterStereoInSeries(CookbookBiquadState& first, CookbookBiquadState& second,
+                                     CookbookBiquadState& third, CookbookBiquadState& fourth,
+                                     float* const* io, long n, float outputOffset)
+    {
+        LaneBiquad one(first);
+        LaneBiquad two(second);
+        LaneBiquad three(third);
+        LaneBiquad four(fourth);
+        const Lanes offset = {outputOffset, outputOffset};
+        float* left = io[0];
+        float* right = io[1];
+        for (long i = 0; i < n; ++i) {
+            Lanes y = one.step<kOffset>(Lanes{left[i], right[i]}, offset);
+            y = four.step<kOffset>(three.step<kOffset>(two.step<kOffset>(y, offset), offset), offset);
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+        one.store(first);
+        two.store(second);
+        three.store(third);
+        four.store(fourth);
+        for (CookbookBiquadState* filter : {&first, &second, &third, &fourth}) {
+            filter->clearHistoriesIfNotFinite();
+        }
     }
 };
 

@@ -22,11 +22,11 @@ int listIndex(float value, int last)
     return std::clamp(static_cast<int>(std::clamp(value + 0.02f, 0.0f, float(last) + 0.5f)), 0, last);
 }
 
-// The four biquads in turn, two at a time in one pass (the same result as one after another).
+// The four biquads in turn, in one pass (the same result as one after another).
 void runBank(DSP::Filter::CEQFilter (&filters)[4], float** io, int frames)
 {
-    DSP::Filter::CookbookBiquadState::filterStereoInSeries(filters[0], filters[1], io, frames, kFilterOffset);
-    DSP::Filter::CookbookBiquadState::filterStereoInSeries(filters[2], filters[3], io, frames, kFilterOffset);
+    DSP::Filter::CookbookBiquadState::filterStereoInSeries(filters[0], filters[1], filters[2], filters[3], io,
+                                                           frames, kFilterOffset);
 }
 
 }   // namespace

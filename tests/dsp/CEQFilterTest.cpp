@@ -293,32 +293,45 @@ TEST(CEQFilterTest, SilentUntilTheFirstSetter)
     EXPECT_TRUE(DspTest::hasPolesInside(filter.mA1, filter.mA2));
 }
 
-TEST(CEQFilterTest, TwoBandsInSeriesAreTwoPassesBitForBit)
+TEST(CEQFilterTest, BandsInSeriesInOnePassAreSeparatePassesBitForBit)
 {
-    // The one-pass pair against one band after the other, with and without an output offset, over
-    // blocks of every awkward length; the histories carry on between blocks.
-    for (float offset : {0.0f, 1e-24f}) {
-        SCOPED_TRACE(offset);
-        CEQFilter first, second, firstTwin, secondTwin;
-        for (CEQFilter* band : {&first, &firstTwin}) {
-            configure(*band, 48000, DSP::Filter::kPeaking, 700.0f, 1.5f, 9.0f);
+    // The one-pass pair and four against one band after the other, with and without an output
+    // offset, over blocks of every awkward length; the histories carry on between blocks.
+    struct Band
+    {
+        float hz, q, gainDb;
+    };
+    const Band bands[4] = {
+        {700.0f, 1.5f, 9.0f}, {3000.0f, 0.7f, -6.0f}, {120.0f, 2.0f, 4.0f}, {9000.0f, 0.5f, 7.0f}};
+    for (int count : {2, 4}) {
+        for (float offset : {0.0f, 1e-24f}) {
+            SCOPED_TRACE(testing::Message() << count << " bands, offset " << offset);
+            CEQFilter series[4], twins[4];
+            for (int b = 0; b < 4; ++b) {
+                for (CEQFilter* band : {&series[b], &twins[b]}) {
+                    configure(*band, 48000, DSP::Filter::kPeaking, bands[b].hz, bands[b].q, bands[b].gainDb);
+                }
+            }
+            std::vector<float> left = DspTest::whiteNoise(1000, 5u), right = DspTest::whiteNoise(1000, 6u);
+            std::vector<float> expectedLeft = left, expectedRight = right;
+            int start = 0;
+            for (int length : {0, 1, 2, 3, 17, 64, 500, 413}) {
+                float* io[2] = {left.data() + start, right.data() + start};
+                if (count == 2) {
+                    CEQFilter::filterStereoInSeries(series[0], series[1], io, length, offset);
+                } else {
+                    CEQFilter::filterStereoInSeries(series[0], series[1], series[2], series[3], io, length,
+                                                    offset);
+                }
+                float* expected[2] = {expectedLeft.data() + start, expectedRight.data() + start};
+                for (int b = 0; b < count; ++b) {
+                    twins[b].filterStereo(expected, expected, length, offset);
+                }
+                start += length;
+            }
+            EXPECT_EQ(left, expectedLeft);
+            EXPECT_EQ(right, expectedRight);
         }
-        for (CEQFilter* band : {&second, &secondTwin}) {
-            configure(*band, 48000, DSP::Filter::kPeaking, 3000.0f, 0.7f, -6.0f);
-        }
-        std::vector<float> left = DspTest::whiteNoise(1000, 5u), right = DspTest::whiteNoise(1000, 6u);
-        std::vector<float> expectedLeft = left, expectedRight = right;
-        int start = 0;
-        for (int length : {0, 1, 2, 3, 17, 64, 500, 413}) {
-            float* io[2] = {left.data() + start, right.data() + start};
-            CEQFilter::filterStereoInSeries(first, second, io, length, offset);
-            float* expected[2] = {expectedLeft.data() + start, expectedRight.data() + start};
-            firstTwin.filterStereo(expected, expected, length, offset);
-            secondTwin.filterStereo(expected, expected, length, offset);
-            start += length;
-        }
-        EXPECT_EQ(left, expectedLeft);
-        EXPECT_EQ(right, expectedRight);
     }
 }
 

@@ -301,7 +301,7 @@ TEST(CRSFilterTest, StereoProcessingIsBothMonoFiltersBitForBit)
     const std::vector<float> noiseLeft = DspTest::whiteNoise(2000, 3u);
     const std::vector<float> noiseRight = DspTest::whiteNoise(2000, 4u);
     for (int type : {CRSFilter::kLowPass, CRSFilter::kHighPass}) {
-        for (int slope : {12, 24, 48, 96}) {
+        for (int slope : {12, 24, 48, 72, 96}) {
             for (int rightSlope : {slope, slope == 12 ? 96 : 12}) {
                 SCOPED_TRACE(testing::Message()
                              << "type " << type << " slope " << slope << "/" << rightSlope);
