@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace DSP::Filter {
 
@@ -120,11 +119,7 @@ struct CookbookBiquadState
     static void filterStereoInSeries(CookbookBiquadState& first, CookbookBiquadState& second,
                                      float* const* io, long n, float outputOffset = 0.0f)
     {
-        if (outputOffset != 0.0f) {
-            filterStereoInSeries<true>(first, second, io, n, outputOffset);
-        } else {
-            filterStereoInSeries<false>(first, second, io, n, outputOffset);
-        }
+        runInSeries(io, n, outputOffset, first, second);
     }
 
     // The same for four biquads in series (first to fourth), all four recursions overlapping.
@@ -132,11 +127,7 @@ struct CookbookBiquadState
                                      CookbookBiquadState& third, CookbookBiquadState& fourth,
                                      float* const* io, long n, float outputOffset = 0.0f)
     {
-        if (outputOffset != 0.0f) {
-            filterStereoInSeries<true>(first, second, third, fourth, io, n, outputOffset);
-        } else {
-            filterStereoInSeries<false>(first, second, third, fourth, io, n, outputOffset);
-        }
+        runInSeries(io, n, outputOffset, first, second, third, fourth);
     }
 
     // The stored filter frequency: 1 Hz .. half the rate, written so that a NaN also lands on 1 Hz.
@@ -180,50 +171,34 @@ private:
         }
     };
 
-    template <bool kOffset>
-    static void filterStereoInSeries(CookbookBiquadState& first, CookbookBiquadState& second,
-                                     float* const* io, long n, float outputOffset)
+    // The biquads in the order given, each sample through all of them in turn.
+    template <bool kOffset, typename... States>
+    static void runInSeries(float* const* io, long n, float outputOffset, States&... filters)
     {
-        LaneBiquad one(first);
-        LaneBiquad two(second);
+        LaneBiquad biquads[] = {LaneBiquad(filters)...};
         const Lanes offset = {outputOffset, outputOffset};
         float* left = io[0];
         float* right = io[1];
         for (long i = 0; i < n; ++i) {
-            const Lanes y = two.step<kOffset>(one.step<kOffset>(Lanes{left[i], right[i]}, offset), offset);
+            Lanes y = {left[i], right[i]};
+            for (LaneBiquad& biquad : biquads) {
+                y = biquad.step<kOffset>(y, offset);
+            }
             left[i] = y[0];
             right[i] = y[1];
         }
-        one.store(first);
-        two.store(second);
-        first.clearHistoriesIfNotFinite();
-        second.clearHistoriesIfNotFinite();
+        int k = 0;
+        (biquads[k++].store(filters), ...);
+        (filters.clearHistoriesIfNotFinite(), ...);
     }
 
-    template <bool kOffset>
-    static void filterStereoInSeries(CookbookBiquadState& first, CookbookBiquadState& second,
-                                     CookbookBiquadState& third, CookbookBiquadState& fourth,
-                                     float* const* io, long n, float outputOffset)
+    template <typename... States>
+    static void runInSeries(float* const* io, long n, float outputOffset, States&... filters)
     {
-        LaneBiquad one(first);
-        LaneBiquad two(second);
-        LaneBiquad three(third);
-        LaneBiquad four(fourth);
-        const Lanes offset = {outputOffset, outputOffset};
-        float* left = io[0];
-        float* right = io[1];
-        for (long i = 0; i < n; ++i) {
-            Lanes y = one.step<kOffset>(Lanes{left[i], right[i]}, offset);
-            y = four.step<kOffset>(three.step<kOffset>(two.step<kOffset>(y, offset), offset), offset);
-            left[i] = y[0];
-            right[i] = y[1];
-        }
-        one.store(first);
-        two.store(second);
-        three.store(third);
-        four.store(fourth);
-        for (CookbookBiquadState* filter : {&first, &second, &third, &fourth}) {
-            filter->clearHistoriesIfNotFinite();
+        if (outputOffset != 0.0f) {
+            runInSeries<true>(io, n, outputOffset, filters...);
+        } else {
+            runInSeries<false>(io, n, outputOffset, filters...);
         }
     }
 };

@@ -152,6 +152,22 @@ void libFXDistortion::process(float** in, float** out, int frames, double)
     processTail(out, frames);
 }
 
+template <typename Step>
+void libFXDistortion::runBothChannels(float* const* in, float* const* out, int frames, Step step)
+{
+    // Both channels in one loop, so that their recursions overlap; step(x, high-pass state,
+    // low-pass state) gives a sample's output.
+    Channel left = mChannels[0], right = mChannels[1];
+    for (int i = 0; i < frames; ++i) {
+        const float l = step(in[0][i], left.highPassState, left.lowPassState);
+        const float r = step(in[1][i], right.highPassState, right.lowPassState);
+        out[0][i] = l;
+        out[1][i] = r;
+    }
+    mChannels[0] = left;
+    mChannels[1] = right;
+}
+
 void libFXDistortion::processDigital(const Settings& settings, float* const* in, float* const* out,
                                      int frames)
 {
@@ -179,17 +195,7 @@ void libFXDistortion::processDigital(const Settings& settings, float* const* in,
         f += ((g2 + (b - g2) * v) * settings.outputGain - f) * settings.lowPass;
         return x + (f - x) * settings.mix;
     };
-    // Both channels in one loop, so that their recursions overlap.
-    float s0 = mChannels[0].highPassState, f0 = mChannels[0].lowPassState;
-    float s1 = mChannels[1].highPassState, f1 = mChannels[1].lowPassState;
-    for (int i = 0; i < frames; ++i) {
-        const float left = step(in[0][i], s0, f0);
-        const float right = step(in[1][i], s1, f1);
-        out[0][i] = left;
-        out[1][i] = right;
-    }
-    mChannels[0] = {s0, f0};
-    mChannels[1] = {s1, f1};
+    runBothChannels(in, out, frames, step);
 }
 
 void libFXDistortion::processClip(const Settings& settings, const float* in, float* out, int frames,
@@ -230,17 +236,7 @@ void libFXDistortion::processLogic(const Settings& settings, float* const* in, f
         t += (y * settings.logicMakeUp - t) * settings.lowPass;
         return x + (t * settings.outputGain - x) * blend;
     };
-    // Both channels in one loop, so that their recursions overlap.
-    float s0 = mChannels[0].highPassState, t0 = mChannels[0].lowPassState;
-    float s1 = mChannels[1].highPassState, t1 = mChannels[1].lowPassState;
-    for (int i = 0; i < frames; ++i) {
-        const float left = step(in[0][i], s0, t0);
-        const float right = step(in[1][i], s1, t1);
-        out[0][i] = left;
-        out[1][i] = right;
-    }
-    mChannels[0] = {s0, t0};
-    mChannels[1] = {s1, t1};
+    runBothChannels(in, out, frames, step);
 }
 
 }   // namespace libFX

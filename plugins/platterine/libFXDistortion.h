@@ -57,6 +57,7 @@ private:
         float lowPassState = 0.0f;
     };
 
+    template <typename Step> void runBothChannels(float* const* in, float* const* out, int frames, Step step);
     // Both channels (in[c] and out[c] the same buffer or apart).
     void processDigital(const Settings& settings, float* const* in, float* const* out, int frames);
     void processClip(const Settings& settings, const float* in, float* out, int frames, Channel& channel);

@@ -280,8 +280,9 @@ void libFXMBDistortion::mixSettledChunk(const float (&bandL)[kBands][kChunkFrame
         std::copy_n(sumL, frames, bandSum[0]);
         std::copy_n(sumR, frames, bandSum[1]);
     }
-    // A mix at rest this close to 0 (where a glide down to 0 comes to rest) moves the output by
-    // less than 1e-11: the band sum is the output, and the shapers are not run.
+    // A mix at rest this close to 0 (where a glide down to 0 comes to rest) takes at most 1e-12 of
+    // the shaped bands' distance from the band sum: the band sum is the output, and the shapers are
+    // not run.
     if (std::fabs(mMix) <= kNegligibleMix) {
         std::copy_n(sumL, frames, outL);
         std::copy_n(sumR, frames, outR);
