@@ -122,20 +122,7 @@ void CEnvelopeDisplay::handlePointLevelChange(CEnvelopePoint*, float& level)
 
 void CEnvelopeDisplay::handlePointTimeChange(CEnvelopePoint* point, float& time)
 {
-    // time is the new length of the point's segment in envelope milliseconds; the snapping works in
-    // display time, where the segment starts at the point's start time.
-    const float tempo = mTempo;
-    float segment = time * tempo / kSyncTempoBase;
-    const float start = point != nullptr ? float(point->startTime) : 0.0f;
-    const float end = start + segment;
-    const float multiples = end / kTimeSnap;
-    int nearest = int(std::trunc(multiples));
-    if (multiples - float(nearest) > 0.5f)
-        ++nearest;
-    const float grid = kTimeSnap * float(nearest);
-    if (convertXToTime(nullptr, kSnapPixels) > std::fabs(grid - end) && nearest > 0)
-        segment = grid - start;
-    time = segment * kSyncTempoBase / tempo;
+    snapSegmentEnd(point, time, kTimeSnap, kSnapPixels);
     Meruv_NPointEnvelopeDisplay::handlePointTimeChange(point, time);
 }
 

@@ -68,8 +68,6 @@ public:
 
     int getEnvelopeIndex() const { return mEnvelopeIndex; }
     float getLengthInQuarters() const { return mLengthInQuarters; }
-    // The label of time-grid line i (1, 2, …) for an envelope of quarters quarter notes.
-    static void timeGridLabel(int line, float quarters, char (&text)[32]);
 
 protected:
     void applyPostedChanges() override;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 using namespace Meruv;
 
@@ -35,24 +34,6 @@ CRect clipTo(CDrawContext* context, const CRect& rect)
 }
 
 }   // namespace
-
-void CEnvelopeDisplay::timeGridLabel(int line, float quarters, char (&text)[32])
-{
-    const int n = int(std::trunc(4.0f * float(line) * quarters));
-    if (n % 32 == 0 || !(quarters > 0.0f)) {
-        std::snprintf(text, sizeof(text), "%i", n / 32);
-        return;
-    }
-    int numerator = int(std::trunc(float(n % 32) / quarters));
-    int denominator = int(std::trunc(128.0f / quarters));
-    if (numerator > 1 && numerator % 2 == 0) {
-        while (numerator % 2 == 0 && denominator > 1) {
-            numerator /= 2;
-            denominator /= 2;
-        }
-    }
-    std::snprintf(text, sizeof(text), "%i/%i", numerator, denominator);
-}
 
 void CEnvelopeDisplay::drawGridX(CDrawContext* context, CRect& r)
 {
@@ -88,7 +69,7 @@ void CEnvelopeDisplay::drawGridX(CDrawContext* context, CRect& r)
             context->setFrameColor(fadedBy(kDisplayColor3, alpha));
             context->setFontColor(fadedBy(kDisplayTextColorDARK, alpha));
             context->line(lineX, r.top + 1.0, lineX, r.bottom - 1.0);
-            timeGridLabel(i, mLengthInQuarters, text);
+            beatGridLabel(i, mLengthInQuarters, text);
             const double half = (context->getStringWidth(text) + 10.0) / 2.0;
             // Centred under its line; the last one moves in to stay whole inside the view.
             CRect label(lineX - half, mInnerRect.bottom, lineX + half, mInnerRect.bottom + 12.0);

@@ -222,7 +222,7 @@ TEST_F(EnvelopeDisplayTest, TimeGridCountsMusicalStepsOfTheLength)
     };
     for (const Case& c : cases) {
         char text[32];
-        CEnvelopeDisplay::timeGridLabel(c.line, c.quarters, text);
+        CEnvelopeDisplay::beatGridLabel(c.line, c.quarters, text);
         EXPECT_STREQ(text, c.label) << c.quarters << " quarters, line " << c.line;
     }
 
