@@ -22,13 +22,7 @@ void IdleList::add(IPluginEditor* editor)
         Core::Threads::AutoLock lock(&mLock);
         mItems.push_back({editor, false});
     }
-    if (!mTimer.isInstalled()) {
-        Core::Threads::AutoLock lock(&mLock);
-        if (!mTimer.isInstalled()) {
-            mTimer =
-                Core::installEventLoopTimer(static_cast<uint32_t>(mPeriodMs), &IdleList::TimerCallback, this);
-        }
-    }
+    installTimer();
 }
 
 void IdleList::setTimerInterval(int ms)
@@ -40,10 +34,13 @@ void IdleList::setTimerInterval(int ms)
     if (!mTimer.isInstalled()) {
         return;
     }
-    {
-        Core::Threads::AutoLock lock(&mLock);
-        Core::removeEventLoopTimer(mTimer);
-    }
+    Core::Threads::AutoLock lock(&mLock);
+    Core::removeEventLoopTimer(mTimer);
+    installTimer();
+}
+
+void IdleList::installTimer()
+{
     Core::Threads::AutoLock lock(&mLock);
     if (!mTimer.isInstalled()) {
         mTimer =

@@ -50,6 +50,8 @@ public:
 
 private:
     void tick();
+    // The timer at the current period, unless one runs.
+    void installTimer();
 
     std::list<idleListItem> mItems;
     Core::Threads::CriticalSection mLock;
