@@ -42,6 +42,10 @@ CFXReactol::~CFXReactol()
 
 void CFXReactol::process(float** in, float** out, Tarsis::CHostTimeInfo& time, long frames)
 {
+    // The display spectra cost a logarithm per bin and frame: the engine makes them only while the
+    // editor is open to show them.
+    CFXReactolEditor* editor = mEditor.load(std::memory_order_acquire);
+    mEngine->setSpectrumReceiver(editor != nullptr && editor->isEditorOpen() ? editor : nullptr);
     if (frames > 0) {
         mEngine->process(in, out, static_cast<int>(std::min(frames, 1L << 24)), time.samplePosition);
     }
@@ -64,7 +68,6 @@ Meruv::CFXGenericEditor* CFXReactol::getEditor()
     if (mEditor.load() == nullptr) {
         auto* editor = new CFXReactolEditor(this);
         mEditor.store(editor, std::memory_order_release);
-        mEngine->setSpectrumReceiver(editor);
     }
     return mEditor.load();
 }

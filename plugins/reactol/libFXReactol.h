@@ -77,8 +77,8 @@ public:
     void requestRecordingEnd() { mStopRequest.store(true); }
     bool isRecording() const { return mRecording.load(); }
 
-    // Main thread: who gets the display spectra (null: nobody, and none are computed). The receiver
-    // must outlive the engine or be replaced before it goes.
+    // Who gets the display spectra (null: nobody, and none are computed); the effect sets it before
+    // each block. The receiver must outlive the engine or be replaced before it goes.
     void setSpectrumReceiver(ISpectrumReceiver* receiver)
     {
         mReceiver.store(receiver, std::memory_order_release);
