@@ -33,6 +33,14 @@ Stereo render(CInsertFX& effect, const std::vector<float>& left, const std::vect
     return out;
 }
 
+// The host time of a stopped transport whose song position is the block's first frame.
+inline Tarsis::CHostTimeInfo songPositionAt(size_t frame)
+{
+    Tarsis::CHostTimeInfo time;
+    time.samplePosition = static_cast<double>(frame);
+    return time;
+}
+
 // The same with the transport stopped at the song's start.
 inline Stereo render(CInsertFX& effect, const std::vector<float>& left, const std::vector<float>& right,
                      int block = 512)

@@ -1,6 +1,7 @@
 // Test helpers for the Curvex: an engine or effect at a rate and block size, settings by row, renders.
 #pragma once
 
+#include "../../support/EffectRender.h"
 #include "CFXCurvex.h"
 #include "CurvexParameters.h"
 #include "SignalHelpers.h"
@@ -16,10 +17,7 @@
 
 namespace CurvexTest {
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = EffectRender::Stereo;
 
 using Rows = std::initializer_list<std::pair<int, float>>;
 
@@ -74,21 +72,10 @@ inline Stereo render(Curvex::libFXCurvex& engine, const std::vector<float>& sign
     return render(engine, signal, signal, block);
 }
 
-// The same through the whole effect.
+// The same through the whole effect, the song position running from 0.
 inline Stereo render(Curvex::CFXCurvex& effect, const std::vector<float>& signal, int block = 512)
 {
-    Stereo out{std::vector<float>(signal.size()), std::vector<float>(signal.size())};
-    std::vector<float> inLeft = signal;
-    std::vector<float> inRight = signal;
-    for (size_t at = 0; at < signal.size(); at += static_cast<size_t>(block)) {
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), signal.size() - at));
-        float* in[2] = {inLeft.data() + at, inRight.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        Tarsis::CHostTimeInfo time;
-        time.samplePosition = static_cast<double>(at);
-        effect.process(in, outs, time, n);
-    }
-    return out;
+    return EffectRender::render(effect, signal, signal, block, EffectRender::songPositionAt);
 }
 
 // Level in dB of the component at hz over [begin, end).

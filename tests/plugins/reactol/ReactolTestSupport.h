@@ -1,6 +1,7 @@
 // Test helpers for the Reactol: effects, renders, fingerprint blobs and chunks written by hand, noises.
 #pragma once
 
+#include "../../support/EffectRender.h"
 #include "CFXReactol.h"
 #include "CSettingStore.h"
 #include "SignalHelpers.h"
@@ -22,10 +23,7 @@ namespace ReactolTest {
 using Reactol::CFXReactol;
 using Reactol::fingerprint_t;
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using Stereo = EffectRender::Stereo;
 
 inline std::unique_ptr<CFXReactol> makeEffect(float rate, int block = 512)
 {
@@ -40,22 +38,12 @@ inline void set(CFXReactol& effect, int row, float plain)
     effect.getParameterProperty(row)->setValue(plain);
 }
 
-// Left and right through the effect in blocks; the inputs stay untouched.
+// Left and right through the effect in blocks, the song position running from 0; the inputs stay
+// untouched.
 inline Stereo render(CFXReactol& effect, const std::vector<float>& left, const std::vector<float>& right,
                      int block = 512)
 {
-    Stereo out{std::vector<float>(left.size()), std::vector<float>(left.size())};
-    std::vector<float> inLeft = left;
-    std::vector<float> inRight = right;
-    for (size_t at = 0; at < left.size(); at += static_cast<size_t>(block)) {
-        const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(block), left.size() - at));
-        float* in[2] = {inLeft.data() + at, inRight.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        Tarsis::CHostTimeInfo time;
-        time.samplePosition = static_cast<double>(at);
-        effect.process(in, outs, time, n);
-    }
-    return out;
+    return EffectRender::render(effect, left, right, block, EffectRender::songPositionAt);
 }
 
 inline Stereo render(CFXReactol& effect, const std::vector<float>& signal, int block = 512)

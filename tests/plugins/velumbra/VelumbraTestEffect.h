@@ -38,11 +38,7 @@ inline void set(Velumbra::CFXTessivar& effect, std::initializer_list<std::pair<i
 inline Stereo render(Velumbra::CFXTessivar& effect, const std::vector<float>& left,
                      const std::vector<float>& right, int block = 512)
 {
-    return EffectRender::render(effect, left, right, block, [](size_t at) {
-        Tarsis::CHostTimeInfo time;
-        time.samplePosition = static_cast<double>(at);
-        return time;
-    });
+    return EffectRender::render(effect, left, right, block, EffectRender::songPositionAt);
 }
 
 inline Stereo render(Velumbra::CFXTessivar& effect, const std::vector<float>& signal, int block = 512)
