@@ -1,36 +1,12 @@
 // A Sibilo effect and a headless frame as large as the editor, with a readout line, for the
-// Sibilo's view tests; the views leave the frame before the effect goes.
+// Sibilo's view tests.
 #pragma once
 
-#include "../../../gui/controls/KnobTestSupport.h"
+#include "../../../support/EffectViewsFixture.h"
 #include "CFXSibilo.h"
-#include "CHeadlessFrame.h"
-#include "CHeadlessPlatform.h"
-
-#include <gtest/gtest.h>
 
 namespace SibiloViewsTest {
 
-class CFrameFixture : public ::testing::Test
-{
-protected:
-    CFrameFixture()
-        : frame(new KnobTest::CLoggingFrame(Meruv::CRect(0, 0, 700, 440), &platform, &log)),
-          window(platform.getLastFrame())
-    {
-        frame->setBackgroundColor(Meruv::kBlackCColor);
-    }
-    ~CFrameFixture() override
-    {
-        frame->removeAll(true);
-        frame->forget();
-    }
-
-    Sibilo::CFXSibilo effect;
-    Meruv::CHeadlessPlatform platform;
-    KnobTest::Log log;
-    KnobTest::CLoggingFrame* frame;
-    Meruv::CHeadlessFrame* window;
-};
+using CFrameFixture = ViewsTest::CEffectFrameFixture<Sibilo::CFXSibilo>;
 
 }   // namespace SibiloViewsTest
