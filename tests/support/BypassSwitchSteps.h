@@ -68,7 +68,7 @@ inline BypassSteps bypassSwitchSteps(TarsisTestHost::CVst3Plugin& plugin, Steinb
 }
 
 // The same for a product's class loaded from its bundle at its default settings, set up at 48 kHz;
-// atSwitch is infinite when the bundle or class could not be set up.
+// atSwitch is infinite when the bundle or class could not be set up or has no "Bypass" parameter.
 inline BypassSteps bypassSwitchStepsOf(const std::string& bundle, const char classId[4])
 {
     using namespace TarsisTestHost;
@@ -83,9 +83,12 @@ inline BypassSteps bypassSwitchStepsOf(const std::string& bundle, const char cla
         plugin.setActive(true) != kResultOk) {
         return failed;
     }
-    const auto bypass = static_cast<Steinberg::Vst::ParamID>(plugin.findParameter("Bypass"));
-    const BypassSteps steps =
-        bypassSwitchSteps(plugin, bypass, 48000.0, plugin.processor()->getLatencySamples());
+    const int64_t bypass = plugin.findParameter("Bypass");
+    if (bypass < 0) {
+        return failed;   // no switch to try: never a pass
+    }
+    const BypassSteps steps = bypassSwitchSteps(plugin, static_cast<Steinberg::Vst::ParamID>(bypass), 48000.0,
+                                                plugin.processor()->getLatencySamples());
     plugin.setActive(false);
     return steps;
 }
