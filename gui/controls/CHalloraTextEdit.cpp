@@ -1,7 +1,7 @@
 // CHalloraTextEdit: the text-only drawing.
 #include "CHalloraTextEdit.h"
 
-#include "CDrawContext.h"
+#include "ParamDisplayText.h"
 
 #include <cstring>
 
@@ -14,14 +14,7 @@ bool CHalloraTextEdit::isTypeOf(const char* name) const
 
 void CHalloraTextEdit::draw(CDrawContext* context)
 {
-    if (context != nullptr) {
-        context->setFont(getFont(), double(getFontSize()), getStyle() == 1 ? 1L : 0L);
-        CColor colour = getFontColor();
-        if (!getEnabled())
-            colour.alpha = kDisabledAlpha;
-        context->setFontColor(colour);
-        context->drawString(getText(), mSize, true, getHoriAlign());
-    }
+    drawParamDisplayText(context, *this, getText());
     setDirty(false);
 }
 

@@ -5,13 +5,11 @@
 
 namespace Meruv {
 
-// No background and no frame: the text in the box's font, size and alignment (bold only for style
-// 1), in its font colour, or in that colour at alpha kDisabledAlpha while the box is disabled.
+// No background and no frame: the text as drawParamDisplayText draws it, dimmed while the box is
+// disabled.
 class CHalloraTextEdit : public Meruv_TextEdit
 {
 public:
-    static constexpr uint8_t kDisabledAlpha = 85;
-
     using Meruv_TextEdit::Meruv_TextEdit;
 
     void draw(CDrawContext* context) override;
