@@ -365,11 +365,12 @@ void libFXTessivar::takeEngine()
         return chain.engine && chain.slot.get() == chain.engine &&
                chain.built.load(std::memory_order_acquire) == chain.heard;
     };
-    // A chain whose engine the worker replaced cannot play on: what it last gave fades out instead.
+    // A chain whose engine the worker replaced cannot play on: its share of the last wet sample
+    // fades out instead, beside the chain that goes on.
     if (mRetiringChain >= 0 && !holdsItsEngine(mChains[mRetiringChain])) {
         mRetiringChain = -1;
-        mWetFadeOut[0] = mLastWet[0];
-        mWetFadeOut[1] = mLastWet[1];
+        mWetFadeOut[0] += mLastRetiring[0];
+        mWetFadeOut[1] += mLastRetiring[1];
     }
     const int latest = mLatestChain.load(std::memory_order_acquire);
     Chain& next = mChains[latest];
@@ -459,8 +460,11 @@ void libFXTessivar::crossFade(float** wet, float** retiring, int n)
             intoFade < 0
                 ? 1.0f
                 : std::max(0.0f, 1.0f - static_cast<float>(intoFade) / static_cast<float>(kFadeInSamples));
-        wet[0][i] += retiring[0][i] * gain * fade;
-        wet[1][i] += retiring[1][i] * gain * fade;
+        for (int c = 0; c < 2; ++c) {
+            const float share = retiring[c][i] * gain * fade;
+            wet[c][i] += share;
+            mLastRetiring[c] = share;
+        }
     }
     mSinceSwitch += n;
     for (int c = 0; c < 2; ++c) {
@@ -520,6 +524,7 @@ void libFXTessivar::clearSignal()
     mVibrato.clear();
     mWetFadeOut[0] = mWetFadeOut[1] = 0.0f;
     mLastWet[0] = mLastWet[1] = 0.0f;
+    mLastRetiring[0] = mLastRetiring[1] = 0.0f;
     mFadeInPosition = kFadeInSamples;
     mMix = mMixTarget;
     for (Band& band : mBands) {

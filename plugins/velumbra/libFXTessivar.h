@@ -146,10 +146,11 @@ private:
     DSP::Filter::CEQFilter mEQ[2];
 
     std::atomic<float> mMixTarget{0.0f};
-    float mMix = 0.0f;                     // smoothed per inner sample
-    float mLastWet[2] = {0.0f, 0.0f};      // the spectral path's last output, per channel
-    float mWetFadeOut[2] = {0.0f, 0.0f};   // what is left of it fading out when no cross-fade can run
-    int mFadeInPosition = 1 << 30;         // samples since the engine change, while fading in
+    float mMix = 0.0f;                       // smoothed per inner sample
+    float mLastWet[2] = {0.0f, 0.0f};        // the spectral path's last output, per channel
+    float mLastRetiring[2] = {0.0f, 0.0f};   // the retiring chain's share of it
+    float mWetFadeOut[2] = {0.0f, 0.0f};     // what is left of it fading out when no cross-fade can run
+    int mFadeInPosition = 1 << 30;           // samples since the engine change, while fading in
     Band mBands[2];
     std::atomic<float> mSplitHz{0.0f};
     std::atomic<bool> mSplitBeforeShift{false};

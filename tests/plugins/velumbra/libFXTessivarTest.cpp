@@ -412,35 +412,39 @@ TEST(libFXTessivarTest, LateFFTChangeAfterABurstLeavesNoGap)
 TEST(libFXTessivarTest, FFTChangeWhilePlayingDoesNotClick)
 {
     // A new FFT size or overlap restarts the spectral engine; the wet signal fades out and in again
-    // instead of stopping dead or replaying old audio.
+    // instead of stopping dead or replaying old audio. Changes far apart each cross-fade from the
+    // last engine; changes in quick succession replace an engine still fading out.
     const float rate = 48000.0f;
-    auto effect = makeEffect(rate, 256);
-    const std::vector<float> input = sine(220.0, rate, static_cast<int>(rate * 2.0f), 0.3);
-    Stereo out{std::vector<float>(input.size()), std::vector<float>(input.size())};
-    std::vector<float> in = input;
     const std::pair<int, float> changes[] = {{kFFTSize, 5.0f}, {kFFTOversample, 0.0f}, {kFFTSize, 0.0f}};
-    size_t next = 0;
-    for (size_t at = 0; at + 256 <= input.size(); at += 256) {
-        if (at > 0 && at % 24576 == 0 && next < std::size(changes)) {
-            effect->getParameterProperty(changes[next].first)->setValue(changes[next].second);
-            effect->getEngine()->waitForRebuild();   // swapped in at the next block
-            ++next;
+    for (const size_t spacing : {size_t(24576), size_t(1024), size_t(4608)}) {
+        SCOPED_TRACE(spacing);
+        auto effect = makeEffect(rate, 256);
+        const std::vector<float> input = sine(220.0, rate, static_cast<int>(rate * 2.0f), 0.3);
+        Stereo out{std::vector<float>(input.size()), std::vector<float>(input.size())};
+        std::vector<float> in = input;
+        size_t next = 0;
+        for (size_t at = 0; at + 256 <= input.size(); at += 256) {
+            if (at >= 24576 && (at - 24576) % spacing == 0 && next < std::size(changes)) {
+                effect->getParameterProperty(changes[next].first)->setValue(changes[next].second);
+                effect->getEngine()->waitForRebuild();   // swapped in at the next block
+                ++next;
+            }
+            float* ins[2] = {in.data() + at, in.data() + at};
+            float* outs[2] = {out.left.data() + at, out.right.data() + at};
+            Tarsis::CHostTimeInfo time;
+            effect->process(ins, outs, time, 256);
         }
-        float* ins[2] = {in.data() + at, in.data() + at};
-        float* outs[2] = {out.left.data() + at, out.right.data() + at};
-        Tarsis::CHostTimeInfo time;
-        effect->process(ins, outs, time, 256);
-    }
-    ASSERT_EQ(next, std::size(changes));
-    EXPECT_EQ(effect->getEngine()->getSTFTEngine()->getFFTSize(), 128);
-    // A 0.3 sine of 220 Hz moves by at most 0.009 between samples; a click by far more.
-    float largestStep = 0.0f;
-    size_t where = 0;
-    for (size_t i = 1; i < out.left.size(); ++i) {
-        if (std::fabs(out.left[i] - out.left[i - 1]) > largestStep) {
-            largestStep = std::fabs(out.left[i] - out.left[i - 1]);
-            where = i;
+        ASSERT_EQ(next, std::size(changes));
+        EXPECT_EQ(effect->getEngine()->getSTFTEngine()->getFFTSize(), 128);
+        // A 0.3 sine of 220 Hz moves by at most 0.009 between samples; a click by far more.
+        float largestStep = 0.0f;
+        size_t where = 0;
+        for (size_t i = 1; i < out.left.size(); ++i) {
+            if (std::fabs(out.left[i] - out.left[i - 1]) > largestStep) {
+                largestStep = std::fabs(out.left[i] - out.left[i - 1]);
+                where = i;
+            }
         }
+        EXPECT_LT(largestStep, 0.03f) << where;
     }
-    EXPECT_LT(largestStep, 0.03f) << where;
 }
