@@ -12,14 +12,6 @@ void CSpreadmixTextEdit::draw(CDrawContext* context)
     setDirty(false);
 }
 
-void CSpreadmixTextEdit::parameterChanged(Tarsis::ParameterProperty* parameter)
-{
-    Meruv_TextEdit::parameterChanged(parameter);
-    if (isOwnerThread()) {
-        setDirty(true);
-    }
-}
-
 void CSpreadmixOptionMenu::draw(CDrawContext* context)
 {
     const CMenuItem* current = getCurrent();

@@ -13,9 +13,6 @@ public:
     using Meruv_TextEdit::Meruv_TextEdit;
 
     void draw(CDrawContext* context) override;
-    // The value box's handling, then a redraw (on the main thread; from other threads the box's
-    // posted change redraws it).
-    void parameterChanged(Tarsis::ParameterProperty* parameter) override;
     CView* newCopy() const override { return new CSpreadmixTextEdit(*this); }
 };
 

@@ -6,6 +6,7 @@
 #include "CMBDisplay.h"
 #include "COptionMenu.h"
 #include "CSoloMuteControl.h"
+#include "CSpreadmixTextControls.h"
 #include "IPlatformOptionMenu.h"
 #include "MouseEvents.h"
 #include "ProductEditorFixture.h"
@@ -257,4 +258,38 @@ TEST_F(SpreadmixEditorTest, GainAutomationOnAnotherThreadRedrawsTheDisplayAtTheN
     const Meruv::CColor inBar = window->windowPixel(x, int(yOf(12.0f)));
     const Meruv::CColor above = window->windowPixel(x, int(yOf(21.0f)));
     EXPECT_GT(inBar.red + inBar.green + inBar.blue, above.red + above.green + above.blue + 30);
+}
+
+TEST_F(SpreadmixEditorTest, ValueBoxesShowTheirParameterAfterTheNextTickFromAnyThread)
+{
+    setBands(2);
+    open();
+    Meruv::CSpreadmixTextEdit* box = static_cast<Meruv::CSpreadmixTextEdit*>(editor()->getSideBox(0));
+    Tarsis::ParameterProperty* shown = box->getAttachedProperty();
+    ASSERT_NE(shown, nullptr);
+    auto light = [&] {
+        const Meruv::CRect r = box->getViewSize();
+        long sum = 0;
+        for (int y = int(r.top); y < int(r.bottom); ++y)
+            for (int x = int(r.left); x < int(r.right); ++x) {
+                const Meruv::CColor c = window->windowPixel(x, y);
+                sum += c.red + c.green + c.blue;
+            }
+        return sum;
+    };
+    for (const bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread ? "other thread" : "main thread");
+        const float next = shown->getCurrentValue_normalized() < 0.5f ? 1.0f : 0.0f;
+        const std::string before = box->getText();
+        const long lightBefore = light();
+        if (otherThread) {
+            std::thread automation([&] { shown->setValue_Normalized(next); });
+            automation.join();
+        } else {
+            shown->setValue_Normalized(next);
+        }
+        tick();
+        EXPECT_NE(std::string(box->getText()), before);
+        EXPECT_NE(light(), lightBefore);
+    }
 }
