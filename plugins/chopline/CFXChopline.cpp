@@ -98,7 +98,7 @@ void CFXChopline::updateEditorDisplay()
 {
     if (CFXChoplineEditor* editor = mEditor.load()) {
         editor->updateDisplay();
-        editor->setDirty(true);
+        editor->postDirty();
     }
 }
 

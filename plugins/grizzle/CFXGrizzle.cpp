@@ -105,7 +105,7 @@ void CFXGrizzle::setDataChunk(char* data, long length)
     }
     mPropertyManager.endSetProgram();
     if (mEditor != nullptr) {
-        mEditor->setDirty(true);
+        mEditor->postDirty();
     }
 }
 

@@ -280,7 +280,7 @@ void CFXPunchform::setDataChunk(char* data, long length)
         }
     }
     if (Meruv::CFXPunchformEditor* editor = mEditor.load(std::memory_order_acquire)) {
-        editor->setDirty(true);
+        editor->postDirty();
     }
 }
 

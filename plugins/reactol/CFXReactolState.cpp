@@ -203,7 +203,7 @@ void CFXReactol::setDataChunk(char* data, long length)
         if (!presetLoading && mChunkStore.checkSetting(kDisplayButtonStatesEntry)) {
             editor->setDisplayButtonStates(mDisplayButtonStates);
         }
-        editor->setDirty(true);
+        editor->postDirty();
     }
 }
 
@@ -305,7 +305,7 @@ void CFXReactol::loadDefaultSettings()
     if (CFXReactolEditor* editor = mEditor.load()) {
         notifyEditor(kNotifyUpdateFingerprintLabel);
         editor->setDisplayButtonStates(-1);
-        editor->setDirty(true);
+        editor->postDirty();
     }
     CInsertFX::loadDefaultSettings();
 }

@@ -178,7 +178,7 @@ void CFXSweepling::loadDefaultSettings()
     // Also while closed: a view reopened later must not show the envelopes it had before.
     if (mEditor != nullptr) {
         mEditor->presetLoadDone();
-        mEditor->setDirty(true);
+        mEditor->postDirty();
     }
     mLoading = false;
 }

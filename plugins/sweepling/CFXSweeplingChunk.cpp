@@ -236,7 +236,7 @@ void CFXSweepling::setDataChunk(char* data, long length)
         if (!presetLoading) {
             mEditor->setActiveDisplay(mSettingStore.getInt32(kActiveDisplayEntry));
         }
-        mEditor->setDirty(true);
+        mEditor->postDirty();
     }
     mLoading = false;
 }
